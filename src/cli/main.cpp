@@ -1,0 +1,8 @@
+#include "cli/Cli.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    return RunCli(argc, argv, std::cout, std::cerr);
+}
