@@ -142,12 +142,9 @@ void QPainterSurface::Text(int x, int y, const std::string& text, TextAlign alig
         left -= metrics.horizontalAdvance(s) / 2.0;
     else if (align == TextAlign::Right)
         left -= metrics.horizontalAdvance(s);
-    // Labels sit on an opaque white ground, so that a line running under a label breaks for it.
-    m_painter.save();
-    m_painter.setBackgroundMode(Qt::OpaqueMode);
-    m_painter.setBackground(Qt::white);
+    // Transparent ground: in a tight tree an opaque label box would hide the symbols and lines
+    // next to it.
     m_painter.drawText(QPointF(left, y + metrics.ascent()), s);
-    m_painter.restore();
 }
 
 int QPainterSurface::FontHeight() const

@@ -17,7 +17,7 @@ class QPainterSurface : public DrawingSurface {
 public:
     // patternScale scales the cross-hatching's spacing and the dashes and dots of thin pens,
     // which are otherwise a few device pixels (pass the device's dots per inch / 96 on a printer
-    // or a high-resolution file). Texts are drawn on an opaque white ground.
+    // or a high-resolution file).
     explicit QPainterSurface(QPainter& painter, double patternScale = 1.0);
 
     void Save() override;
