@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "patients/PatientRecord.h"
+#include "reports/DrawingSurface.h"
+
+// Where and how large a pedigree is drawn, in the surface's units.
+struct FamilyTreeGeometry {
+    int cx = 0, cy = 0; // middle of the parents' marriage line
+    int dx = 0;         // width of one position in a row
+    int dy = 0;         // height of one generation
+    int r = 0;          // half-size of a symbol
+    int th = 0;         // height of one label line
+    int fontSize = 90;  // label font in tenths of a point
+    // The label font's size becomes a height at this vertical resolution (the screen's logical
+    // dots per inch), whatever the surface: height = fontSize / 10 * screenDpi / 72.
+    int screenDpi = 96;
+};
+
+// Draws the woman's pedigree: circles for women, squares for men, solid black for breast
+// cancer, cross-hatched for ovarian cancer, an arrow at the woman, and under each woman her
+// label lines (age, "Ov " and "Bil " ages, genetic test). Selects "Times New Roman" and a 1-unit
+// solid black pen and restores the surface's previous selection. Reads the record only; counts
+// outside 0 to 7 are taken as their nearest bound.
+void DrawFamilyTree(DrawingSurface& surface, const PatientRecord& record, const FamilyTreeGeometry& g);
+
+// The tree's width measure: the largest of 2 (maternal aunts + uncle count) + 4,
+// 2 (paternal aunts + uncle count) + 4 and 1.5 w + e + 0.8 (less half the first sibling family's
+// extra nieces), w = (daughters - 1, or 0) + sibling families, e = sum of (nieces - 1) over the
+// families with nieces.
+double FamilyTreeWidthMeasure(const PatientRecord& record);
+// A tree is wide from a measure of 12.9; wide trees get narrower positions and smaller symbols.
+inline constexpr double kWideTreeMeasure = 12.9;
+bool IsWideFamilyTree(const PatientRecord& record);
+
+// Label lines under one relative, top to bottom: her age ("?" for -99, "u" for 0, or "Ov " and
+// the age when her ovarian cancer is her only cancer and at that age), "Ov " and her age at
+// ovarian cancer, "Bil " and her age at the second breast, and her test ("Neg", "BRCA1",
+// "BRCA2"). Lines that do not apply are left out.
+std::vector<std::string> RelativeLabelLines(const RelativeRecord& relative);
+// The woman's own lines: her age "%d", "Ov " and her age at ovarian cancer ("?" for -99, else
+// "%d", so 0 prints "0"), and her test.
+std::vector<std::string> WomanLabelLines(const PatientRecord& record);
+
+// Caller geometries. W and H are the frame's size; X and Y a printer's horizontal and vertical
+// dots per inch. th and the font size by screen class: th 12 for classes 0 and 2, 10 for 1 and
+// 4, 8 for 3; size 90 for class 0, 80 for 1 and 2, 60 for 3 and 4.
+FamilyTreeGeometry FormTreeGeometry(const PatientRecord& record, int W, int H, int screenClass);
+FamilyTreeGeometry FamilyViewTreeGeometry(const PatientRecord& record, int W, int H);
+FamilyTreeGeometry PreviewTreeGeometry(const PatientRecord& record, int W, int H, int screenClass);
+FamilyTreeGeometry FamilyViewPrintTreeGeometry(int pageWidth, int X, int Y);
+FamilyTreeGeometry PreviewPrintTreeGeometry(int pageWidth, int X, int Y);
+FamilyTreeGeometry PreviewClipboardTreeGeometry();

@@ -1,0 +1,174 @@
+#include "reports/ui/RenderSources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+RelativeRecord Woman(int age, int breast = 0, int ovary = 0, int ovAge = kUnknownInt)
+{
+    RelativeRecord r;
+    r.age = age;
+    r.affectedBreast = breast;
+    r.affectedOvary = ovary;
+    r.ageAtOvarianCancer = ovAge;
+    return r;
+}
+
+void SetGroup(RelativeGroup& group, std::initializer_list<RelativeRecord> members)
+{
+    group.count = static_cast<int>(members.size());
+    std::copy(members.begin(), members.end(), group.members.begin());
+}
+
+RenderPatient Alone()
+{
+    RenderPatient p{"alone", {}};
+    p.record.id = "alone";
+    p.record.age = 45;
+    p.record.ageAtMenarche = 13;
+    p.record.SetHeightWeightMetric(1.65, 60.0);
+    return p;
+}
+
+RenderPatient Siblings()
+{
+    RenderPatient p{"siblings", {}};
+    PatientRecord& r = p.record;
+    r.id = "siblings";
+    r.age = 38;
+    r.geneticTest = kTestBrca1;
+    r.ageAtMenarche = 12;
+    r.SetParity(kParous, 24);
+    r.SetMenopause(kPremenopausal, kUnknownInt);
+    r.SetHeightWeightMetric(1.7, 68.5);
+    r.mother = Woman(45, 1);
+    r.mother.bilateral = 1;
+    r.mother.ageAtSecondBreast = 52;
+    r.maternalGrandmother = Woman(60, 1);
+    r.paternalGrandmother = Woman(0);
+    SetGroup(r.sisters, {Woman(41, 1), Woman(35)});
+    r.nieces.count = 3; // two sisters and a brother
+    SetGroup(r.nieces.groups[0], {Woman(30, 1), Woman(28, 1)});
+    SetGroup(r.nieces.groups[2], {Woman(33, 1)});
+    SetGroup(r.daughters, {Woman(12), Woman(9)});
+    SetGroup(r.maternalAunts, {Woman(52, 0, 1, 52), Woman(70)});
+    r.maternalAunts.members[1].geneticTest = kTestNegative;
+    r.maternalCousins.count = 2;
+    SetGroup(r.maternalCousins.groups[0], {Woman(40, 1)});
+    return p;
+}
+
+RenderPatient Wide()
+{
+    RenderPatient p{"wide", {}};
+    PatientRecord& r = p.record;
+    r.id = "wide";
+    r.age = 56;
+    r.ageAtMenarche = 11;
+    r.SetParity(kNulliparous, 0);
+    r.SetMenopause(kPostmenopausal, 51);
+    r.hrtUse = kHrtStoppedLessThanFiveYearsAgo;
+    r.hrtYearsSinceUse = 2;
+    r.hrtYearsUsed = 6.5;
+    r.hyperplasia = 1;
+    r.mother = Woman(81);
+    SetGroup(r.maternalAunts, {Woman(50, 1), Woman(kUnknownInt), Woman(63, 0, 1, 58), Woman(0), Woman(77, 1)});
+    r.maternalCousins.count = 5;
+    SetGroup(r.maternalCousins.groups[0], {Woman(39, 1), Woman(44)});
+    SetGroup(r.maternalCousins.groups[4], {Woman(47, 1)});
+    r.maternalUncleDaughters.count = 1;
+    SetGroup(r.maternalUncleDaughters.groups[0], {Woman(35, 1)});
+    SetGroup(r.paternalAunts, {Woman(66), Woman(49, 1), Woman(70)});
+    r.paternalCousins.count = 3;
+    SetGroup(r.paternalCousins.groups[1], {Woman(31, 1), Woman(29)});
+    r.paternalUncleDaughters.count = 1;
+    SetGroup(r.paternalHalfSisters, {Woman(44, 1)});
+    SetGroup(r.maternalHalfSisters, {Woman(30), Woman(27, 1)});
+    SetGroup(r.sisters, {Woman(60, 1), Woman(58), Woman(52)});
+    r.sisters.members[0].bilateral = 1;
+    r.sisters.members[0].ageAtSecondBreast = kUnknownInt;
+    r.sisters.members[0].geneticTest = kTestBrca2;
+    r.nieces.count = 3;
+    SetGroup(r.nieces.groups[1], {Woman(33, 1), Woman(36, 1), Woman(31, 1)});
+    return p;
+}
+
+RenderPatient Ovarian()
+{
+    RenderPatient p{"ovarian", {}};
+    PatientRecord& r = p.record;
+    r.id = "ovarian";
+    r.age = 62;
+    r.ovarianCancer = 1;
+    r.ageAtOvarianCancer = 0;
+    r.ashkenazi = 1;
+    r.lcis = 1;
+    r.hrtUse = kHrtCurrent;
+    r.hrtYearsUsed = 8;
+    r.SetMenopause(kPostmenopausal, kUnknownInt);
+    r.mother = Woman(58, 1, 1, 66);
+    r.paternalGrandmother = Woman(49, 0, 1, 49);
+    SetGroup(r.daughters, {Woman(36, 1), Woman(31, 0, 1, 30), Woman(28)});
+    r.daughters.members[0].geneticTest = kTestBrca1;
+    return p;
+}
+
+std::string Percent(double fraction, const char* format)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, 100.0 * fraction);
+    return text;
+}
+
+} // namespace
+
+std::vector<RenderPatient> RenderPatients() { return {Alone(), Siblings(), Wide(), Ovarian()}; }
+
+RiskResults RenderResults(const PatientRecord& record)
+{
+    RiskResults res;
+    res.startAge = record.age;
+    res.step = 10;
+    res.horizon = std::max(80 - record.age, 0);
+    res.intervals = std::min(res.horizon / res.step, RiskCurve::kCapacity - 1);
+    res.lastIndex = res.intervals - 1;
+    for (int i = 1; i <= res.intervals; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        res.curve.population[k] = 1.0 - std::pow(0.9975, i * res.step);
+        res.curve.personal[k] = 1.0 - std::pow(0.992, i * res.step);
+    }
+    res.risk10Value = 0.0753;
+    res.risk10PopulationValue = 0.0243;
+    res.lifetimeRiskValue = 0.2846;
+    res.lifetimeRiskPopulationValue = 0.0912;
+    res.noBrcaValue = 0.8765;
+    res.brca1Value = 0.0823;
+    res.brca2Value = 0.0412;
+    res.noBrcaPopulationValue = 0.9976;
+    res.brca1PopulationValue = 0.0011;
+    res.brca2PopulationValue = 0.0013;
+    res.risk10 = Percent(res.risk10Value, "%5.3f%%");
+    res.risk10Population = Percent(res.risk10PopulationValue, "%5.3f%%");
+    res.lifetimeRisk = Percent(res.lifetimeRiskValue, "%5.3f%%");
+    res.lifetimeRiskPopulation = Percent(res.lifetimeRiskPopulationValue, "%5.3f%%");
+    res.noBrca = Percent(res.noBrcaValue, "%5.2f%%");
+    res.noBrcaPopulation = Percent(res.noBrcaPopulationValue, "%5.2f%%");
+    res.brca1 = Percent(res.brca1Value, "%5.3f%%");
+    res.brca2 = Percent(res.brca2Value, "%5.3f%%");
+    res.brca1Population = Percent(res.brca1PopulationValue, "%5.3f%%");
+    res.brca2Population = Percent(res.brca2PopulationValue, "%5.3f%%");
+    return res;
+}
+
+SummaryInputs::FormPart FormPartFromRecord(const PatientRecord& record)
+{
+    SummaryInputs::FormPart f;
+    f.ageAtMenarche = record.ageAtMenarche;
+    f.parityChoice = record.GetParity();
+    f.ageAtFirstChild = record.ageAtFirstChild;
+    f.menopauseChoice = record.GetMenopauseStatus();
+    f.ageAtMenopause = record.GetAgeAtMenopause();
+    return f;
+}
