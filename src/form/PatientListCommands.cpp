@@ -15,9 +15,9 @@ ListCommandResult Shown(const PatientFile& file)
 
 } // namespace
 
-ListCommandResult AddPatient(PatientFile& file)
+ListCommandResult AddPatient(PatientFile& file, int maxPatients)
 {
-    if (file.Count() >= kMaxPatients) {
+    if (file.Count() >= maxPatients) {
         ListCommandResult result = Shown(file);
         result.changed = false;
         result.modified = true;

@@ -23,9 +23,9 @@ struct ListCommandResult {
 
 // Appends a default record and makes it current. When the storage is full it is first
 // enlarged to Count() + 100 records, so that adding one by one copies the list once every
-// 100 additions. A file already holding kMaxPatients records is left unchanged, with
-// kPatientFileFullMessage: the file could not be read back with more.
-ListCommandResult AddPatient(PatientFile& file);
+// 100 additions. A file already holding maxPatients records is left unchanged, with
+// kPatientFileFullMessage: a patient file with more could not be read back.
+ListCommandResult AddPatient(PatientFile& file, int maxPatients = kMaxPatients);
 
 // Removes the current record and makes the first current. With one record left it changes
 // nothing and gives "Only one patient!". Both mark the document modified.
