@@ -156,12 +156,10 @@ NieceFamilyValues LoadNieceFamily(const RelativeGroup& family)
 
 std::string AgeTextIf(int ticked, int age) { return ticked != 0 ? FormatIntEntry(age) : std::string(); }
 
-} // namespace
-
-RelativeRecord& RecordRelative(PatientRecord& record, FormRelative relative)
+template <class Record>
+auto& RelativeOf(Record& record, FormRelative relative)
 {
     switch (relative) {
-    case kFormMother: return record.mother;
     case kFormSister1: return record.sisters.members[0];
     case kFormSister2: return record.sisters.members[1];
     case kFormSister3: return record.sisters.members[2];
@@ -173,14 +171,19 @@ RelativeRecord& RecordRelative(PatientRecord& record, FormRelative relative)
     case kFormPaternalAunt2: return record.paternalAunts.members[1];
     case kFormDaughter1: return record.daughters.members[0];
     case kFormDaughter2: return record.daughters.members[1];
+    case kFormMother:
     case kFormRelativeCount: break;
     }
     return record.mother;
 }
 
+} // namespace
+
+RelativeRecord& RecordRelative(PatientRecord& record, FormRelative relative) { return RelativeOf(record, relative); }
+
 const RelativeRecord& RecordRelative(const PatientRecord& record, FormRelative relative)
 {
-    return RecordRelative(const_cast<PatientRecord&>(record), relative);
+    return RelativeOf(record, relative);
 }
 
 ExchangeResult ReadFormEntries(const FormEntries& entries, FormValues& values)
@@ -199,7 +202,7 @@ ExchangeResult ReadFormEntries(const FormEntries& entries, FormValues& values)
 FormEntries FillFormEntries(const FormValues& values)
 {
     FormEntries entries;
-    FormValues& v = const_cast<FormValues&>(values); // Slot() hands out pointers; nothing is written
+    FormValues v = values; // Slot() hands out writable pointers
     for (int i = 0; i < kFormFieldCount; ++i) {
         const auto field = static_cast<FormField>(i);
         const FormFieldInfo& info = FieldInfo(field);
