@@ -1,0 +1,411 @@
+#include "form/FormController.h"
+
+#include "form/ValueEntry.h"
+
+#include <array>
+
+namespace {
+
+struct GroupAction {
+    FormField numberField;
+    int dialogFrom; // "Extra relatives" opens from this count up
+    const char* title;
+    std::array<FormRelative, 3> columns;
+    int columnCount;
+};
+
+const GroupAction kGroupActions[] = {
+    {kFieldSistersNumber, 4, "Sisters:", {kFormSister1, kFormSister2, kFormSister3}, 3},
+    {kFieldPaternalAuntsNumber, 3, "Paternal\naunts:", {kFormPaternalAunt1, kFormPaternalAunt2, kFormMother}, 2},
+    {kFieldMaternalAuntsNumber, 3, "Maternal\naunts:", {kFormMaternalAunt1, kFormMaternalAunt2, kFormMother}, 2},
+    {kFieldDaughtersNumber, 3, "Daughters:", {kFormDaughter1, kFormDaughter2, kFormMother}, 2},
+};
+
+int& GroupCountValue(FormValues& v, FormField numberField)
+{
+    switch (numberField) {
+    case kFieldSistersNumber: return v.sistersCount;
+    case kFieldMaternalAuntsNumber: return v.maternalAuntsCount;
+    case kFieldPaternalAuntsNumber: return v.paternalAuntsCount;
+    default: return v.daughtersCount;
+    }
+}
+
+RelativeGroup& RecordGroup(PatientRecord& r, FormField numberField)
+{
+    switch (numberField) {
+    case kFieldSistersNumber: return r.sisters;
+    case kFieldMaternalAuntsNumber: return r.maternalAunts;
+    case kFieldPaternalAuntsNumber: return r.paternalAunts;
+    default: return r.daughters;
+    }
+}
+
+std::array<FormField, kFormFieldCount> AllFields()
+{
+    std::array<FormField, kFormFieldCount> all{};
+    for (int i = 0; i < kFormFieldCount; ++i)
+        all[static_cast<std::size_t>(i)] = static_cast<FormField>(i);
+    return all;
+}
+
+} // namespace
+
+FormController::FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs)
+    : m_file(file), m_screen(screen), m_dialogs(dialogs), m_states(ComputeFieldStates(m_values))
+{
+}
+
+void FormController::ApplyStates() { m_screen.ApplyFieldStates(m_states); }
+
+void FormController::ShowFields(std::initializer_list<FormField> fields)
+{
+    m_screen.ShowEntries(FillFormEntries(m_values), std::span<const FormField>(fields.begin(), fields.size()));
+}
+
+void FormController::Start()
+{
+    m_values.patientNumber = 1;
+    FormValues fromRecord = m_values;
+    LoadFormValues(m_file.Current(), fromRecord);
+    for (int r = 0; r < kFormRelativeCount; ++r) {
+        const auto relative = static_cast<FormRelative>(r);
+        m_values.Relative(relative).ovarianText = fromRecord.Relative(relative).ovarianText;
+        m_values.Relative(relative).bilateralText = fromRecord.Relative(relative).bilateralText;
+    }
+    const auto all = AllFields();
+    m_screen.ShowEntries(FillFormEntries(m_values), all);
+    m_states = ComputeFieldStates(m_values);
+    ApplyStates();
+    m_screen.SetScrollBar(m_values.patientNumber, m_file.Count());
+    Commit();
+}
+
+void FormController::ShowFirstPatient()
+{
+    m_file.SetCurrentIndex(0);
+    ShowCurrentRecord();
+}
+
+bool FormController::ReadScreen()
+{
+    const ExchangeResult result = ReadFormEntries(m_screen.ReadEntries(), m_values);
+    if (!result.ok) {
+        m_dialogs.ShowMessage(result.message);
+        m_screen.FocusField(result.failedField, false);
+    }
+    m_states = ComputeFieldStates(m_values);
+    ApplyStates();
+    return result.ok;
+}
+
+void FormController::Save()
+{
+    ReadScreen();
+    StoreFormValues(m_values, m_file.Current());
+}
+
+void FormController::Commit()
+{
+    Save();
+    m_screen.RedrawFamilyTree();
+}
+
+void FormController::ShowCurrentRecord()
+{
+    m_values.patientNumber = m_file.CurrentIndex() + 1;
+    LoadFormValues(m_file.Current(), m_values);
+    const auto all = AllFields();
+    m_screen.ShowEntries(FillFormEntries(m_values), all);
+    m_states = ComputeFieldStates(m_values);
+    ApplyStates();
+    m_screen.SetScrollBar(m_values.patientNumber, m_file.Count());
+    Commit();
+}
+
+void FormController::OnGroupNumberEdited(FormField numberField)
+{
+    if (m_screen.ReadEntries().Text(numberField).empty())
+        return;
+    const GroupAction* action = nullptr;
+    for (const GroupAction& a : kGroupActions)
+        if (a.numberField == numberField)
+            action = &a;
+    if (action == nullptr)
+        return;
+
+    m_screen.MarkModified();
+    Save();
+    if (GroupCountValue(m_values, numberField) >= action->dialogFrom) {
+        PatientRecord& record = m_file.Current();
+        RelativeGroup& group = RecordGroup(record, numberField);
+        m_dialogs.EditExtraRelatives(action->title, group);
+
+        GroupCountValue(m_values, numberField) = group.count;
+        std::vector<FormField> shown{numberField};
+        for (int c = 0; c < action->columnCount; ++c) {
+            const FormRelative relative = action->columns[static_cast<std::size_t>(c)];
+            const RelativeRecord& rr = RecordRelative(record, relative);
+            RelativeFormValues& rv = m_values.Relative(relative);
+            const RelativeFields& f = FieldsOf(relative);
+            rv.affectedBreast = rr.affectedBreast;
+            rv.age = rr.age;
+            shown.insert(shown.end(), {f.breast, f.age});
+            if (f.bilateral != kNoField && rv.affectedBreast == 0) {
+                rv.bilateral = 0;
+                rv.bilateralText.clear();
+                shown.insert(shown.end(), {f.bilateral, f.bilateralText});
+            }
+        }
+        m_screen.ShowEntries(FillFormEntries(m_values), shown);
+        m_states = ComputeFieldStates(m_values);
+        ApplyStates();
+    }
+    Commit();
+}
+
+void FormController::OnAffectedNieces()
+{
+    m_screen.MarkModified();
+    ReadScreen();
+    NieceDialogSisters sisters;
+    sisters.sistersCount = m_values.sistersCount;
+    const FormRelative columns[3] = {kFormSister1, kFormSister2, kFormSister3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        sisters.affectedBreast[k] = m_values.Relative(columns[k]).affectedBreast;
+        sisters.ages[k] = m_values.Relative(columns[k]).age;
+    }
+    m_dialogs.EditNieces(sisters, m_values.nieces);
+    Commit();
+}
+
+void FormController::OnAffectedCousins()
+{
+    m_screen.MarkModified();
+    ReadScreen();
+    m_dialogs.EditCousins(m_file.Current());
+    Commit();
+}
+
+void FormController::OnHalfSisters()
+{
+    m_screen.MarkModified();
+    ReadScreen();
+    m_dialogs.EditHalfSisters(m_file.Current());
+    Commit();
+}
+
+void FormController::OnGeneticTesting()
+{
+    m_screen.MarkModified();
+    ReadScreen();
+    m_dialogs.EditGeneticTests(m_file.Current());
+    Commit();
+}
+
+void FormController::OnViewFamilyHistory()
+{
+    Save();
+    m_dialogs.ShowFamilyView(m_file.Current());
+}
+
+void FormController::OnBreastCancerClicked(FormRelative relative)
+{
+    m_screen.MarkModified();
+    const RelativeFields& f = FieldsOf(relative);
+    if (f.bilateral != kNoField) {
+        FormEntries entries = m_screen.ReadEntries();
+        if (entries.Choice(f.breast) == 0) {
+            entries.Choice(f.bilateral) = 0;
+            entries.Text(f.bilateralText).clear();
+            m_values.Relative(relative).bilateralText.clear();
+            const FormField changed[] = {f.bilateral, f.bilateralText};
+            m_screen.ShowEntries(entries, changed);
+        }
+    }
+    Commit();
+}
+
+void FormController::OnBilateralClicked(FormRelative relative)
+{
+    const RelativeFields& f = FieldsOf(relative);
+    if (f.bilateral == kNoField)
+        return;
+    m_screen.MarkModified();
+    ReadScreen();
+    RelativeFormValues& rv = m_values.Relative(relative);
+    if (rv.bilateral != 0) {
+        RelativeRecord& rr = RecordRelative(m_file.Current(), relative);
+        rr.ageAtSecondBreast = m_dialogs.AskSecondBreastAge(rr.ageAtSecondBreast);
+        rv.bilateralText = FormatIntEntry(rr.ageAtSecondBreast);
+        rv.affectedBreast = 1;
+        ShowFields({f.bilateralText, f.breast});
+    } else {
+        rv.bilateralText.clear();
+        ShowFields({f.bilateralText});
+    }
+    Commit();
+}
+
+void FormController::OnOvarianClicked(FormRelative relative)
+{
+    const RelativeFields& f = FieldsOf(relative);
+    m_screen.MarkModified();
+    ReadScreen();
+    RelativeFormValues& rv = m_values.Relative(relative);
+    if (rv.affectedOvary != 0) {
+        RelativeRecord& rr = RecordRelative(m_file.Current(), relative);
+        rr.ageAtOvarianCancer = m_dialogs.AskOvarianAge(rr.ageAtOvarianCancer);
+        rv.ovarianText = FormatIntEntry(rr.ageAtOvarianCancer);
+    } else {
+        rv.ovarianText.clear();
+    }
+    ShowFields({f.ovarianText});
+    Commit();
+}
+
+void FormController::OnWomanOvarianCancerClicked()
+{
+    m_screen.MarkModified();
+    ReadScreen();
+    if (m_values.ovarianCancer != 0) {
+        m_values.ageAtOvarianCancer = m_file.Current().ageAtOvarianCancer;
+        ShowFields({kFieldAgeAtOvarianCancer});
+        m_screen.FocusField(kFieldAgeAtOvarianCancer, true);
+    } else {
+        m_file.Current().ageAtOvarianCancer = m_values.ageAtOvarianCancer;
+    }
+    Commit();
+}
+
+void FormController::OnCommitRequested() { Commit(); }
+
+void FormController::OnParityChosen(int parity)
+{
+    m_screen.MarkModified();
+    ApplyParityRule(m_states, parity);
+    ApplyStates();
+}
+
+void FormController::OnMenopauseChosen()
+{
+    m_screen.MarkModified();
+    ReadScreen();
+}
+
+void FormController::OnHrtUseChosen(int hrtUse)
+{
+    m_screen.MarkModified();
+    ApplyHrtRule(m_states, hrtUse);
+    ApplyStates();
+}
+
+void FormController::OnUnitsChosen(int units)
+{
+    PatientRecord& record = m_file.Current();
+    if (units == kUnitsImperial) {
+        ApplyUnitsRule(m_states, kUnitsImperial);
+        ApplyStates();
+        ReadScreen();
+        record.SetHeightWeightMetric(m_values.heightM, m_values.weightKg);
+        const ImperialHeight h = HeightToImperial(record.heightM);
+        const ImperialWeight w = WeightToImperial(record.weightKg);
+        m_values.heightFeet = h.feet;
+        m_values.heightInches = h.inches;
+        m_values.weightStone = w.stone;
+        m_values.weightPounds = w.pounds;
+        ShowFields({kFieldHeightFeet, kFieldHeightInches, kFieldWeightStone, kFieldWeightPounds});
+    } else {
+        Save();
+        ApplyUnitsRule(m_states, kUnitsMetric);
+        ApplyStates();
+        ReadScreen();
+        record.SetHeightWeightMetric(HeightFromImperial(m_values.heightFeet, m_values.heightInches),
+                                     WeightFromImperial(m_values.weightStone, m_values.weightPounds));
+        m_values.heightM = HeightForMetricDisplay(record.heightM);
+        m_values.weightKg = WeightForMetricDisplay(record.weightKg);
+        ShowFields({kFieldHeightM, kFieldWeightKg});
+    }
+}
+
+void FormController::OnFieldEdited(FormField field)
+{
+    if (EditMarksModified(field))
+        m_screen.MarkModified();
+}
+
+void FormController::AfterListCommand(const ListCommandResult& result)
+{
+    if (result.modified)
+        m_screen.MarkModified();
+    if (!result.message.empty())
+        m_dialogs.ShowMessage(result.message);
+    if (result.changed)
+        ShowCurrentRecord();
+}
+
+void FormController::OnAddPatient()
+{
+    m_screen.MarkModified();
+    Save();
+    AfterListCommand(AddPatient(m_file));
+}
+
+void FormController::OnRemovePatient() { AfterListCommand(RemovePatient(m_file)); }
+
+void FormController::OnSortPatients()
+{
+    m_screen.MarkModified();
+    Save();
+    AfterListCommand(SortPatients(m_file));
+}
+
+void FormController::OnFindPatient()
+{
+    Save();
+    const std::optional<std::string> id = m_dialogs.AskPatientIdToFind();
+    if (!id)
+        return;
+    AfterListCommand(FindPatient(m_file, *id));
+}
+
+void FormController::OnScroll(ScrollAction action, int thumbPosition)
+{
+    Save();
+    const int target = ScrollTarget(action, thumbPosition, m_file.CurrentIndex() + 1, m_file.Count());
+    AfterListCommand(GoToPatient(m_file, target));
+}
+
+void FormController::OnPatientNumberEdited()
+{
+    if (m_screen.ReadEntries().Text(kFieldPatientNumber).empty())
+        return;
+    Save();
+    AfterListCommand(GoToPatient(m_file, m_values.patientNumber));
+}
+
+bool EditMarksModified(FormField field)
+{
+    switch (field) {
+    case kFieldWomanAge:
+    case kFieldMenarche:
+    case kFieldHeightM:
+    case kFieldWeightKg:
+    case kFieldHeightFeet:
+    case kFieldHeightInches:
+    case kFieldWeightStone:
+    case kFieldWeightPounds:
+    case kFieldPatientId:
+    case kFieldHyperplasia:
+    case kFieldAtypicalHyperplasia:
+    case kFieldLcis:
+    case kFieldAshkenazi:
+        return true;
+    default:
+        break;
+    }
+    for (int r = 0; r < kFormRelativeCount; ++r)
+        if (FieldsOf(static_cast<FormRelative>(r)).age == field)
+            return true;
+    return false;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "form/FormFields.h"
+#include "patients/PatientRecord.h"
+
+#include <array>
+#include <string>
+
+// The patient form's own copy of everything it shows, and both directions of its exchange with
+// a PatientRecord. Nothing here knows a toolkit: a screen is any holder of FormEntries.
+//
+// The save direction has two stages:
+//   ReadFormEntries   screen texts -> FormValues, validated, stopping at the first invalid entry;
+//   StoreFormValues   FormValues -> record.
+// The load direction likewise:
+//   LoadFormValues    record -> FormValues;
+//   FillFormEntries   FormValues -> screen texts.
+// SaveFormToRecord and LoadRecordIntoForm chain them; FormController adds the screen and the
+// dialogs around them.
+
+enum UnitsChoice : int {
+    kUnitsMetric = 0,
+    kUnitsImperial = 1,
+};
+
+// One relative's column on the form. Checks are 0 or 1.
+struct RelativeFormValues {
+    int affectedBreast = 0;
+    int age = kUnknownInt;
+    int bilateral = 0;     // mother and sisters only
+    int affectedOvary = 0;
+    std::string ovarianText;   // FormatIntEntry of ageAtOvarianCancer when the ovary box is ticked
+    std::string bilateralText; // FormatIntEntry of ageAtSecondBreast when the bilateral box is ticked
+};
+
+// One sibling's affected daughters as the "Niece data" dialog edits them: how many had breast
+// cancer and the ages of the first two.
+struct NieceFamilyValues {
+    int count = 0;
+    std::array<int, 2> ages{kUnknownInt, kUnknownInt};
+};
+
+struct NieceData {
+    std::array<NieceFamilyValues, 3> sisters; // sisters 1 to 3
+    NieceFamilyValues brother;
+};
+
+struct FormValues {
+    int units = kUnitsMetric; // belongs to the form; kept when another patient is shown
+    int patientNumber = 1;    // 1-based position of the shown record
+    std::string patientId;
+
+    int womanAge = 0;
+    int ageAtMenarche = kUnknownInt;
+    double heightM = kUnknownNumber; // the metric pair
+    double weightKg = kUnknownNumber;
+    double heightFeet = kUnknownNumber; // the imperial four
+    double heightInches = kUnknownNumber;
+    double weightStone = kUnknownNumber;
+    double weightPounds = kUnknownNumber;
+    int parity = kParityUnknown; // ParityAnswer
+    int ageAtFirstChild = kUnknownInt;
+    int menopauseStatus = kMenopauseNoInformation;
+    int ageAtMenopause = kUnknownInt;
+    int hyperplasia = 0;
+    int atypicalHyperplasia = 0;
+    int lcis = 0;
+    int ovarianCancer = 0;
+    int ageAtOvarianCancer = kUnknownInt;
+    int ashkenazi = 0;
+
+    int hrtUse = kHrtNever;
+    int hrtType = 1;
+    std::string hrtYearsUsedText = "0";
+    std::string hrtYearsIntendedText = "0";
+    std::string hrtYearsSinceUseText = "0";
+
+    int sistersCount = 0;
+    int maternalAuntsCount = 0;
+    int paternalAuntsCount = 0;
+    int daughtersCount = 0;
+    std::array<RelativeFormValues, kFormRelativeCount> relatives;
+
+    NieceData nieces;
+
+    RelativeFormValues& Relative(FormRelative r) { return relatives[static_cast<std::size_t>(r)]; }
+    const RelativeFormValues& Relative(FormRelative r) const { return relatives[static_cast<std::size_t>(r)]; }
+};
+
+// What a screen holds: per field, its text (text kinds and read-only texts) or its choice (a
+// check's 0/1, a radio group's index). Fields of the other sort are ignored.
+struct FormEntries {
+    std::array<std::string, kFormFieldCount> texts;
+    std::array<int, kFormFieldCount> choices{};
+
+    std::string& Text(FormField f) { return texts[static_cast<std::size_t>(f)]; }
+    const std::string& Text(FormField f) const { return texts[static_cast<std::size_t>(f)]; }
+    int& Choice(FormField f) { return choices[static_cast<std::size_t>(f)]; }
+    int Choice(FormField f) const { return choices[static_cast<std::size_t>(f)]; }
+};
+
+// Outcome of reading the screen: ok, or the first invalid entry with the message to show and
+// the field to put the focus in.
+struct ExchangeResult {
+    bool ok = true;
+    FormField failedField = kNoField;
+    std::string message;
+};
+
+// Reads every entry in ExchangeOrder() into values. At the first invalid entry it stops: the
+// fields read before it hold their new values, that field and all later ones keep theirs.
+// A patient id containing white space is refused (kPatientIdMessage); the id stays as it was.
+ExchangeResult ReadFormEntries(const FormEntries& entries, FormValues& values);
+
+// The texts and choices that show values; the read-only texts included.
+FormEntries FillFormEntries(const FormValues& values);
+
+// Writes the form values into the record: id, the twelve relatives and the four counts, the
+// cousins' counts, the niece encoding, the woman's own factors, the HRT durations (read like
+// "%lf"; empty text gives 0.0, text not starting with a number leaves the field unchanged;
+// hrtYearsSinceUse is then limited to 0..5), menopause, height and weight by the units choice,
+// the benign-disease flags, menarche, Ashkenazi inheritance and parity. Relatives beyond the
+// form's columns and the relatives' ovarian and second-breast ages are never touched.
+void StoreFormValues(const FormValues& values, PatientRecord& record);
+
+// Fills the form values from the record. Keeps units and patientNumber; the height and weight
+// go into the fields of the current units.
+void LoadFormValues(const PatientRecord& record, FormValues& values);
+
+// Reading the screen, then storing the values read (also when an entry was invalid).
+ExchangeResult SaveFormToRecord(const FormEntries& entries, FormValues& values, PatientRecord& record);
+
+// Loading the record into the values, then the texts that show them.
+FormEntries LoadRecordIntoForm(const PatientRecord& record, FormValues& values);
+
+// The record relative behind one of the form's twelve columns.
+RelativeRecord& RecordRelative(PatientRecord& record, FormRelative relative);
+const RelativeRecord& RecordRelative(const PatientRecord& record, FormRelative relative);
