@@ -244,6 +244,9 @@ public:
         }
     }
 
+    // True when the stream failed for another reason than its end; what was read is incomplete.
+    bool ReadFailed() const { return m_readFailed; }
+
 private:
     static constexpr std::size_t kChunk = 1 << 16;
     // No valid token comes near this; a longer run of non-blank bytes is returned in pieces.
@@ -264,6 +267,8 @@ private:
         m_storage.resize(kept + kChunk);
         m_in->read(m_storage.data() + kept, static_cast<std::streamsize>(kChunk));
         const auto got = static_cast<std::size_t>(m_in->gcount());
+        if (m_in->bad())
+            m_readFailed = true;
         m_storage.resize(kept + got);
         m_view = m_storage;
         m_pos = 0;
@@ -274,6 +279,7 @@ private:
     std::string m_storage;
     std::string_view m_view;
     std::size_t m_pos = 0;
+    bool m_readFailed = false;
 };
 
 namespace {
@@ -577,10 +583,22 @@ PatientFileReader::PatientFileReader(std::istream& in) : m_tokens(std::make_uniq
 
 PatientFileReader::~PatientFileReader() = default;
 
+namespace {
+
+// A stream that fails part-way looks like a short file to the tokenizer; say what happened.
+std::optional<std::string> ReadFailure(const PatientTokenizer& tokens, std::optional<std::string> error)
+{
+    if (tokens.ReadFailed())
+        return std::string("The file could not be read to its end (read error)");
+    return error;
+}
+
+} // namespace
+
 std::optional<std::string> PatientFileReader::ReadHeader()
 {
     m_count = 0;
-    return ReadHeaderFrom(*m_tokens, m_version, m_count);
+    return ReadFailure(*m_tokens, ReadHeaderFrom(*m_tokens, m_version, m_count));
 }
 
 std::optional<std::string> PatientFileReader::ReadNext(PatientRecord& record)
@@ -591,12 +609,12 @@ std::optional<std::string> PatientFileReader::ReadNext(PatientRecord& record)
     record = PatientRecord{};
     RecordParser parser(*m_tokens, m_version, m_read + 1);
     if (!parser.Read(record))
-        return parser.Error();
+        return ReadFailure(*m_tokens, parser.Error());
     ++m_read;
     return std::nullopt;
 }
 
 std::optional<std::string> PatientFileReader::Finish()
 {
-    return CheckNothingFollows(*m_tokens, m_count);
+    return ReadFailure(*m_tokens, CheckNothingFollows(*m_tokens, m_count));
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +46,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& t
     ::close(fd);
     data.resize(used);
     text = std::move(data);
+    return std::nullopt;
+}
+
+std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream& in)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return "Could not open '" + path + "': " + std::strerror(EISDIR);
+    errno = 0;
+    in.open(path, std::ios::binary);
+    if (!in) {
+        const int error = errno != 0 ? errno : EIO;
+        return "Could not open '" + path + "': " + std::strerror(error);
+    }
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "patients/PatientFile.h"
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string&
 // The file is written as "v6" whatever version it was read as; the old file stays untouched
 // unless the new one was written completely.
 std::optional<std::string> SavePatientFile(const PatientFile& file, const std::string& path);
+
+// Opens path for reading (binary); returns "Could not open '<path>': <reason>" on failure,
+// also when path is a folder.
+std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream& in);
 
 // Reads the whole file at path into text; returns "Could not open '<path>': <reason>" on failure.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& text);
