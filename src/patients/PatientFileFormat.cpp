@@ -181,7 +181,7 @@ void AppendPatientFileHeader(std::string& out, std::size_t recordCount)
 std::string FormatPatientFile(const std::vector<PatientRecord>& records)
 {
     std::string out;
-    out.reserve(16 + records.size() * 256);
+    out.reserve(16 + records.size() * 512); // a record with a large family is about 400 bytes
     AppendPatientFileHeader(out, records.size());
     for (const PatientRecord& r : records) {
         AppendPatientRecord(out, r);
