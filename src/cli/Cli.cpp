@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "cli/Commands.h"
+
 #include <CLI/CLI.hpp>
 
 #include <ostream>
@@ -7,7 +9,12 @@
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     CLI::App app{"corvane-cli: headless tools for Corvane patient files"};
+    app.footer("Exit status: 0 success, 1 a refused file or a failed write, 2 bad usage.\n"
+               "Run 'corvane-cli SUBCOMMAND --help' for the arguments of one subcommand.");
     app.require_subcommand(1);
+    CliContext context{out, err};
+    AddCheckCommand(app, context);
+    AddConvertCommand(app, context);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -17,5 +24,5 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         err << e.what() << "\n" << "Run with --help for usage.\n";
         return 2;
     }
-    return 0;
+    return context.status;
 }

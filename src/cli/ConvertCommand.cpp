@@ -1,0 +1,82 @@
+#include "cli/Commands.h"
+
+#include "patients/AtomicFile.h"
+#include "patients/PatientFileFormat.h"
+#include "patients/PatientFileIO.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+struct ConvertOptions {
+    std::string input;
+    std::string output;
+};
+
+// Streams record by record from the input into a temporary output file, so that memory stays
+// small; the output replaces its target only when every record was read and written.
+int RunConvert(const ConvertOptions& options, CliContext& context)
+{
+    std::ifstream in;
+    if (auto error = OpenInputFile(options.input, in)) {
+        context.err << *error << "\n";
+        return 1;
+    }
+    PatientFileReader reader(in);
+    if (auto error = reader.ReadHeader()) {
+        context.err << options.input << ": " << *error << "\n";
+        return 1;
+    }
+
+    std::optional<std::string> readError;
+    const auto write = [&reader, &readError](std::ostream& out) {
+        std::string buffer;
+        AppendPatientFileHeader(buffer, static_cast<std::size_t>(reader.Count()));
+        PatientRecord record;
+        for (int i = 0; i < reader.Count(); ++i) {
+            if ((readError = reader.ReadNext(record)))
+                break;
+            AppendPatientRecord(buffer, record);
+            buffer += '\n';
+            if (buffer.size() >= (1u << 16) || i + 1 == reader.Count()) {
+                out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                buffer.clear();
+            }
+        }
+        if (!readError)
+            readError = reader.Finish();
+        if (readError)
+            out.setstate(std::ios::failbit);
+    };
+    const auto saveError = WriteFileAtomically(options.output, write);
+    if (readError) {
+        context.err << options.input << ": " << *readError << "\n"
+                    << "Nothing was written to '" << options.output << "'.\n";
+        return 1;
+    }
+    if (saveError) {
+        context.err << *saveError << "\n";
+        return 1;
+    }
+    context.out << "Wrote " << reader.Count() << (reader.Count() == 1 ? " patient" : " patients") << " to "
+                << options.output << " as v6 (read as " << PatientFileVersionName(reader.Version()) << ")\n";
+    return 0;
+}
+
+} // namespace
+
+void AddConvertCommand(CLI::App& app, CliContext& context)
+{
+    auto options = std::make_shared<ConvertOptions>();
+    CLI::App* command = app.add_subcommand(
+        "convert", "Read a patient file of any accepted version (v6, v6Beta, no header) and write it as v6. "
+                   "OUT is replaced only when the whole file was read and written; a refused IN leaves OUT "
+                   "as it was.");
+    command->add_option("IN", options->input, "Patient file to read")->required();
+    command->add_option("OUT", options->output, "Patient file to write (may be IN itself)")->required();
+    command->callback([options, &context] { context.status = RunConvert(*options, context); });
+}

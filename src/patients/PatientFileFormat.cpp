@@ -1,0 +1,620 @@
+#include "patients/PatientFileFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+const char* PatientFileVersionName(PatientFileVersion version)
+{
+    switch (version) {
+    case PatientFileVersion::V6:
+        return "v6";
+    case PatientFileVersion::V6Beta:
+        return "v6Beta";
+    case PatientFileVersion::NoHeader:
+        return "no header";
+    }
+    return "v6";
+}
+
+namespace {
+
+constexpr char kTab = '\t';
+
+// Counts in memory should always be 0..7; clamping here keeps the writer within the arrays and
+// the file consistent with what it holds.
+int ClampedCount(int count)
+{
+    return std::clamp(count, 0, kGroupCapacity);
+}
+
+void AppendInt(std::string& out, int value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void AppendId(std::string& out, const std::string& id)
+{
+    if (id.empty()) {
+        out += '*';
+        return;
+    }
+    const std::size_t start = out.size();
+    out += id;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        switch (out[i]) {
+        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+            out[i] = '_';
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void AppendGeneralNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value))
+        value = kUnknownNumber;
+    // to_chars with a precision is specified to give printf's "%.6g" in the C locale.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    out.append(buffer, result.ptr);
+}
+
+void AppendRelative(std::string& out, const RelativeRecord& r)
+{
+    // File order swaps the two ages of the fifth and sixth fields relative to memory.
+    AppendInt(out, r.affectedBreast);
+    out += kTab;
+    AppendInt(out, r.bilateral);
+    out += kTab;
+    AppendInt(out, r.affectedOvary);
+    out += kTab;
+    AppendInt(out, r.age);
+    out += kTab;
+    AppendInt(out, r.ageAtSecondBreast);
+    out += kTab;
+    AppendInt(out, r.ageAtOvarianCancer);
+    out += kTab;
+    AppendInt(out, r.geneticTest);
+}
+
+void AppendGroup(std::string& out, const RelativeGroup& group)
+{
+    const int count = ClampedCount(group.count);
+    AppendInt(out, count);
+    for (int i = 0; i < count; ++i) {
+        out += kTab;
+        AppendRelative(out, group.members[static_cast<std::size_t>(i)]);
+    }
+}
+
+void AppendGroupSet(std::string& out, const RelativeGroupSet& set)
+{
+    const int count = ClampedCount(set.count);
+    AppendInt(out, count);
+    for (int i = 0; i < count; ++i) {
+        out += kTab;
+        AppendGroup(out, set.groups[static_cast<std::size_t>(i)]);
+    }
+}
+
+void AppendPatientRecord(std::string& out, const PatientRecord& r)
+{
+    AppendId(out, r.id);
+    const auto integer = [&out](int value) {
+        out += kTab;
+        AppendInt(out, value);
+    };
+    const auto number = [&out](double value) {
+        out += kTab;
+        AppendGeneralNumber(out, value);
+    };
+    integer(r.age);
+    integer(r.ageAtMenarche);
+    integer(r.parity);
+    integer(r.ageAtFirstChild);
+    integer(r.menopause.status);
+    integer(r.menopause.ageAtMenopause);
+    number(r.heightM);
+    number(r.weightKg);
+    integer(r.hyperplasia != 0 ? 1 : 0);
+    integer(r.atypicalHyperplasia != 0 ? 1 : 0);
+    integer(r.lcis != 0 ? 1 : 0);
+    integer(r.ovarianCancer);
+    integer(r.ageAtOvarianCancer);
+    integer(r.ashkenazi);
+    integer(r.hrtUse);
+    integer(r.hrtType);
+    number(r.hrtYearsUsed);
+    number(r.hrtYearsIntended);
+    number(r.hrtYearsSinceUse);
+    integer(r.geneticTest);
+    integer(r.fatherGeneticTest);
+    out += kTab;
+    AppendRelative(out, r.mother);
+    out += kTab;
+    AppendGroup(out, r.sisters);
+    out += kTab;
+    AppendRelative(out, r.paternalGrandmother);
+    out += kTab;
+    AppendRelative(out, r.maternalGrandmother);
+    out += kTab;
+    AppendGroup(out, r.paternalAunts);
+    out += kTab;
+    AppendGroup(out, r.maternalAunts);
+    out += kTab;
+    AppendGroup(out, r.daughters);
+    out += kTab;
+    AppendGroupSet(out, r.nieces);
+    out += kTab;
+    AppendGroup(out, r.paternalHalfSisters);
+    out += kTab;
+    AppendGroup(out, r.maternalHalfSisters);
+    out += kTab;
+    AppendGroupSet(out, r.paternalCousins);
+    out += kTab;
+    AppendGroupSet(out, r.maternalCousins);
+    out += kTab;
+    AppendGroupSet(out, r.paternalUncleDaughters);
+    out += kTab;
+    AppendGroupSet(out, r.maternalUncleDaughters);
+}
+
+void AppendPatientFileHeader(std::string& out, std::size_t recordCount)
+{
+    out += "v6\n";
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, recordCount);
+    out.append(buffer, result.ptr);
+    out += '\n';
+}
+
+std::string FormatPatientFile(const std::vector<PatientRecord>& records)
+{
+    std::string out;
+    out.reserve(16 + records.size() * 512); // a record with a large family is about 400 bytes
+    AppendPatientFileHeader(out, records.size());
+    for (const PatientRecord& r : records) {
+        AppendPatientRecord(out, r);
+        out += '\n';
+    }
+    return out;
+}
+
+void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records)
+{
+    constexpr std::size_t kFlushAt = 1 << 16;
+    std::string buffer;
+    buffer.reserve(kFlushAt + 8192);
+    AppendPatientFileHeader(buffer, records.size());
+    for (const PatientRecord& r : records) {
+        AppendPatientRecord(buffer, r);
+        buffer += '\n';
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
+    }
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    out.flush();
+}
+
+// ---- Reader -------------------------------------------------------------------------------
+
+// Splits the input into white-space-separated tokens, from a buffer in memory or from a stream
+// read in chunks. A returned token stays valid until the next call.
+class PatientTokenizer {
+public:
+    explicit PatientTokenizer(std::string_view text) : m_view(text) {}
+    explicit PatientTokenizer(std::istream& in) : m_in(&in) {}
+
+    // The next token; empty at the end of the input.
+    std::string_view Next()
+    {
+        for (;;) {
+            while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
+                ++m_pos;
+            if (m_pos == m_view.size()) {
+                if (Refill())
+                    continue;
+                return {};
+            }
+            const std::size_t start = m_pos;
+            while (m_pos < m_view.size() && !IsSpace(m_view[m_pos]))
+                ++m_pos;
+            if (m_pos == m_view.size() && m_in != nullptr && m_pos - start < kMaxTokenLength) {
+                // The token may go on in the next chunk: keep it and read more.
+                m_pos = start;
+                if (Refill())
+                    continue;
+                const std::size_t tokenStart = m_pos; // Refill may have moved the token to 0
+                m_pos = m_view.size();
+                return m_view.substr(tokenStart);
+            }
+            return m_view.substr(start, m_pos - start);
+        }
+    }
+
+    // True when the stream failed for another reason than its end; what was read is incomplete.
+    bool ReadFailed() const { return m_readFailed; }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 16;
+    // No valid token comes near this; a longer run of non-blank bytes is returned in pieces.
+    static constexpr std::size_t kMaxTokenLength = 1 << 16;
+
+    static bool IsSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+
+    // Drops what has been consumed, appends the next chunk; false when nothing more was read.
+    bool Refill()
+    {
+        if (m_in == nullptr || !*m_in)
+            return false;
+        m_storage.erase(0, m_pos);
+        const std::size_t kept = m_storage.size();
+        m_storage.resize(kept + kChunk);
+        m_in->read(m_storage.data() + kept, static_cast<std::streamsize>(kChunk));
+        const auto got = static_cast<std::size_t>(m_in->gcount());
+        if (m_in->bad())
+            m_readFailed = true;
+        m_storage.resize(kept + got);
+        m_view = m_storage;
+        m_pos = 0;
+        return got > 0;
+    }
+
+    std::istream* m_in = nullptr;
+    std::string m_storage;
+    std::string_view m_view;
+    std::size_t m_pos = 0;
+    bool m_readFailed = false;
+};
+
+namespace {
+
+// Names of a relative's seven fields in file order.
+constexpr std::array<const char*, 7> kRelativeFieldNames{
+    "affectedBreast", "bilateral", "affectedOvary", "age", "ageAtSecondBreast", "ageAtOvarianCancer", "geneticTest"};
+
+std::string Quoted(std::string_view token)
+{
+    constexpr std::size_t kShown = 40;
+    std::string s = "'";
+    for (char c : token.substr(0, kShown))
+        s += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    if (token.size() > kShown)
+        s += "...";
+    s += "'";
+    return s;
+}
+
+// Reads one record's fields, remembering where it is so that a failure can say which field.
+class RecordParser {
+public:
+    RecordParser(PatientTokenizer& tokens, PatientFileVersion version, int recordNumber)
+        : m_tokens(tokens), m_version(version), m_recordNumber(recordNumber)
+    {
+    }
+
+    bool Read(PatientRecord& r)
+    {
+        m_field = "id";
+        const std::string_view id = m_tokens.Next();
+        if (id.empty())
+            return Fail("the file ends before this record begins");
+        r.id.assign(id);
+        m_id = &r.id;
+
+        if (!Int("age", r.age) || !Int("ageAtMenarche", r.ageAtMenarche) || !Int("parity", r.parity)
+            || !Int("ageAtFirstChild", r.ageAtFirstChild) || !Int("menopause.status", r.menopause.status)
+            || !Int("menopause.ageAtMenopause", r.menopause.ageAtMenopause)
+            || !Number("heightM", r.heightM) || !Number("weightKg", r.weightKg)
+            || !Flag("hyperplasia", r.hyperplasia) || !Flag("atypicalHyperplasia", r.atypicalHyperplasia)
+            || !Flag("lcis", r.lcis) || !Int("ovarianCancer", r.ovarianCancer)
+            || !Int("ageAtOvarianCancer", r.ageAtOvarianCancer) || !Int("ashkenazi", r.ashkenazi)
+            || !Int("hrtUse", r.hrtUse) || !Int("hrtType", r.hrtType)
+            || !Number("hrtYearsUsed", r.hrtYearsUsed) || !Number("hrtYearsIntended", r.hrtYearsIntended)
+            || !Number("hrtYearsSinceUse", r.hrtYearsSinceUse))
+            return false;
+        if (m_version == PatientFileVersion::V6Beta) {
+            double discarded = 0.0;
+            if (!Number("first extra number after hrtYearsSinceUse", discarded)
+                || !Number("second extra number after hrtYearsSinceUse", discarded))
+                return false;
+        }
+        return Int("geneticTest", r.geneticTest) && Int("fatherGeneticTest", r.fatherGeneticTest)
+            && Relative("mother", r.mother) && Group("sisters", r.sisters)
+            && Relative("paternalGrandmother", r.paternalGrandmother)
+            && Relative("maternalGrandmother", r.maternalGrandmother)
+            && Group("paternalAunts", r.paternalAunts) && Group("maternalAunts", r.maternalAunts)
+            && Group("daughters", r.daughters) && GroupSet("nieces", r.nieces)
+            && Group("paternalHalfSisters", r.paternalHalfSisters)
+            && Group("maternalHalfSisters", r.maternalHalfSisters)
+            && GroupSet("paternalCousins", r.paternalCousins) && GroupSet("maternalCousins", r.maternalCousins)
+            && GroupSet("paternalUncleDaughters", r.paternalUncleDaughters)
+            && GroupSet("maternalUncleDaughters", r.maternalUncleDaughters);
+    }
+
+    const std::string& Error() const { return m_error; }
+
+private:
+    bool Int(const char* field, int& value)
+    {
+        m_field = field;
+        return ReadInt(value);
+    }
+
+    bool Number(const char* field, double& value)
+    {
+        m_field = field;
+        const std::string_view token = m_tokens.Next();
+        if (token.empty())
+            return Fail("expected a number, but the file ends here");
+        const std::string_view digits = WithoutPlus(token);
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size() || !std::isfinite(value))
+            return Fail("expected a number, found " + Quoted(token));
+        return true;
+    }
+
+    bool Flag(const char* field, std::uint8_t& value)
+    {
+        int read = 0;
+        if (!Int(field, read))
+            return false;
+        value = read != 0 ? 1 : 0;
+        return true;
+    }
+
+    bool ReadInt(int& value)
+    {
+        const std::string_view token = m_tokens.Next();
+        if (token.empty())
+            return Fail("expected an integer, but the file ends here");
+        const std::string_view digits = WithoutPlus(token);
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size())
+            return Fail("expected an integer, found " + Quoted(token));
+        return true;
+    }
+
+    bool ReadCount(int& count)
+    {
+        m_item = nullptr;
+        m_isCount = true;
+        if (!ReadInt(count))
+            return false;
+        if (count < 0 || count > kGroupCapacity)
+            return Fail("expected a count from 0 to 7, found " + std::to_string(count));
+        m_isCount = false;
+        return true;
+    }
+
+    bool ReadRelative(RelativeRecord& r)
+    {
+        int* const targets[7] = {&r.affectedBreast, &r.bilateral, &r.affectedOvary, &r.age,
+                                 &r.ageAtSecondBreast, &r.ageAtOvarianCancer, &r.geneticTest};
+        for (std::size_t i = 0; i < 7; ++i) {
+            m_item = kRelativeFieldNames[i];
+            if (!ReadInt(*targets[i]))
+                return false;
+        }
+        m_item = nullptr;
+        return true;
+    }
+
+    bool ReadGroup(RelativeGroup& group)
+    {
+        if (!ReadCount(group.count))
+            return false;
+        for (int i = 0; i < kGroupCapacity; ++i) {
+            auto& member = group.members[static_cast<std::size_t>(i)];
+            if (i < group.count) {
+                m_member = i;
+                if (!ReadRelative(member))
+                    return false;
+            } else {
+                member.Reset();
+            }
+        }
+        m_member = -1;
+        return true;
+    }
+
+    bool Relative(const char* field, RelativeRecord& r)
+    {
+        EnterField(field);
+        return ReadRelative(r);
+    }
+
+    bool Group(const char* field, RelativeGroup& group)
+    {
+        EnterField(field);
+        return ReadGroup(group);
+    }
+
+    bool GroupSet(const char* field, RelativeGroupSet& set)
+    {
+        EnterField(field);
+        if (!ReadCount(set.count))
+            return false;
+        for (int i = 0; i < kGroupCapacity; ++i) {
+            auto& group = set.groups[static_cast<std::size_t>(i)];
+            if (i < set.count) {
+                m_group = i;
+                if (!ReadGroup(group))
+                    return false;
+            } else {
+                group.Reset();
+            }
+        }
+        m_group = -1;
+        return true;
+    }
+
+    void EnterField(const char* field)
+    {
+        m_field = field;
+        m_group = -1;
+        m_member = -1;
+        m_item = nullptr;
+        m_isCount = false;
+    }
+
+    static std::string_view WithoutPlus(std::string_view token)
+    {
+        // Formatted stream input accepts a leading '+'; from_chars does not.
+        if (token.size() > 1 && token[0] == '+' && token[1] != '-' && token[1] != '+')
+            token.remove_prefix(1);
+        return token;
+    }
+
+    bool Fail(const std::string& problem)
+    {
+        std::string& e = m_error;
+        e = "Record " + std::to_string(m_recordNumber);
+        if (m_id != nullptr)
+            e += " (id " + *m_id + ")";
+        e += ": field '";
+        e += m_field;
+        e += "'";
+        if (m_group >= 0)
+            e += " group " + std::to_string(m_group + 1);
+        if (m_member >= 0)
+            e += " member " + std::to_string(m_member + 1);
+        if (m_item != nullptr) {
+            e += " '";
+            e += m_item;
+            e += "'";
+        }
+        if (m_isCount)
+            e += " count";
+        e += ": " + problem;
+        return false;
+    }
+
+    PatientTokenizer& m_tokens;
+    PatientFileVersion m_version;
+    int m_recordNumber;
+    const std::string* m_id = nullptr;
+    const char* m_field = "";
+    int m_group = -1;
+    int m_member = -1;
+    const char* m_item = nullptr;
+    bool m_isCount = false;
+    std::string m_error;
+};
+
+std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileVersion& version, int& count)
+{
+    std::string_view token = tokens.Next();
+    if (token == "v6") {
+        version = PatientFileVersion::V6;
+        token = tokens.Next();
+    } else if (token == "v6Beta") {
+        version = PatientFileVersion::V6Beta;
+        token = tokens.Next();
+    } else {
+        // No header: the first token is already the count.
+        version = PatientFileVersion::NoHeader;
+    }
+    int n = 0;
+    const auto result = std::from_chars(token.data(), token.data() + token.size(), n);
+    if (token.empty() || result.ec != std::errc{} || result.ptr != token.data() + token.size() || n < 1
+        || n > kMaxPatients)
+        return kBadPatientCountMessage;
+    count = n;
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckNothingFollows(PatientTokenizer& tokens, int count)
+{
+    const std::string_view token = tokens.Next();
+    if (token.empty())
+        return std::nullopt;
+    return "The file announces " + std::to_string(count) + (count == 1 ? " patient" : " patients")
+        + " but holds more data after the last of them (found " + Quoted(token)
+        + "); check the number of patients at the start of the file";
+}
+
+} // namespace
+
+PatientFileReadResult ReadPatientFile(std::string_view text)
+{
+    PatientFileReadResult result;
+    PatientTokenizer tokens(text);
+    int count = 0;
+    if (auto error = ReadHeaderFrom(tokens, result.version, count)) {
+        result.error = std::move(*error);
+        return result;
+    }
+    // Every record takes at least 108 bytes; do not trust a large count in a short file.
+    result.records.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), text.size() / 100 + 1));
+    for (int i = 0; i < count; ++i) {
+        RecordParser parser(tokens, result.version, i + 1);
+        if (!parser.Read(result.records.emplace_back())) {
+            result.error = parser.Error();
+            result.records.clear();
+            result.records.shrink_to_fit();
+            return result;
+        }
+    }
+    if (auto error = CheckNothingFollows(tokens, count)) {
+        result.error = std::move(*error);
+        result.records.clear();
+        result.records.shrink_to_fit();
+    }
+    return result;
+}
+
+PatientFileReader::PatientFileReader(std::istream& in) : m_tokens(std::make_unique<PatientTokenizer>(in)) {}
+
+PatientFileReader::~PatientFileReader() = default;
+
+namespace {
+
+// A stream that fails part-way looks like a short file to the tokenizer; say what happened.
+std::optional<std::string> ReadFailure(const PatientTokenizer& tokens, std::optional<std::string> error)
+{
+    if (tokens.ReadFailed())
+        return std::string("The file could not be read to its end (read error)");
+    return error;
+}
+
+} // namespace
+
+std::optional<std::string> PatientFileReader::ReadHeader()
+{
+    m_count = 0;
+    return ReadFailure(*m_tokens, ReadHeaderFrom(*m_tokens, m_version, m_count));
+}
+
+std::optional<std::string> PatientFileReader::ReadNext(PatientRecord& record)
+{
+    if (m_read >= m_count)
+        return "Record " + std::to_string(m_read + 1) + ": the file announces only " + std::to_string(m_count)
+            + " patients";
+    record = PatientRecord{};
+    RecordParser parser(*m_tokens, m_version, m_read + 1);
+    if (!parser.Read(record))
+        return ReadFailure(*m_tokens, parser.Error());
+    ++m_read;
+    return std::nullopt;
+}
+
+std::optional<std::string> PatientFileReader::Finish()
+{
+    return ReadFailure(*m_tokens, CheckNothingFollows(*m_tokens, m_count));
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "patients/PatientRecord.h"
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The patient file: a text file of white-space-separated tokens.
+//
+//   line 1   the version token "v6"
+//   line 2   the number of records n, 1 to kMaxPatients
+//   n lines  one record each, fields separated by one TAB, '\n' after every line
+//
+// A record is the id ("*" when empty) followed by integers and numbers in a fixed order (see
+// the writer in PatientFileFormat.cpp). A relative is seven integers; a group is its count and
+// that many relatives; a group set is its count and that many groups. Numbers are written as
+// printf's "%g" writes them (six significant digits, no trailing zeros).
+//
+// The reader accepts three versions, told apart by the first token:
+//   "v6"      as above;
+//   "v6Beta"  each record carries two more numbers after hrtYearsSinceUse, read and discarded;
+//   other     no header line: the file starts with the count, records as in "v6".
+// It treats every run of white space (blanks, TABs, line ends) as one separator and does not
+// depend on lines. Each token must be wholly a value of the expected kind; a record that ends
+// early, holds a token of the wrong kind, or a group or group-set count outside 0..7 refuses
+// the whole file with a message naming the record (1-based) and the field. Members beyond a
+// group's count and groups beyond a set's count are reset to their defaults; the three benign
+// disease flags are stored as 1 when the integer read is non-zero. Tokens after the last
+// record also refuse the file, so that no patient is silently dropped.
+
+enum class PatientFileVersion {
+    V6,       // header "v6"
+    V6Beta,   // header "v6Beta"
+    NoHeader, // no header; read as "v6"
+};
+
+// "v6", "v6Beta" or "no header".
+const char* PatientFileVersionName(PatientFileVersion version);
+
+// The message for a count of records that is missing, not an integer, or outside 1..kMaxPatients.
+inline constexpr const char* kBadPatientCountMessage = "No. of patients specified incorrectly";
+
+// ---- Writer -------------------------------------------------------------------------------
+// Each appends to out without a line end. Counts are written clamped to 0..7 with exactly that
+// many members or groups, so the file stays readable whatever the record holds. White space
+// inside an id is written as '_' (an id is one token); an empty id is written as "*".
+// A number that is not finite is written as -99 (unknown).
+
+// A number as "%g" formats it: 1.65 -> "1.65", -99.0 -> "-99", 63.50259 -> "63.5026", 1e6 -> "1e+06".
+void AppendGeneralNumber(std::string& out, double value);
+void AppendRelative(std::string& out, const RelativeRecord& relative);
+void AppendGroup(std::string& out, const RelativeGroup& group);
+void AppendGroupSet(std::string& out, const RelativeGroupSet& set);
+void AppendPatientRecord(std::string& out, const PatientRecord& record);
+// Header "v6", the count and every record, each line ended by '\n'.
+void AppendPatientFileHeader(std::string& out, std::size_t recordCount);
+std::string FormatPatientFile(const std::vector<PatientRecord>& records);
+// Writes FormatPatientFile's text in pieces of bounded size; check out's state afterwards.
+void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records);
+
+// ---- Reader -------------------------------------------------------------------------------
+
+struct PatientFileReadResult {
+    std::vector<PatientRecord> records; // empty unless the whole file was read
+    PatientFileVersion version = PatientFileVersion::V6;
+    std::string error;                  // empty on success; else the message for the user
+    bool Ok() const { return error.empty(); }
+};
+
+// Reads a whole patient file held in memory.
+PatientFileReadResult ReadPatientFile(std::string_view text);
+
+class PatientTokenizer;
+
+// Reads a patient file from a stream one record at a time, holding only a small buffer, with the
+// same checks and messages as ReadPatientFile.
+//
+//   PatientFileReader reader(stream);
+//   if (auto error = reader.ReadHeader()) ...;
+//   for (int i = 0; i < reader.Count(); ++i) if (auto error = reader.ReadNext(record)) ...;
+//   if (auto error = reader.Finish()) ...;
+class PatientFileReader {
+public:
+    explicit PatientFileReader(std::istream& in);
+    ~PatientFileReader();
+    PatientFileReader(const PatientFileReader&) = delete;
+    PatientFileReader& operator=(const PatientFileReader&) = delete;
+
+    // Reads the version and the count; on failure returns kBadPatientCountMessage.
+    std::optional<std::string> ReadHeader();
+    PatientFileVersion Version() const { return m_version; }
+    // Number of records announced by the file (valid after ReadHeader succeeded).
+    int Count() const { return m_count; }
+    // Number of records read so far.
+    int RecordsRead() const { return m_read; }
+    // Reads the next record into record (every field is overwritten); on failure returns the
+    // message and record holds partial data. Fails once Count() records have been read.
+    std::optional<std::string> ReadNext(PatientRecord& record);
+    // After the last record: fails if anything but white space follows.
+    std::optional<std::string> Finish();
+
+private:
+    std::unique_ptr<PatientTokenizer> m_tokens;
+    PatientFileVersion m_version = PatientFileVersion::V6;
+    int m_count = 0;
+    int m_read = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "patients/PatientFile.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+// Opening and saving a whole patient file (format in patients/PatientFileFormat.h).
+
+// Reads the whole file; on success replaces the list (first record current) and returns nullopt;
+// on failure returns the message to show and leaves the list untouched.
+// Messages: "Could not open '<path>': <reason>" when the file cannot be read;
+// "No. of patients specified incorrectly" for a missing or bad count; otherwise the reader's
+// message naming the record and the field.
+std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path);
+
+// Writes the whole list crash-safely; returns nullopt or the message naming the path and reason.
+// The file is written as "v6" whatever version it was read as; the old file stays untouched
+// unless the new one was written completely.
+std::optional<std::string> SavePatientFile(const PatientFile& file, const std::string& path);
+
+// Opens path for reading (binary); returns "Could not open '<path>': <reason>" on failure,
+// also when path is a folder.
+std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream& in);
+
+// Reads the whole file at path into text; returns "Could not open '<path>': <reason>" on failure.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string& text);

@@ -1,0 +1,158 @@
+#include "cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunWith(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "corvane-cli");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string kExample = std::string(CORVANE_SOURCE_DIR) + "/examples/families.txt";
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+            / ("corvane-cli-" + std::to_string(::getpid()) + "-"
+               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = (m_dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path m_dir;
+};
+
+// One default patient: fields 1 to 20, then the rest; a "v6Beta" record has two numbers between.
+const std::string kDefaultHead = "* 0 -99 1 0 3 -99 -99 -99 0 0 0 0 -99 0 0 1 0 0 0 ";
+const std::string kDefaultTail = "0 0  0 0 0 -99 -99 -99 0  0  0 0 0 -99 -99 -99 0  0 0 0 -99 -99 -99 0"
+                                 "  0 0 0 0 0 0 0 0 0 0\n";
+const std::string kDefaultRecord = kDefaultHead + kDefaultTail;
+const std::string kBetaRecord = kDefaultHead + "1 2.5 " + kDefaultTail;
+
+} // namespace
+
+TEST_F(CliTest, CheckReportsCountAndVersionOrTheProblem)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"v6", "v6\n2\n" + kDefaultRecord + kDefaultRecord, 0, ": 2 patients, version v6\n", ""},
+        {"v6Beta", "v6Beta\n1\n" + kBetaRecord, 0, ": 1 patient, version v6Beta\n",
+         ""},
+        {"no header", "1\n" + kDefaultRecord, 0, ": 1 patient, version no header\n", ""},
+        {"count 0", "v6\n0\n", 1, "", ": No. of patients specified incorrectly\n"},
+        {"short record", "v6\n2\n" + kDefaultRecord + "P2 40 12", 1, "",
+         ": Record 2 (id P2): field 'parity': expected an integer, but the file ends here\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("in.txt", c.text);
+        const CliRun run = RunWith({"check", path});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out.empty() ? "" : path + c.out);
+        EXPECT_EQ(run.err, c.err.empty() ? "" : path + c.err);
+    }
+}
+
+TEST_F(CliTest, ConvertWritesV6AndKeepsTheTargetOnARefusedInput)
+{
+    const std::string beta = Write("beta.txt", "v6Beta 1 " + kBetaRecord);
+    const std::string out = (m_dir / "out.txt").string();
+    CliRun run = RunWith({"convert", beta, out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote 1 patient to " + out + " as v6 (read as v6Beta)\n");
+    const std::string converted = Read(out);
+    EXPECT_EQ(converted.rfind("v6\n1\n*\t0\t-99\t", 0), 0u) << converted;
+
+    // Converting the example gives the example back.
+    run = RunWith({"convert", kExample, out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read(out), Read(kExample));
+
+    // A refused input leaves the target as it was and no temporary file behind.
+    const std::string bad = Write("bad.txt", "v6\n2\n" + kDefaultRecord + "P2 x");
+    run = RunWith({"convert", bad, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, bad + ": Record 2 (id P2): field 'age': expected an integer, found 'x'\nNothing was written to '"
+                           + out + "'.\n");
+    EXPECT_EQ(Read(out), Read(kExample));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator{}), 3);
+
+    // A target that cannot be written.
+    const std::string nowhere = (m_dir / "missing" / "out.txt").string();
+    run = RunWith({"convert", kExample, nowhere});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("Could not save '" + nowhere + "': ", 0), 0u) << run.err;
+}
+
+TEST(Cli, UsageErrorsAndHelp)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{"check"}, 2},
+        {{"convert", "a.txt"}, 2},
+        {{"frobnicate"}, 2},
+        {{"check", "/no/such/file.txt"}, 1},
+        {{"--help"}, 0},
+        {{"convert", "--help"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CliRun run = RunWith(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("--help"), std::string::npos);
+        }
+    }
+    const CliRun help = RunWith({"--help"});
+    EXPECT_NE(help.out.find("check"), std::string::npos);
+    EXPECT_NE(help.out.find("convert"), std::string::npos);
+    EXPECT_EQ(RunWith({"check", "/no/such/file.txt"}).err,
+              "Could not open '/no/such/file.txt': No such file or directory\n");
+}
