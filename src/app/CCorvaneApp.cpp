@@ -1,0 +1,125 @@
+#include "app/CCorvaneApp.h"
+
+#include "app/AppSettings.h"
+#include "app/CMainFrame.h"
+#include "app/CStartupDlg.h"
+#include "app/DesktopShell.h"
+#include "app/KeyFilters.h"
+#include "app/Prompts.h"
+#include "form/ScreenClass.h"
+#include "patients/PatientFileIO.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <utility>
+
+CCorvaneApp::CCorvaneApp(AppSettings& settings, Prompts& prompts, DesktopShell& shell)
+    : m_settings(settings), m_prompts(prompts), m_shell(shell)
+{
+}
+
+CCorvaneApp::~CCorvaneApp()
+{
+    m_frame.reset();
+    if (m_keyFilter && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(m_keyFilter.get());
+}
+
+CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
+{
+    if (!m_keyFilter) {
+        m_keyFilter = std::make_unique<CAppKeyFilter>();
+        QCoreApplication::instance()->installEventFilter(m_keyFilter.get());
+    }
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        SetScreenClass(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX()));
+
+    if (m_settings.ShowScreen() == 0) {
+        CStartupDlg startup(m_settings, m_prompts, m_shell, CStartupDlg::StartupLayout(ScreenClass),
+                            CStartupDlg::UsesSmallFonts(ScreenClass));
+        if (m_prompts.RunDialog(startup) != QDialog::Accepted)
+            return StartResult::Cancelled;
+    }
+
+    // The file is read completely before the window exists, so the form is built on it.
+    PatientFile patients;
+    if (!fileToOpen.isEmpty()) {
+        if (const auto error = OpenPatientFile(patients, fileToOpen.toStdString())) {
+            m_prompts.ShowMessage(QStringLiteral("Cannot open the patient file \"%1\".\n\n%2")
+                                      .arg(fileToOpen, QString::fromStdString(*error)));
+            return StartResult::Failed;
+        }
+    }
+
+    m_frame = std::make_unique<CMainFrame>(m_settings, m_prompts, std::move(patients), fileToOpen);
+    if (!fileToOpen.isEmpty())
+        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), fileToOpen));
+    m_frame->ShowInitially();
+    return StartResult::Running;
+}
+
+namespace {
+// Saves the active modal dialog, or else the main window, once start-up has settled.
+void ScheduleScreenshot(const QString& path)
+{
+    QTimer::singleShot(600, [path] {
+        QWidget* target = QApplication::activeModalWidget();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (target == nullptr && w->isVisible() && qobject_cast<CMainFrame*>(w) != nullptr)
+                target = w;
+        }
+        if (target != nullptr)
+            target->grab().save(path);
+        QCoreApplication::exit(0);
+    });
+}
+} // namespace
+
+int RunCorvane(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Breast cancer risk evaluation."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Patient file to open (TXT files (*.txt))."),
+                                 QStringLiteral("[file]"));
+    QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Settings file."),
+                                      QStringLiteral("FILE"));
+    QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the window and quit."),
+                                        QStringLiteral("FILE"));
+    QCommandLineOption aboutOption(QStringLiteral("about"), QStringLiteral("Open the about box."));
+    for (QCommandLineOption* option : {&settingsOption, &screenshotOption, &aboutOption}) {
+        option->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*option);
+    }
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        parser.showHelp(1);
+
+    AppSettings settings(parser.isSet(settingsOption) ? parser.value(settingsOption) : AppSettings::DefaultPath());
+    QtPrompts prompts;
+    QtDesktopShell shell;
+    CCorvaneApp corvane(settings, prompts, shell);
+
+    if (parser.isSet(screenshotOption))
+        ScheduleScreenshot(parser.value(screenshotOption));
+    switch (corvane.InitInstance(files.isEmpty() ? QString() : files.constFirst())) {
+    case CCorvaneApp::StartResult::Cancelled: return 0;
+    case CCorvaneApp::StartResult::Failed: return 1;
+    case CCorvaneApp::StartResult::Running: break;
+    }
+    prompts.SetParent(corvane.MainFrame());
+    if (parser.isSet(aboutOption))
+        QTimer::singleShot(0, corvane.MainFrame(), [&corvane] { corvane.MainFrame()->about(); });
+    return QApplication::exec();
+}

@@ -1,0 +1,335 @@
+#include "app/CMainFrame.h"
+
+#include "app/AppIcons.h"
+#include "app/AppSettings.h"
+#include "app/CAboutDlg.h"
+#include "app/CCorvaneView.h"
+#include "app/Prompts.h"
+#include "app/WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <utility>
+
+namespace {
+const char kFrameTitle[] = "TALO Risk Duzerizaz";
+
+// prompt is "status-bar prompt\ntool tip"; without a line break the whole text is the prompt.
+QAction* MakeAction(QObject* parent, const char* objectName, const QString& text, const QString& prompt)
+{
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(objectName));
+    const qsizetype lineBreak = prompt.indexOf(QLatin1Char('\n'));
+    if (lineBreak < 0) {
+        action->setStatusTip(prompt);
+    } else {
+        action->setStatusTip(prompt.left(lineBreak));
+        action->setToolTip(prompt.mid(lineBreak + 1));
+    }
+    return action;
+}
+} // namespace
+
+CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients, const QString& path,
+                       QWidget* parent)
+    : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_doc(prompts)
+{
+    setWindowIcon(CorvaneIcon());
+    m_view = new CCorvaneView(std::move(patients), this);
+    setCentralWidget(m_view);
+    m_doc.AttachView(m_view);
+    m_doc.SetPathName(path);
+    m_doc.SetModifiedChangedHandler([this](bool modified) { setWindowModified(modified); });
+    m_view->SetModifiedHandler([this] { m_doc.SetModifiedFlag(true); });
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    updateRecentFileActions();
+    updateTitle();
+    resize(900, 650);
+}
+
+QAction* CMainFrame::Action(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+void CMainFrame::createActions()
+{
+    QStyle* s = style();
+    QAction* a = MakeAction(this, "actionFileNew", QStringLiteral("&New"), QStringLiteral("Create a new document\nNew"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    a->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    connect(a, &QAction::triggered, this, [this] { newFile(); });
+
+    a = MakeAction(this, "actionFileOpen", QStringLiteral("&Open..."), QStringLiteral("Open an existing document\nOpen"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    a->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    connect(a, &QAction::triggered, this, &CMainFrame::open);
+
+    a = MakeAction(this, "actionFileSave", QStringLiteral("&Save"), QStringLiteral("Save the active document\nSave"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    a->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(a, &QAction::triggered, this, [this] { save(); });
+
+    a = MakeAction(this, "actionFileSaveAs", QStringLiteral("Save &As..."),
+                   QStringLiteral("Save the active document with a new name\nSave As"));
+    connect(a, &QAction::triggered, this, [this] { saveAs(); });
+
+    a = MakeAction(this, "actionExit", QStringLiteral("E&xit"),
+                   QStringLiteral("Quit the application; prompts to save documents\nExit"));
+    connect(a, &QAction::triggered, this, &QWidget::close);
+
+    a = MakeAction(this, "actionAbout", QStringLiteral("&About Corvane..."),
+                   QStringLiteral("Display program information, version number and copyright\nAbout"));
+    a->setIcon(ToolGlyphIcon(QStringLiteral("?")));
+    connect(a, &QAction::triggered, this, &CMainFrame::about);
+
+    for (std::size_t i = 0; i < m_recentActions.size(); ++i) {
+        m_recentActions[i] = MakeAction(this, "actionRecentFile", QString(), QStringLiteral("Open this document"));
+        m_recentActions[i]->setObjectName(QStringLiteral("actionRecentFile%1").arg(i + 1));
+        connect(m_recentActions[i], &QAction::triggered, this, &CMainFrame::openRecentFile);
+    }
+    m_recentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
+    m_recentPlaceholder->setEnabled(false);
+
+    struct ListCommand {
+        const char* menuName;
+        const char* menuText;
+        const char* menuPrompt;
+        const char* toolName;
+        const char* toolPrompt;
+        const char* glyph;
+    };
+    const ListCommand commands[] = {
+        {"actionAddPatient", "&Add", "Add patient\nAdd patient", "toolAddPatient", "Add a new patient\nAdd patient", "+"},
+        {"actionRemovePatient", "&Del", "Remove Patient\nRemove", "toolRemovePatient",
+         "Remove the patient from the file\nRemove patient", "\u2212"},
+        {"actionRiskFile", "&Risk", "Create risk file\nRisk file", "toolRiskFile",
+         "Generates a file containing risk data\nGenarate risk file", "R"},
+        {"actionSortPatients", "&Sort", "Sort patients\nSort", "toolSortPatients",
+         "Sort the patients in alphabetical order\nSort data", "AZ"},
+        {"actionFindPatient", "&Find", "Find the specified text\nFind", "toolFindPatient",
+         "Find patient with specified id/nFind patient", "F"},
+    };
+    for (const ListCommand& c : commands) {
+        QAction* menu = MakeAction(this, c.menuName, QString::fromUtf8(c.menuText), QString::fromUtf8(c.menuPrompt));
+        QAction* tool = MakeAction(this, c.toolName, QString::fromUtf8(c.menuText).remove(QLatin1Char('&')),
+                                   QString::fromUtf8(c.toolPrompt));
+        tool->setIcon(ToolGlyphIcon(QString::fromUtf8(c.glyph)));
+        for (QAction* action : {menu, tool}) {
+            const QString name = QString::fromLatin1(c.menuName);
+            if (name == QLatin1String("actionAddPatient"))
+                connect(action, &QAction::triggered, this, [this] { m_view->AddPatient(); });
+            else if (name == QLatin1String("actionRemovePatient"))
+                connect(action, &QAction::triggered, this, [this] { m_view->RemovePatient(m_prompts); });
+            else if (name == QLatin1String("actionSortPatients"))
+                connect(action, &QAction::triggered, this, [this] { m_view->SortPatients(); });
+            else
+                action->setEnabled(false); // the risk file and the find dialog are not wired in yet
+        }
+    }
+}
+
+void CMainFrame::createMenus()
+{
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    for (const char* name : {"actionFileNew", "actionFileOpen", "actionFileSave", "actionFileSaveAs"})
+        m_fileMenu->addAction(Action(QString::fromLatin1(name)));
+    m_recentSeparator = m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_recentPlaceholder);
+    for (QAction* a : m_recentActions)
+        m_fileMenu->addAction(a);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(Action(QStringLiteral("actionExit")));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    for (const char* name :
+         {"actionAddPatient", "actionRemovePatient", "actionRiskFile", "actionSortPatients", "actionFindPatient"})
+        edit->addAction(Action(QString::fromLatin1(name)));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(Action(QStringLiteral("actionAbout")));
+}
+
+void CMainFrame::createToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_toolBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    for (const char* name : {"actionFileNew", "actionFileOpen", "actionFileSave"})
+        m_toolBar->addAction(Action(QString::fromLatin1(name)));
+    m_toolBar->addSeparator();
+    for (const char* name : {"actionAbout", "toolAddPatient", "toolRemovePatient", "toolRiskFile", "toolSortPatients",
+                             "toolFindPatient"})
+        m_toolBar->addAction(Action(QString::fromLatin1(name)));
+
+    auto* menuView = findChild<QMenu*>(QStringLiteral("menuView"));
+    QAction* toggleToolBar = m_toolBar->toggleViewAction();
+    toggleToolBar->setObjectName(QStringLiteral("actionViewToolbar"));
+    toggleToolBar->setText(QStringLiteral("&Toolbar"));
+    toggleToolBar->setStatusTip(QStringLiteral("Show or hide the toolbar"));
+    menuView->addAction(toggleToolBar);
+
+    QAction* toggleStatus = MakeAction(this, "actionViewStatusBar", QStringLiteral("&Status Bar"),
+                                       QStringLiteral("Show or hide the status bar\nToggle StatusBar"));
+    toggleStatus->setCheckable(true);
+    toggleStatus->setChecked(true);
+    connect(toggleStatus, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    menuView->addAction(toggleStatus);
+}
+
+void CMainFrame::createStatusBar()
+{
+    // Temporary messages (the prompts of menu items and buttons) cover the idle text.
+    statusBar()->addWidget(new QLabel(QStringLiteral("Ready")), 1);
+}
+
+void CMainFrame::ShowInitially()
+{
+    const std::optional<QString> text = m_settings.WindowPos();
+    const std::optional<WindowPlacement> placement =
+        text ? ParseWindowPlacement(text->toStdString()) : std::nullopt;
+    if (placement)
+        ShowWithPlacement(*this, *placement);
+    else
+        show();
+    raise();
+}
+
+bool CMainFrame::newFile()
+{
+    if (!maybeSave())
+        return false;
+    m_doc.OnNewDocument();
+    updateTitle();
+    return true;
+}
+
+void CMainFrame::open()
+{
+    if (!maybeSave())
+        return;
+    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(CCorvaneDoc::kFilter));
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+bool CMainFrame::openFile(const QString& path)
+{
+    if (!m_doc.OnOpenDocument(path))
+        return false;
+    setCurrentFile(path);
+    return true;
+}
+
+bool CMainFrame::save()
+{
+    if (m_doc.PathName().isEmpty())
+        return saveAs();
+    return m_doc.OnSaveDocument(m_doc.PathName());
+}
+
+bool CMainFrame::saveAs()
+{
+    const QString suggested = m_doc.PathName().isEmpty() ? QString() : m_doc.PathName();
+    const QString path = m_prompts.AskSaveFileName(suggested, QString::fromLatin1(CCorvaneDoc::kFilter));
+    if (path.isEmpty())
+        return false;
+    if (!m_doc.OnSaveDocument(path))
+        return false;
+    setCurrentFile(path);
+    return true;
+}
+
+void CMainFrame::about()
+{
+    CAboutDlg dialog(this);
+    m_prompts.RunDialog(dialog);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    writePlacement();
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CMainFrame::maybeSave()
+{
+    if (!m_doc.IsModified())
+        return true;
+    switch (m_prompts.AskSaveChanges(m_doc.Title())) {
+    case Prompts::SaveChoice::Save: return save();
+    case Prompts::SaveChoice::Discard: return true;
+    case Prompts::SaveChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void CMainFrame::setCurrentFile(const QString& path)
+{
+    if (!path.isEmpty())
+        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), path));
+    updateRecentFileActions();
+    updateTitle();
+}
+
+void CMainFrame::updateRecentFileActions()
+{
+    const QStringList files = m_settings.RecentFiles();
+    for (std::size_t i = 0; i < m_recentActions.size(); ++i) {
+        const qsizetype index = static_cast<qsizetype>(i);
+        QAction* a = m_recentActions[i];
+        if (index < files.size()) {
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[index]).fileName()));
+            a->setData(files[index]);
+            a->setVisible(true);
+        } else {
+            a->setVisible(false);
+        }
+    }
+    m_recentPlaceholder->setVisible(files.isEmpty());
+}
+
+void CMainFrame::openRecentFile()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action == nullptr || !maybeSave())
+        return;
+    const QString path = action->data().toString();
+    if (openFile(path))
+        return;
+    QStringList files = m_settings.RecentFiles();
+    files.removeAll(path);
+    m_settings.SetRecentFiles(files);
+    updateRecentFileActions();
+}
+
+void CMainFrame::updateTitle()
+{
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(m_doc.Title(), QString::fromLatin1(kFrameTitle)));
+    setWindowModified(m_doc.IsModified());
+}
+
+void CMainFrame::writePlacement()
+{
+    const WindowPlacement placement = PlacementForClose(CaptureWindowPlacement(*this));
+    m_settings.SetWindowPos(QString::fromStdString(FormatWindowPlacement(placement)));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/CCorvaneDoc.h"
+#include "patients/PatientFile.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class AppSettings;
+class CCorvaneView;
+class Prompts;
+class QAction;
+class QMenu;
+class QToolBar;
+
+// The single top-level window: menu, toolbar, status bar and the patient form. It owns the
+// document and the form view, asks to save a changed file before New, Open and Exit, keeps the
+// four most recent files and stores its placement in "Settings"/"WindowPos" when it closes
+// (also when the close is then cancelled).
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // patients is the list the form starts with; path is the file it came from (empty for a new
+    // file).
+    CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients = PatientFile(),
+               const QString& path = QString(), QWidget* parent = nullptr);
+
+    CCorvaneDoc& Document() { return m_doc; }
+    CCorvaneView* View() const { return m_view; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    // The action with the given object name, e.g. "actionFileNew" or "toolAddPatient".
+    QAction* Action(const QString& objectName) const;
+
+    // Shows the window at its saved placement, or where the platform chooses when none is valid.
+    void ShowInitially();
+
+    bool newFile();
+    // Asks to save changes, then for a file to open.
+    void open();
+    // Opens path without asking; a refused file is reported and changes nothing.
+    bool openFile(const QString& path);
+    bool save();
+    bool saveAs();
+    void about();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    bool maybeSave();
+    void setCurrentFile(const QString& path);
+    void updateRecentFileActions();
+    void openRecentFile();
+    void updateTitle();
+    void writePlacement();
+
+    AppSettings& m_settings;
+    Prompts& m_prompts;
+    CCorvaneDoc m_doc;
+    CCorvaneView* m_view = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QAction* m_recentPlaceholder = nullptr;
+    std::array<QAction*, 4> m_recentActions{};
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Opens documents and links with the desktop's registered application. Tests substitute an
+// implementation that records the request and answers with a primed result.
+class DesktopShell {
+public:
+    virtual ~DesktopShell() = default;
+    // true when the desktop accepted the request.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+};
+
+class QtDesktopShell : public DesktopShell {
+public:
+    bool OpenUrl(const QUrl& url) override;
+};
+
+// A document that ships next to the program, e.g. "Risk program details.doc". Only fixed names
+// are passed here; the folder is the program's own, never one taken from outside input.
+QUrl ProgramDocumentUrl(const QString& fileName);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QDialog;
+
+// The modal questions and messages of the shell. The Qt implementation shows real dialogs;
+// tests substitute a scripted implementation that records messages and returns primed answers.
+class Prompts {
+public:
+    enum class SaveChoice { Save, Discard, Cancel };
+
+    virtual ~Prompts() = default;
+
+    // A message box with one OK button. warning selects the warning icon and sound.
+    virtual void ShowMessage(const QString& text, bool warning = false) = 0;
+    // "Save changes to <name>?" with Yes, No and Cancel.
+    virtual SaveChoice AskSaveChanges(const QString& documentName) = 0;
+    // File dialogs on filter; an empty result means cancelled.
+    virtual QString AskOpenFileName(const QString& filter) = 0;
+    virtual QString AskSaveFileName(const QString& suggestedPath, const QString& filter) = 0;
+    // Runs a prepared modal dialog and returns its QDialog::DialogCode.
+    virtual int RunDialog(QDialog& dialog) = 0;
+};
+
+// Real message boxes and file dialogs, parented to parent when it is set.
+class QtPrompts : public Prompts {
+public:
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    void ShowMessage(const QString& text, bool warning = false) override;
+    SaveChoice AskSaveChanges(const QString& documentName) override;
+    QString AskOpenFileName(const QString& filter) override;
+    QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
+    int RunDialog(QDialog& dialog) override;
+
+private:
+    QWidget* m_parent = nullptr;
+};

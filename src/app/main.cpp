@@ -1,0 +1,6 @@
+#include "app/CCorvaneApp.h"
+
+int main(int argc, char** argv)
+{
+    return RunCorvane(argc, argv);
+}
