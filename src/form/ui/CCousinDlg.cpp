@@ -36,8 +36,8 @@ CCousinDlg::CCousinDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget
         auto* auntsLabel = new QLabel(QString::fromLatin1(auntsTitles[s]), box);
         QLineEdit* auntsEdit = MakeReadOnlyEdit(box);
         FillCount(auntsEdit, aunts[s]->count);
-        grid->addWidget(auntsLabel, 0, 0, 1, 3);
-        grid->addWidget(auntsEdit, 0, 3, Qt::AlignLeft);
+        grid->addWidget(auntsLabel, 0, 0, 1, 2);
+        grid->addWidget(auntsEdit, 0, 2, Qt::AlignCenter);
 
         // Column headers: the aunts' own data (read-only), then per cousin a flag and an age.
         const int firstCousinColumn = 6;
