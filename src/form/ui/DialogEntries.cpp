@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 void DialogEntryReader::ReadIntEntry(QLineEdit* edit, int& value)
 {
     if (!m_ok)

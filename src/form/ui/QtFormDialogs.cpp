@@ -6,14 +6,13 @@
 #include "form/ui/CFindPatientDlg.h"
 #include "form/ui/CGeneticTestDlg.h"
 #include "form/ui/CHalfSistersDlg.h"
-#include "form/ui/CNieceDlg.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 QtFormDialogs::QtFormDialogs(QWidget* parent) : m_parent(parent) {}
 
-QtFormDialogs::~QtFormDialogs() = default;
+QtFormDialogs::~QtFormDialogs() { delete m_nieceDlg.data(); }
 
 std::function<void(const std::string&)> QtFormDialogs::MessageFn()
 {
@@ -39,7 +38,7 @@ void QtFormDialogs::EditExtraRelatives(const std::string& title, RelativeGroup& 
 void QtFormDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces)
 {
     if (!m_nieceDlg)
-        m_nieceDlg = std::make_unique<CNieceDlg>(MessageFn(), m_parent);
+        m_nieceDlg = new CNieceDlg(MessageFn(), m_parent);
     m_nieceDlg->Open(sisters, nieces);
 }
 

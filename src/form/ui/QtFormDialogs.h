@@ -2,10 +2,12 @@
 
 #include "form/FormDialogs.h"
 
-#include <functional>
-#include <memory>
+#include <QPointer>
 
-class CNieceDlg;
+#include <functional>
+
+#include "form/ui/CNieceDlg.h"
+
 class QWidget;
 
 // The relatives dialogs of the patient form, opened modally over a parent widget.
@@ -16,13 +18,14 @@ class QWidget;
 // SetFamilyViewHandler and does nothing without one.
 //
 // The niece dialog is built at the first opening and kept for the object's life; its values
-// live in the NieceData handed in at each opening.
+// live in the NieceData handed in at each opening. It is a child of the parent widget, so it
+// goes with whichever of the two is destroyed first.
 class QtFormDialogs : public FormDialogs {
 public:
     using MessageHandler = std::function<void(const std::string& text)>;
     using FamilyViewHandler = std::function<void(const PatientRecord& record)>;
 
-    // parent must outlive this object.
+    // parent, which may be null, is the parent of every dialog opened.
     explicit QtFormDialogs(QWidget* parent);
     ~QtFormDialogs() override;
 
@@ -46,5 +49,5 @@ private:
     QWidget* m_parent;
     MessageHandler m_showMessage;
     FamilyViewHandler m_showFamilyView;
-    std::unique_ptr<CNieceDlg> m_nieceDlg;
+    QPointer<CNieceDlg> m_nieceDlg; // a child of m_parent when there is one
 };

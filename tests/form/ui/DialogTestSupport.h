@@ -12,18 +12,10 @@
 #include <string>
 #include <vector>
 
-// Runs dialogs offscreen with a QApplication and collects the messages they would show.
+// Collects the messages that the dialogs under test would show. The QApplication lives for the
+// whole test program (DialogTestSupport.cpp).
 class DialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "form_ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr)
-            new QApplication(argc, argv);
-    }
-
     ShowMessageFn Messages()
     {
         return [this](const std::string& text) { m_messages.push_back(text); };

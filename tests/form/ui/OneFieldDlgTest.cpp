@@ -4,6 +4,7 @@
 
 #include "form/ValueEntry.h"
 #include "form/ui/CExtraRelativesDlg.h"
+#include "form/ui/CNieceDlg.h"
 #include "form/ui/DialogKeys.h"
 
 #include <QLabel>
@@ -152,6 +153,35 @@ TEST_F(OneFieldDlgTest, RelativesDialogsReportThroughTheOwnersMessageHandler)
     dialogs.SetFamilyViewHandler([&viewed](const PatientRecord&) { viewed = true; });
     dialogs.ShowFamilyView(PatientRecord{});
     EXPECT_TRUE(viewed);
+}
+
+TEST_F(OneFieldDlgTest, NieceDialogIsKeptAndShowsTheDataOfEachOpening)
+{
+    QtFormDialogs dialogs(nullptr);
+    NieceDialogSisters sisters;
+    sisters.sistersCount = 1;
+    NieceData first;
+    NieceData second;
+    second.brother = {2, {50, 52}};
+    CNieceDlg* opened = nullptr;
+    OnOpenDialog<CNieceDlg>([&opened](CNieceDlg& dialog) {
+        opened = &dialog;
+        dialog.CountEdit(3)->setText("1");
+        dialog.AgeEdit(3, 0)->setText("44");
+        dialog.OkButton()->click();
+    });
+    dialogs.EditNieces(sisters, first);
+    EXPECT_EQ(first.brother.count, 1);
+    EXPECT_EQ(first.brother.ages[0], 44);
+
+    OnOpenDialog<CNieceDlg>([&opened](CNieceDlg& dialog) {
+        EXPECT_EQ(&dialog, opened);
+        EXPECT_EQ(dialog.CountEdit(3)->text(), "2");
+        EXPECT_EQ(dialog.AgeEdit(3, 1)->text(), "52");
+    });
+    dialogs.EditNieces(sisters, second);
+    EXPECT_EQ(second.brother.count, 2);
+    EXPECT_EQ(first.brother.count, 1);
 }
 
 } // namespace
