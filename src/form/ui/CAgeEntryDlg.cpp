@@ -1,0 +1,56 @@
+#include "form/ui/CAgeEntryDlg.h"
+
+#include "form/ui/DialogKeys.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CAgeEntryDlg::CAgeEntryDlg(const QString& title, const QString& label, int storedAge, ShowMessageFn showMessage,
+                           QWidget* parent, int screenClass)
+    : QDialog(parent), m_showMessage(std::move(showMessage)), m_value(storedAge)
+{
+    setWindowTitle(title);
+    auto* root = new QGridLayout(this);
+    auto* text = new QLabel(label, this);
+    m_edit = MakeNumberEdit(this);
+    text->setBuddy(m_edit);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    root->addWidget(text, 0, 0);
+    root->addWidget(m_edit, 0, 1, Qt::AlignVCenter);
+    root->addWidget(m_ok, 0, 2, Qt::AlignVCenter);
+    root->setHorizontalSpacing(10);
+    connect(m_ok, &QPushButton::clicked, this, &CAgeEntryDlg::accept);
+
+    FillIntEntry(m_edit, storedAge);
+    ArrangeDialog(this, root, screenClass);
+    DialogKeys::Install(this, DialogKeys::kOneField, m_ok);
+    m_edit->setFocus();
+    m_edit->selectAll();
+}
+
+void CAgeEntryDlg::accept()
+{
+    int value = m_value;
+    DialogEntryReader reader(m_showMessage);
+    reader.ReadIntEntry(m_edit, value);
+    if (!reader.Ok())
+        return;
+    m_value = value;
+    QDialog::accept();
+}
+
+COvarianAgeDlg::COvarianAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent, int screenClass)
+    : CAgeEntryDlg(QStringLiteral("Age at ovarian cancer"), QStringLiteral("Age at \novarian \ncancer:"), storedAge,
+                   std::move(showMessage), parent, screenClass)
+{
+}
+
+CSecondBreastAgeDlg::CSecondBreastAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent,
+                                         int screenClass)
+    : CAgeEntryDlg(QStringLiteral("Age at which second breast affected"),
+                   QStringLiteral("Age at which second breast affected:"), storedAge, std::move(showMessage),
+                   parent, screenClass)
+{
+}

@@ -1,0 +1,65 @@
+#include "form/ui/DialogKeys.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+DialogKeys::DialogKeys(QDialog* dialog, Mode mode, QAbstractButton* ok)
+    : QObject(dialog), m_dialog(dialog), m_mode(mode), m_ok(ok)
+{
+}
+
+void DialogKeys::Install(QDialog* dialog, Mode mode, QAbstractButton* ok)
+{
+    auto* keys = new DialogKeys(dialog, mode, ok);
+    dialog->setProperty(kOwnKeysProperty, true);
+    // A push button's own default handling must never compete with the keys set here.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    dialog->installEventFilter(keys);
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        child->installEventFilter(keys);
+}
+
+bool DialogKeys::HandlesOwnKeys(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return false;
+    const QWidget* window = widget->window();
+    return window != nullptr && window->property(kOwnKeysProperty).toBool();
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_forwarding)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+
+    const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool isTab = key->key() == Qt::Key_Tab;
+    const bool confirms = m_mode == kOneField ? isReturn : isTab;
+    const bool movesFocus = m_mode == kOneField ? isTab : isReturn;
+
+    if (confirms) {
+        if (m_ok != nullptr && m_ok->isEnabled())
+            m_ok->click();
+        return true;
+    }
+    if (movesFocus && isReturn) {
+        // Moving on is the toolkit's own Tab navigation, so the focus chain is the dialog's.
+        QWidget* target = m_dialog->focusWidget() != nullptr ? m_dialog->focusWidget() : m_dialog;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        m_forwarding = true;
+        QCoreApplication::sendEvent(target, &tab);
+        m_forwarding = false;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,89 @@
+#include "form/ui/QtFormDialogs.h"
+
+#include "form/ui/CAgeEntryDlg.h"
+#include "form/ui/CCousinDlg.h"
+#include "form/ui/CExtraRelativesDlg.h"
+#include "form/ui/CFindPatientDlg.h"
+#include "form/ui/CGeneticTestDlg.h"
+#include "form/ui/CHalfSistersDlg.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+QtFormDialogs::QtFormDialogs(QWidget* parent) : m_parent(parent) {}
+
+QtFormDialogs::~QtFormDialogs() { delete m_nieceDlg.data(); }
+
+std::function<void(const std::string&)> QtFormDialogs::MessageFn()
+{
+    return [this](const std::string& text) { ShowMessage(text); };
+}
+
+void QtFormDialogs::ShowMessage(const std::string& text)
+{
+    if (m_showMessage) {
+        m_showMessage(text);
+        return;
+    }
+    QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), QString::fromStdString(text),
+                         QMessageBox::Ok);
+}
+
+void QtFormDialogs::EditExtraRelatives(const std::string& title, RelativeGroup& group)
+{
+    CExtraRelativesDlg dialog(QString::fromStdString(title), group, MessageFn(), m_parent);
+    dialog.exec();
+}
+
+void QtFormDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces)
+{
+    if (!m_nieceDlg)
+        m_nieceDlg = new CNieceDlg(MessageFn(), m_parent);
+    m_nieceDlg->Open(sisters, nieces);
+}
+
+void QtFormDialogs::EditCousins(PatientRecord& record)
+{
+    CCousinDlg dialog(record, MessageFn(), m_parent);
+    dialog.exec();
+}
+
+void QtFormDialogs::EditHalfSisters(PatientRecord& record)
+{
+    CHalfSistersDlg dialog(record, MessageFn(), m_parent);
+    dialog.exec();
+}
+
+void QtFormDialogs::EditGeneticTests(PatientRecord& record)
+{
+    CGeneticTestDlg dialog(record, m_parent);
+    dialog.exec();
+}
+
+int QtFormDialogs::AskOvarianAge(int storedAge)
+{
+    COvarianAgeDlg dialog(storedAge, MessageFn(), m_parent);
+    dialog.exec();
+    return dialog.Value();
+}
+
+int QtFormDialogs::AskSecondBreastAge(int storedAge)
+{
+    CSecondBreastAgeDlg dialog(storedAge, MessageFn(), m_parent);
+    dialog.exec();
+    return dialog.Value();
+}
+
+std::optional<std::string> QtFormDialogs::AskPatientIdToFind()
+{
+    CFindPatientDlg dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.PatientId();
+}
+
+void QtFormDialogs::ShowFamilyView(const PatientRecord& record)
+{
+    if (m_showFamilyView)
+        m_showFamilyView(record);
+}
