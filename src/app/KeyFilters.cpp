@@ -1,5 +1,7 @@
 #include "app/KeyFilters.h"
 
+#include "form/ui/DialogKeys.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QVariant>
@@ -42,6 +44,9 @@ bool CAppKeyFilter::eventFilter(QObject* watched, QEvent* event)
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const int typed = keyEvent->key();
     if (widget == nullptr || (!IsReturn(typed) && typed != Qt::Key_Tab))
+        return false;
+    // The relatives dialogs already give Return and Tab their meaning themselves.
+    if (DialogKeys::HandlesOwnKeys(widget))
         return false;
     const Qt::KeyboardModifiers other = keyEvent->modifiers() & ~Qt::KeypadModifier;
     if (other != Qt::NoModifier)
