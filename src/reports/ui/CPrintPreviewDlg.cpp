@@ -97,10 +97,10 @@ void CPrintPreviewDlg::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(SummaryFont());
+    const SummaryPlacement at = PreviewSummaryPlacement(width(), m_screenClass);
+    painter.setFont(FitFontToWidth(SummaryFont(), SummaryLeftLines(m_inputs.summary), at.xRight - at.x - at.lineHeight / 4.0, this));
     painter.setPen(Qt::black);
     QPainterSurface surface(painter);
-    const SummaryPlacement at = PreviewSummaryPlacement(width(), m_screenClass);
     DrawPatientSummary(surface, m_inputs.summary, at.x, at.y, at.xRight, at.lineHeight);
 }
 

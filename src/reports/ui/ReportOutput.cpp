@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
+#include <algorithm>
 
 #include "form/ScreenClass.h"
 #include "reports/ui/QPainterSurface.h"
@@ -42,9 +44,44 @@ void DrawOnPaintedPage(QPainter& painter, QPaintDevice& device, const PageDrawin
     draw(surface, device.width(), X, Y);
 }
 
-void DrawReport(DrawingSurface& surface, int pageWidth, int X, int Y, const ReportInputs& in)
+} // namespace
+
+QFont FitFontToWidth(const QFont& font, const std::vector<std::string>& lines, double maxWidth, QPaintDevice* device)
 {
-    DrawReportPage(surface, PrintedReportPageGeometry(pageWidth, X, Y, ScreenDpi()), in);
+    const auto widest = [&](const QFont& f) {
+        const QFontMetricsF metrics(f, device);
+        double w = 0.0;
+        for (const std::string& line : lines)
+            w = std::max(w, metrics.horizontalAdvance(QString::fromStdString(line)));
+        return w;
+    };
+    const double width = widest(font);
+    if (width <= maxWidth || width <= 0.0)
+        return font;
+    QFont fitted = font;
+    const double scale = std::max(maxWidth / width, 2.0 / 3.0);
+    if (font.pixelSize() > 0)
+        fitted.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+    else
+        fitted.setPointSizeF(font.pointSizeF() * scale);
+    return fitted;
+}
+
+ReportPageGeometry FitSummaryFont(ReportPageGeometry g, const ReportInputs& in, QPaintDevice* device)
+{
+    const QFont nominal = QPainterSurface::MakeFont(g.summaryFace, g.summaryFontHeight, kFontWeightNormal, device);
+    const double room = g.summary.xRight - g.summary.x - g.summary.lineHeight / 4.0;
+    const QFont fitted = FitFontToWidth(nominal, SummaryLeftLines(in.summary), room, device);
+    if (fitted.pixelSize() != nominal.pixelSize())
+        g.summaryFontHeight = -fitted.pixelSize();
+    return g;
+}
+
+namespace {
+
+void DrawReport(QPaintDevice& device, DrawingSurface& surface, int pageWidth, int X, int Y, const ReportInputs& in)
+{
+    DrawReportPage(surface, FitSummaryFont(PrintedReportPageGeometry(pageWidth, X, Y, ScreenDpi()), in, &device), in);
 }
 
 } // namespace
@@ -65,7 +102,7 @@ std::optional<QString> PrintOnePage(QPrinter& printer, const PageDrawing& draw)
 
 std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in)
 {
-    return PrintOnePage(printer, [&](DrawingSurface& s, int pageWidth, int X, int Y) { DrawReport(s, pageWidth, X, Y, in); });
+    return PrintOnePage(printer, [&](DrawingSurface& s, int pageWidth, int X, int Y) { DrawReport(printer, s, pageWidth, X, Y, in); });
 }
 
 std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record)
@@ -103,7 +140,7 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
             file.cancelWriting();
             return failure(QObject::tr("the PDF could not be started"));
         }
-        DrawOnPaintedPage(painter, pdf, [&](DrawingSurface& s, int pageWidth, int X, int Y) { DrawReport(s, pageWidth, X, Y, in); });
+        DrawOnPaintedPage(painter, pdf, [&](DrawingSurface& s, int pageWidth, int X, int Y) { DrawReport(pdf, s, pageWidth, X, Y, in); });
         if (!painter.end()) {
             file.cancelWriting();
             return failure(QObject::tr("the PDF could not be completed"));
@@ -156,7 +193,10 @@ void CopyPictureToClipboard(int width, int height, const PictureDrawing& draw)
 
 QMimeData* MakeReportPictureMimeData(const ReportInputs& in)
 {
-    const ReportPageGeometry g = ClipboardReportPageGeometry(LargeFonts, ScreenDpi());
+    QImage reference(1, 1, QImage::Format_RGB32);
+    reference.setDotsPerMeterX(qRound(kPictureDpi / 0.0254));
+    reference.setDotsPerMeterY(qRound(kPictureDpi / 0.0254));
+    const ReportPageGeometry g = FitSummaryFont(ClipboardReportPageGeometry(LargeFonts, ScreenDpi()), in, &reference);
     return MakePictureMimeData(kReportPictureWidth, kReportPictureHeight,
                                [&](DrawingSurface& s) { DrawReportPage(s, g, in); });
 }

@@ -4,15 +4,27 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/ui/ReportPage.h"
 
+class QFont;
 class QMimeData;
+class QPaintDevice;
 class QPrinter;
 
 // Printing, PDF files and clipboard pictures of the report page and of the family tree.
+
+// The summary's left column must end before its right column: a long sentence (HRT used some
+// years ago, for some years) in a wide font would otherwise run into the results. Returns font,
+// made smaller when the widest of lines would pass maxWidth on device, but never below two
+// thirds of its size.
+QFont FitFontToWidth(const QFont& font, const std::vector<std::string>& lines, double maxWidth, QPaintDevice* device);
+// The page geometry with its summary font fitted on device, leaving a gap of a quarter of a
+// line height before the right column.
+ReportPageGeometry FitSummaryFont(ReportPageGeometry g, const ReportInputs& in, QPaintDevice* device);
 
 // The name of every print job.
 inline constexpr char kPrintJobName[] = "MyPrintJob";

@@ -1,6 +1,7 @@
 #include "reports/ui/ReportOutput.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
+#include "reports/ui/QPainterSurface.h"
 
 namespace {
 
@@ -134,4 +136,43 @@ TEST_F(ReportOutputTest, FamilyTreePrintsOnOneNamedPage)
     EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
     EXPECT_TRUE(RunPoppler("pdfinfo", {printer.outputFileName()}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))));
     EXPECT_TRUE(RunPoppler("pdftotext", {printer.outputFileName(), "-"}).contains(QLatin1String("45"))) << "the mother's age";
+}
+
+// A long sentence on the left must not run into the results on the right: the summary's font
+// shrinks just enough on the page and in the picture, and stays as it is for short sentences.
+TEST_F(ReportOutputTest, SummaryFontShrinksOnlyForALongLeftLine)
+{
+    QImage page(1, 1, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(600 / 0.0254));
+    page.setDotsPerMeterY(qRound(600 / 0.0254));
+    QImage screen(1, 1, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(qRound(96 / 0.0254));
+    screen.setDotsPerMeterY(qRound(96 / 0.0254));
+
+    ReportPatient hrt = SamplePatient("HRT");
+    hrt.record.hrtUse = kHrtStoppedLessThanFiveYearsAgo;
+    hrt.record.hrtYearsSinceUse = 5;
+    hrt.record.hrtYearsUsed = 12.5;
+    const ReportInputs longLine = MakeReportInputs(EvaluatedResults(40), hrt);
+
+    const struct {
+        const char* name;
+        ReportPageGeometry geometry;
+        QImage* device;
+    } rows[] = {
+        {"A4 page at 600 dpi", PrintedReportPageGeometry(4960, 600, 600), &page},
+        {"picture", ClipboardReportPageGeometry(false), &screen},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FitSummaryFont(r.geometry, m_report, r.device).summaryFontHeight, r.geometry.summaryFontHeight);
+
+        const ReportPageGeometry fitted = FitSummaryFont(r.geometry, longLine, r.device);
+        EXPECT_LT(fitted.summaryFontHeight, 0);
+        EXPECT_GT(fitted.summaryFontHeight, r.geometry.summaryFontHeight) << "a smaller em";
+        const QFont font = QPainterSurface::MakeFont(fitted.summaryFace, fitted.summaryFontHeight, kFontWeightNormal, r.device);
+        const double width = QFontMetricsF(font, r.device).horizontalAdvance(
+            QStringLiteral("Woman used HRT 5 years ago, for a period of 12.5 years."));
+        EXPECT_LT(r.geometry.summary.x + width, r.geometry.summary.xRight);
+    }
 }
