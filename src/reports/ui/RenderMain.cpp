@@ -5,17 +5,20 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSvgGenerator>
 #include <cstdio>
 #include <functional>
 
+#include "patients/PatientFile.h"
+#include "patients/PatientFileIO.h"
 #include "reports/FamilyTree.h"
 #include "reports/PatientSummary.h"
 #include "reports/RiskChart.h"
 #include "reports/ui/QPainterSurface.h"
+#include "reports/ui/ReportCommand.h"
+#include "reports/ui/ReportOutput.h"
+#include "reports/ui/ReportPage.h"
 #include "reports/ui/RenderSources.h"
 
 namespace {
@@ -58,41 +61,7 @@ bool SaveSvg(const QString& path, int width, int height, const Drawing& draw)
     return painter.end();
 }
 
-// The report page as the clipboard picture draws it, 600 by 1000 units.
-void DrawPictureReport(DrawingSurface& s, const Patient& p)
-{
-    s.FillRect(0, 0, 600, 1000, kWhite);
-    s.Save();
-    s.SelectFont("Arial", -(11 * 96 / 72), kFontWeightNormal);
-    const SummaryPlacement at = ClipboardSummaryPlacement();
-    DrawPatientSummary(s, p.summary, at.x, at.y, at.xRight, at.lineHeight);
-    s.Restore();
-    DrawFamilyTree(s, p.record, PreviewClipboardTreeGeometry());
-    DrawRiskChart(s, PageChartGeometry(ClipboardPageChartPlacement()), ChartDataFrom(p.results));
-}
-
-// The printed report page on an A4 PDF at 600 dots per inch.
-bool SavePdfReport(const QString& path, const Patient& p)
-{
-    QPdfWriter pdf(path);
-    pdf.setResolution(600);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(QString::fromStdString(p.record.id));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    const int X = pdf.logicalDpiX(), Y = pdf.logicalDpiY(), pageWidth = pdf.width();
-    QPainterSurface surface(painter, X / 96.0);
-    surface.Save();
-    surface.SelectFont("Arial", -(11 * Y / 72), kFontWeightNormal);
-    const SummaryPlacement at = PrintedSummaryPlacement(pageWidth, X, Y);
-    DrawPatientSummary(surface, p.summary, at.x, at.y, at.xRight, at.lineHeight);
-    surface.Restore();
-    DrawFamilyTree(surface, p.record, PreviewPrintTreeGeometry(pageWidth, X, Y));
-    DrawRiskChart(surface, PageChartGeometry(PrintedPageChartPlacement(X, Y)), ChartDataFrom(p.results));
-    return painter.end();
-}
+ReportInputs ReportOf(const Patient& p) { return MakeReportInputs(p.results, ReportPatient{p.record, p.summary.form}); }
 
 } // namespace
 
@@ -107,6 +76,8 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription("Draws family trees, risk charts and report pages into PNG, SVG and PDF files.");
     parser.addHelpOption();
     parser.addPositionalArgument("directory", "Where the pictures are written (created if missing).");
+    const QCommandLineOption patientsOption("patients", "Draws the patients of this patient file instead of the demonstration families.", "file");
+    parser.addOption(patientsOption);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     const QDir dir(args.isEmpty() ? QStringLiteral("corvane-render") : args.first());
@@ -115,10 +86,24 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    std::vector<RenderPatient> patients = RenderPatients();
+    if (parser.isSet(patientsOption)) {
+        PatientFile file;
+        if (const auto message = OpenPatientFile(file, parser.value(patientsOption).toStdString())) {
+            std::fprintf(stderr, "corvane-render: %s\n", message->c_str());
+            return 1;
+        }
+        patients.clear();
+        for (int i = 0; i < file.Count(); ++i) {
+            const PatientRecord& record = file.Records()[static_cast<std::size_t>(i)];
+            patients.push_back({std::to_string(i + 1) + (record.id.empty() ? "" : "-" + record.id), record});
+        }
+    }
+
     int failures = 0;
-    for (const RenderPatient& rp : RenderPatients()) {
+    for (const RenderPatient& rp : patients) {
         Patient p{rp.record, RenderResults(rp.record), {}};
-        p.summary.form = FormPartFromRecord(p.record);
+        p.summary.form = SummaryFormPartOfRecord(p.record);
         p.summary.record = SummaryRecordPart(p.record);
         p.summary.results = SummaryResultsPart(p.results);
 
@@ -129,7 +114,8 @@ int main(int argc, char* argv[])
         const Drawing chart = [&](DrawingSurface& s) {
             DrawRiskChart(s, RisksDialogChartGeometry(500, 350), ChartDataFrom(p.results));
         };
-        const Drawing page = [&](DrawingSurface& s) { DrawPictureReport(s, p); };
+        const ReportInputs report = ReportOf(p);
+        const Drawing page = [&](DrawingSurface& s) { DrawReportPage(s, ClipboardReportPageGeometry(false), report); };
 
         const struct {
             QString path;
@@ -140,7 +126,7 @@ int main(int argc, char* argv[])
             {stem + "-chart.png", SavePng(stem + "-chart.png", 500, 350, chart)},
             {stem + "-page.png", SavePng(stem + "-page.png", 600, 1000, page)},
             {stem + "-page.svg", SaveSvg(stem + "-page.svg", 600, 1000, page)},
-            {stem + "-page.pdf", SavePdfReport(stem + "-page.pdf", p)},
+            {stem + "-page.pdf", !ExportReportPdf((stem + "-page.pdf").toStdString(), report)},
         };
         for (const auto& out : outputs) {
             if (out.ok) {

@@ -161,14 +161,3 @@ RiskResults RenderResults(const PatientRecord& record)
     res.brca2Population = Percent(res.brca2PopulationValue, "%5.3f%%");
     return res;
 }
-
-SummaryInputs::FormPart FormPartFromRecord(const PatientRecord& record)
-{
-    SummaryInputs::FormPart f;
-    f.ageAtMenarche = record.ageAtMenarche;
-    f.parityChoice = record.GetParity();
-    f.ageAtFirstChild = record.ageAtFirstChild;
-    f.menopauseChoice = record.GetMenopauseStatus();
-    f.ageAtMenopause = record.GetAgeAtMenopause();
-    return f;
-}

@@ -18,6 +18,3 @@ struct RenderPatient {
 
 std::vector<RenderPatient> RenderPatients();
 RiskResults RenderResults(const PatientRecord& record);
-
-// The form values a summary needs, as the form would show this record in metric units.
-SummaryInputs::FormPart FormPartFromRecord(const PatientRecord& record);

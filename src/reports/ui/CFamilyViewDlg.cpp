@@ -1,0 +1,69 @@
+#include "reports/ui/CFamilyViewDlg.h"
+
+#include <QHBoxLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "reports/FamilyTree.h"
+#include "reports/ui/DrawingFrame.h"
+#include "reports/ui/ReportOutput.h"
+#include "reports/ui/ReportPrompts.h"
+
+namespace {
+
+void DrawFamilyView(DrawingSurface& s, const PatientRecord& record, int W, int H)
+{
+    s.FillRect(0, 0, W, H, kWhite);
+    DrawFamilyTree(s, record, FamilyViewTreeGeometry(record, W, H));
+}
+
+} // namespace
+
+CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, QWidget* parent, ReportPrompts* prompts)
+    : QDialog(parent), m_record(record), m_prompts(prompts)
+{
+    setWindowTitle(tr("Family View"));
+    setModal(true);
+    m_frame = new DrawingFrame([this](DrawingSurface& s, int W, int H) { DrawFamilyView(s, m_record, W, H); }, this);
+    m_frame->setMinimumSize(400, 300);
+
+    auto* copy = new QPushButton(tr("Copy to clipboard"), this);
+    auto* printButton = new QPushButton(tr("Print"), this);
+    auto* close = new QPushButton(tr("Close"), this);
+    copy->setAutoDefault(false);
+    printButton->setAutoDefault(false);
+    close->setDefault(true);
+    connect(copy, &QPushButton::clicked, this, &CFamilyViewDlg::copyToClipboard);
+    connect(printButton, &QPushButton::clicked, this, &CFamilyViewDlg::print);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 6, 6, 6);
+    buttons->addStretch();
+    buttons->addWidget(copy);
+    buttons->addWidget(printButton);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_frame, 1);
+    layout->addLayout(buttons);
+    resize(800, 600);
+}
+
+void CFamilyViewDlg::copyToClipboard()
+{
+    const int W = m_frame->width(), H = m_frame->height();
+    CopyPictureToClipboard(W, H, [&](DrawingSurface& s) { DrawFamilyView(s, m_record, W, H); });
+}
+
+void CFamilyViewDlg::print()
+{
+    ReportPrompts& prompts = m_prompts ? *m_prompts : DefaultReportPrompts();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!prompts.ConfirmPrint(printer, this))
+        return;
+    if (const auto message = PrintFamilyTree(printer, m_record))
+        prompts.ShowMessage(this, *message);
+}

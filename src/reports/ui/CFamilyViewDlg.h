@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+#include "patients/PatientRecord.h"
+
+class ReportPrompts;
+
+// "Family View": the woman's pedigree filling the dialog on a white ground, with
+// "Copy to clipboard", "Print" and "Close". Opened modally from "View Family History" after the
+// form has been written back into the record; it draws a copy of that record.
+class CFamilyViewDlg : public QDialog {
+    Q_OBJECT
+public:
+    // prompts answers the print and message dialogs; nullptr uses the real ones.
+    explicit CFamilyViewDlg(const PatientRecord& record, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
+
+    QWidget* Frame() const { return m_frame; }
+
+public slots:
+    // The tree as a picture of the frame's size (SVG and PNG), replacing the clipboard's content.
+    void copyToClipboard();
+    // One page, "MyPrintJob", with the tree's printout geometry.
+    void print();
+
+private:
+    PatientRecord m_record;
+    ReportPrompts* m_prompts;
+    QWidget* m_frame = nullptr;
+};

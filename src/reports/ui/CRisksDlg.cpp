@@ -1,0 +1,117 @@
+#include "reports/ui/CRisksDlg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "form/ScreenClass.h"
+#include "reports/RiskChart.h"
+#include "reports/ui/CPrintPreviewDlg.h"
+#include "reports/ui/DrawingFrame.h"
+
+namespace {
+
+QLineEdit* ResultField(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMinimumWidth(90);
+    edit->setMaximumWidth(120);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+// A block of rows of two texts under "Personal:" and "Population:" heads.
+QGridLayout* ResultBlock(QWidget* parent, const std::initializer_list<std::pair<const char*, std::pair<QLineEdit*, QLineEdit*>>>& rows)
+{
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QObject::tr("Personal:"), parent), 0, 1);
+    grid->addWidget(new QLabel(QObject::tr("Population:"), parent), 0, 2);
+    int row = 1;
+    for (const auto& [label, fields] : rows) {
+        grid->addWidget(new QLabel(QObject::tr(label), parent), row, 0);
+        grid->addWidget(fields.first, row, 1);
+        grid->addWidget(fields.second, row, 2);
+        ++row;
+    }
+    return grid;
+}
+
+} // namespace
+
+CRisksDlg::CRisksDlg(QWidget* parent, ReportPrompts* prompts) : QDialog(parent), m_prompts(prompts)
+{
+    setWindowTitle(tr("Risks"));
+    setModal(true);
+    for (QLineEdit*& text : m_texts)
+        text = ResultField(this);
+
+    QGridLayout* risks = ResultBlock(this, {
+        {"Risk after 10 years:", {m_texts[kRisk10], m_texts[kRisk10Population]}},
+        {"Lifetime risk:", {m_texts[kLifetime], m_texts[kLifetimePopulation]}},
+    });
+    QGridLayout* carriers = ResultBlock(this, {
+        {"No BRCA gene:", {m_texts[kNoBrca], m_texts[kNoBrcaPopulation]}},
+        {"BRCA1 gene:", {m_texts[kBrca1], m_texts[kBrca1Population]}},
+        {"BRCA2 gene:", {m_texts[kBrca2], m_texts[kBrca2Population]}},
+    });
+
+    auto* ok = new QPushButton(tr("OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_previewButton = new QPushButton(tr("Print Preview"), this);
+    m_previewButton->setAutoDefault(false);
+    connect(m_previewButton, &QPushButton::clicked, this, &CRisksDlg::printPreview);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(m_previewButton);
+    buttons->addStretch();
+
+    m_chart = new DrawingFrame(
+        [this](DrawingSurface& s, int W, int H) { DrawRiskChart(s, RisksDialogChartGeometry(W, H), ChartDataFrom(m_results)); },
+        this);
+    m_chart->setMinimumSize(440, 300);
+
+    auto* carrierColumn = new QVBoxLayout;
+    carrierColumn->addStretch();
+    carrierColumn->addLayout(carriers);
+
+    auto* layout = new QGridLayout(this);
+    layout->addLayout(risks, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(buttons, 0, 1, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(m_chart, 1, 0);
+    layout->addLayout(carrierColumn, 1, 1);
+    layout->setRowStretch(1, 1);
+    layout->setColumnStretch(0, 1);
+}
+
+void CRisksDlg::SetResults(const RiskResults& results)
+{
+    m_results = results;
+    const std::array<const std::string*, kTextCount> texts = {
+        &results.risk10, &results.lifetimeRisk, &results.risk10Population, &results.lifetimeRiskPopulation,
+        &results.noBrca, &results.noBrcaPopulation, &results.brca1, &results.brca1Population,
+        &results.brca2, &results.brca2Population,
+    };
+    for (int i = 0; i < kTextCount; ++i)
+        m_texts[static_cast<std::size_t>(i)]->setText(QString::fromStdString(*texts[static_cast<std::size_t>(i)]));
+    m_chart->update();
+}
+
+ReportInputs CRisksDlg::PreviewInputs() const
+{
+    return MakeReportInputs(m_results, m_patientProvider ? m_patientProvider() : ReportPatient{});
+}
+
+void CRisksDlg::printPreview()
+{
+    const ReportInputs inputs = PreviewInputs();
+    if (m_previewOpener) {
+        m_previewOpener(inputs);
+        return;
+    }
+    CPrintPreviewDlg preview(inputs, ScreenClass, this, m_prompts);
+    preview.exec();
+}

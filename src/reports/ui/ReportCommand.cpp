@@ -1,0 +1,105 @@
+#include "reports/ui/ReportCommand.h"
+
+#include <QGuiApplication>
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+#include "form/FormValues.h"
+#include "patients/PatientFile.h"
+#include "patients/PatientFileIO.h"
+#include "reports/ui/ReportOutput.h"
+#include "reports/ui/ReportPage.h"
+
+SummaryInputs::FormPart SummaryFormPart(const FormValues& values)
+{
+    SummaryInputs::FormPart f;
+    f.ageAtMenarche = values.ageAtMenarche;
+    f.parityChoice = values.parity;
+    f.ageAtFirstChild = values.ageAtFirstChild;
+    f.menopauseChoice = values.menopauseStatus;
+    f.ageAtMenopause = values.ageAtMenopause;
+    f.imperial = values.units == kUnitsImperial;
+    f.feet = values.heightFeet;
+    f.inches = values.heightInches;
+    f.stone = values.weightStone;
+    f.pounds = values.weightPounds;
+    return f;
+}
+
+SummaryInputs::FormPart SummaryFormPartOfRecord(const PatientRecord& record)
+{
+    FormValues values;
+    values.units = kUnitsMetric;
+    LoadFormValues(record, values);
+    return SummaryFormPart(values);
+}
+
+bool IsReportCommand(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--report" || arg.starts_with("--report="))
+            return true;
+    }
+    return false;
+}
+
+int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate, std::ostream& out,
+                     std::ostream& err)
+{
+    CLI::App app{"corvane --report: writes one patient's risk report as a PDF"};
+    app.footer("Exit status: 0 success, 1 a refused file, a patient outside the file or a failed write, 2 bad usage.");
+    int number = 0;
+    std::string output;
+    std::string patients;
+    app.add_option("--report", number, "Patient number, 1 for the first patient of the file")->required();
+    app.add_option("--output", output, "The PDF file to write")->required();
+    app.add_option("patients", patients, "The patient file")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << e.what() << "\n" << "Run with --help for usage.\n";
+        return 2;
+    }
+
+    PatientFile file;
+    if (const auto message = OpenPatientFile(file, patients)) {
+        err << *message << "\n";
+        return 1;
+    }
+    if (number < 1 || number > file.Count()) {
+        err << "Patient " << number << " is not in '" << patients << "': it holds " << file.Count()
+            << (file.Count() == 1 ? " patient" : " patients") << ".\n";
+        return 1;
+    }
+
+    PatientRecord record = file.Records()[static_cast<std::size_t>(number - 1)];
+    const SummaryInputs::FormPart form = SummaryFormPartOfRecord(record);
+    const RiskResults results = evaluate(record);
+
+    std::unique_ptr<QGuiApplication> ownApp;
+    if (!QGuiApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int appArgc = 1;
+        static char appName[] = "corvane";
+        static char* appArgv[] = {appName, nullptr};
+        ownApp = std::make_unique<QGuiApplication>(appArgc, appArgv);
+    }
+    if (const auto message = ExportReportPdf(output, MakeReportInputs(results, ReportPatient{record, form}))) {
+        err << *message << "\n";
+        return 1;
+    }
+    out << output << "\n";
+    return 0;
+}
+
+int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate)
+{
+    return RunReportCommand(argc, argv, evaluate, std::cout, std::cerr);
+}

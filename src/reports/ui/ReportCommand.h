@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+#include "evaluation/RiskResults.h"
+#include "patients/PatientRecord.h"
+#include "reports/PatientSummary.h"
+
+struct FormValues;
+
+// The headless report: corvane --report N --output report.pdf PATIENTS.txt
+//
+// Opens PATIENTS.txt, evaluates patient N (1-based, in file order) with evaluate, and writes her
+// one-page report as a PDF at the output path. The summary's form values are those the form
+// would show for the record in metric units.
+
+// Evaluates one record as "Calculate Risk" does; may change the record as the evaluation does.
+using PatientEvaluator = std::function<RiskResults(PatientRecord&)>;
+
+// True when the arguments ask for a report (one of them is "--report" or starts "--report=").
+bool IsReportCommand(int argc, const char* const* argv);
+
+// Runs the command; argv[0] is the program name. Needs a QGuiApplication; builds an offscreen
+// one for its own duration when none exists. Prints the written path on out and every failure,
+// naming the file and the patient, on err. Returns 0 on success, 1 when the patient file is
+// refused, N is outside the file or the PDF cannot be written, 2 on bad usage.
+int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate, std::ostream& out,
+                     std::ostream& err);
+// The same on the standard streams.
+int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate);
+
+// The summary's form part from the form's values: menarche, parity and first child, menopause
+// status and age, units, and the imperial height and weight as shown.
+SummaryInputs::FormPart SummaryFormPart(const FormValues& values);
+// The form part of a record shown in metric units (the form's load direction).
+SummaryInputs::FormPart SummaryFormPartOfRecord(const PatientRecord& record);

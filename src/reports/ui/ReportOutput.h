@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "patients/PatientRecord.h"
+#include "reports/DrawingSurface.h"
+#include "reports/ui/ReportPage.h"
+
+class QFont;
+class QMimeData;
+class QPaintDevice;
+class QPrinter;
+
+// Printing, PDF files and clipboard pictures of the report page and of the family tree.
+
+// The summary's left column must end before its right column: a long sentence (HRT used some
+// years ago, for some years) in a wide font would otherwise run into the results. Returns font,
+// made smaller when the widest of lines would pass maxWidth on device, but never below two
+// thirds of its size.
+QFont FitFontToWidth(const QFont& font, const std::vector<std::string>& lines, double maxWidth, QPaintDevice* device);
+// The page geometry with its summary font fitted on device, leaving a gap of a quarter of a
+// line height before the right column.
+ReportPageGeometry FitSummaryFont(ReportPageGeometry g, const ReportInputs& in, QPaintDevice* device);
+
+// The name of every print job.
+inline constexpr char kPrintJobName[] = "MyPrintJob";
+
+// Draws one page on a surface in device dots: pageWidth is the printable width in dots, X and
+// Y the horizontal and vertical dots per inch.
+using PageDrawing = std::function<void(DrawingSurface& surface, int pageWidth, int X, int Y)>;
+
+// Prints one page as the job "MyPrintJob" on an already configured printer. Returns nothing on
+// success, else the message to show (the job could not be started or did not complete).
+std::optional<QString> PrintOnePage(QPrinter& printer, const PageDrawing& draw);
+
+// The report page on the printer, laid out in inches from its resolution.
+std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in);
+// The family tree alone, with the tree's printout geometry (parents' line 2 inches down).
+std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record);
+
+// Writes the report as a one-page A4 PDF at 600 dots per inch with the printed page's geometry
+// (from the paper's top-left corner). The file is written beside its final name and moved into
+// place only when complete, so a failed export leaves an existing file at path untouched.
+// Returns nothing on success, else a message naming the path and the reason.
+std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in);
+
+// A picture of width by height units: an SVG ("image/svg+xml", 96 units per inch) and a PNG of
+// width by height pixels, both on a white ground. The caller owns the result.
+using PictureDrawing = std::function<void(DrawingSurface& surface)>;
+QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw);
+// Replaces whatever the clipboard held with the picture.
+void CopyPictureToClipboard(int width, int height, const PictureDrawing& draw);
+
+// The report page as the clipboard picture: 600 by 1000 units, summary font by LargeFonts.
+QMimeData* MakeReportPictureMimeData(const ReportInputs& in);
+void CopyReportToClipboard(const ReportInputs& in);

@@ -1,0 +1,187 @@
+#include "reports/ui/CFamilyViewDlg.h"
+#include "reports/ui/CPrintPreviewDlg.h"
+#include "reports/ui/CRisksDlg.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ReportTestSupport.h"
+
+namespace {
+
+class ReportDialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+
+    QPushButton* Button(QWidget& dialog, const QString& text)
+    {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompts m_prompts;
+};
+
+} // namespace
+
+TEST_F(ReportDialogsTest, RisksShowsTheTextsAsTheEvaluationWroteThem)
+{
+    CRisksDlg dialog(nullptr, &m_prompts);
+    EXPECT_EQ(dialog.windowTitle(), "Risks");
+    dialog.SetResults(EvaluatedResults(40));
+    const struct {
+        CRisksDlg::Text field;
+        const char* text;
+    } rows[] = {
+        {CRisksDlg::kRisk10, "12.346%"},        {CRisksDlg::kRisk10Population, " 2.430%"},
+        {CRisksDlg::kLifetime, "28.460%"},      {CRisksDlg::kLifetimePopulation, " 9.120%"},
+        {CRisksDlg::kNoBrca, "90.00%"},         {CRisksDlg::kNoBrcaPopulation, "99.70%"},
+        {CRisksDlg::kBrca1, " 8.230%"},         {CRisksDlg::kBrca1Population, " 0.150%"},
+        {CRisksDlg::kBrca2, " 1.770%"},         {CRisksDlg::kBrca2Population, " 0.150%"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(dialog.TextField(r.field)->text().toStdString(), r.text);
+}
+
+// Typing over a result changes nothing that is previewed: the preview gets the figures the
+// evaluation set, and the current patient from the view.
+TEST_F(ReportDialogsTest, PreviewGetsTheEvaluatedFiguresAfterATextWasTypedOver)
+{
+    CRisksDlg dialog(nullptr, &m_prompts);
+    dialog.SetPatientProvider([] { return SamplePatient("Current"); });
+    std::vector<ReportInputs> previews;
+    dialog.SetPreviewOpener([&](const ReportInputs& in) { previews.push_back(in); });
+    dialog.SetResults(EvaluatedResults(40));
+
+    for (const CRisksDlg::Text field : {CRisksDlg::kRisk10, CRisksDlg::kLifetimePopulation, CRisksDlg::kBrca1}) {
+        dialog.TextField(field)->selectAll();
+        QTest::keyClicks(dialog.TextField(field), "55.5%");
+    }
+    ASSERT_EQ(dialog.TextField(CRisksDlg::kRisk10)->text(), "55.5%");
+    QTest::mouseClick(dialog.PrintPreviewButton(), Qt::LeftButton);
+
+    ASSERT_EQ(previews.size(), 1u);
+    const ReportInputs& in = previews.front();
+    EXPECT_DOUBLE_EQ(in.summary.results.risk10, 12.346);
+    EXPECT_DOUBLE_EQ(in.summary.results.lifetimeRiskPopulation, 9.12);
+    EXPECT_DOUBLE_EQ(in.summary.results.brca1, 8.23);
+    EXPECT_EQ(in.summary.results.age, 40);
+    EXPECT_EQ(in.chart.intervals, 4);
+    EXPECT_DOUBLE_EQ(in.chart.curve.personal[4], 0.24);
+    EXPECT_EQ(in.record.id, "Current");
+
+    // The next evaluation overwrites what was typed.
+    RiskResults next = EvaluatedResults(50);
+    next.risk10 = " 3.000%";
+    dialog.SetResults(next);
+    EXPECT_EQ(dialog.TextField(CRisksDlg::kRisk10)->text(), " 3.000%");
+}
+
+TEST_F(ReportDialogsTest, PreviewLayoutFollowsTheScreenClass)
+{
+    const struct {
+        int screenClass;
+        bool compact;
+        int summaryPoints; // 0: the dialog's own font
+    } rows[] = {{0, false, 0}, {1, true, 9}, {2, false, 9}, {3, true, 8}, {4, false, 8}};
+    const ReportInputs in = MakeReportInputs(EvaluatedResults(40), SamplePatient("P1"));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "class " << r.screenClass);
+        CPrintPreviewDlg dialog(in, r.screenClass, nullptr, &m_prompts);
+        EXPECT_EQ(dialog.windowTitle(), "Print Preview");
+        EXPECT_EQ(dialog.IsCompact(), r.compact);
+        EXPECT_EQ(dialog.SummaryFont().pointSize(), r.summaryPoints ? r.summaryPoints : dialog.font().pointSize());
+        // The page reads top to bottom: summary band, tree, chart, buttons.
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_LT(dialog.TreeFrame()->geometry().bottom(), dialog.ChartFrame()->geometry().top());
+        EXPECT_LT(dialog.ChartFrame()->geometry().bottom(), Button(dialog, "Close")->geometry().top());
+        EXPECT_GE(dialog.TreeFrame()->geometry().top(), 10 * 12) << "room for ten summary lines";
+    }
+}
+
+TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
+{
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), 0, nullptr, &m_prompts);
+
+    Button(dialog, "Print")->click();
+    EXPECT_EQ(m_prompts.printDialogs, 1);
+    EXPECT_TRUE(m_prompts.messages.empty()) << "a cancel is silent";
+
+    m_prompts.printToFile = m_dir.filePath("printed.pdf");
+    Button(dialog, "Print")->click();
+    EXPECT_TRUE(QFile::exists(m_prompts.printToFile));
+    EXPECT_TRUE(m_prompts.messages.empty());
+
+    // A job that cannot start is told, not passed over in silence.
+    m_prompts.printToFile = m_dir.filePath("no-such-folder/printed.pdf");
+    Button(dialog, "Print")->click();
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.messages[0].startsWith("Could not start the print job")) << m_prompts.messages[0].toStdString();
+}
+
+TEST_F(ReportDialogsTest, PreviewSavesAPdfWhereTheUserChose)
+{
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), 0, nullptr, &m_prompts);
+
+    Button(dialog, "Save as PDF...")->click(); // cancelled: no path
+    EXPECT_TRUE(m_prompts.messages.empty());
+
+    m_prompts.pdfPath = m_dir.filePath("saved.pdf");
+    Button(dialog, "Save as PDF...")->click();
+    QFile saved(m_prompts.pdfPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5) == "%PDF-");
+
+    m_prompts.pdfPath = m_dir.filePath("no-such-folder/saved.pdf");
+    Button(dialog, "Save as PDF...")->click();
+    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.messages[0].contains("no-such-folder")) << m_prompts.messages[0].toStdString();
+}
+
+TEST_F(ReportDialogsTest, PreviewCopiesThePagePicture)
+{
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), 0, nullptr, &m_prompts);
+    Button(dialog, "Copy to Clipboard")->click();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->data("image/svg+xml").contains("Woman&apos;s age is 40 years.") ||
+                mime->data("image/svg+xml").contains("age is 40 years."));
+    EXPECT_TRUE(mime->hasImage());
+}
+
+TEST_F(ReportDialogsTest, FamilyViewCopiesThePictureOfItsFrameAndPrints)
+{
+    const ReportPatient patient = SamplePatient("P1");
+    CFamilyViewDlg dialog(patient.record, nullptr, &m_prompts);
+    EXPECT_EQ(dialog.windowTitle(), "Family View");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    Button(dialog, "Copy to clipboard")->click();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    const QSize frame = dialog.Frame()->size();
+    EXPECT_TRUE(mime->data("image/svg+xml").contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(frame.width()).arg(frame.height()).toUtf8()));
+    EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), frame);
+
+    // The frame is drawn on a white ground.
+    const QImage shown = dialog.Frame()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::white));
+
+    m_prompts.printToFile = m_dir.filePath("tree.pdf");
+    Button(dialog, "Print")->click();
+    EXPECT_TRUE(QFile::exists(m_prompts.printToFile));
+    EXPECT_TRUE(m_prompts.messages.empty());
+}
