@@ -133,7 +133,7 @@ void ParallelBatch::Deliver(int chunk, ChunkResult result)
                 if (m_options.problem)
                     for (const RiskFileProblem& problem : ready.problems)
                         m_options.problem(problem);
-                if (m_options.progress)
+                if (m_options.progress && ready.count > 0)
                     m_options.progress(m_linesWritten);
             }
         }
