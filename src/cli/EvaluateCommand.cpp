@@ -108,11 +108,12 @@ void WriteTable(std::ostream& out, const PatientRecord& record, int position, in
         return;
     }
     out << "\nCumulative risk by age (step " << r.step << " years):\n";
-    row("Age", "Personal", "Population");
+    row("  Age", "Personal", "Population");
     for (int i = 0; i <= r.intervals; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        row(std::to_string(r.startAge + i * r.step).c_str(), PercentText3(r.curve.personal[index]),
-            PercentText3(r.curve.population[index]));
+        char age[16];
+        std::snprintf(age, sizeof age, "%5d", r.startAge + i * r.step);
+        row(age, PercentText3(r.curve.personal[index]), PercentText3(r.curve.population[index]));
     }
 }
 
