@@ -239,8 +239,9 @@ BatchRiskOutcome WriteRiskFileParallel(const RiskRecordSource& source, const Pop
                                        std::ostream& out, const BatchRiskOptions& options)
 {
     const int jobs = std::max(1, options.jobs);
-    // A record is several kilobytes: bound the records held at once by all workers together.
-    const int chunkSize = options.chunkSize > 0 ? options.chunkSize : std::clamp(4096 / jobs, 16, 1024);
+    // A record is several kilobytes: bound the records held at once by all workers together, and
+    // keep a chunk small enough to stay in cache between its reading and its evaluation.
+    const int chunkSize = options.chunkSize > 0 ? options.chunkSize : std::clamp(512 / jobs, 16, 128);
     ParallelBatch batch(source, incidence, params, pen, out, options, chunkSize);
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(jobs - 1));

@@ -54,8 +54,8 @@ using RiskRecordSource = std::function<bool(PatientRecord& record, std::string& 
 
 struct BatchRiskOptions {
     int jobs = 1; // worker threads, at least 1
-    // Records taken at a time by one worker; 0 chooses one so that about 4,000 records at most
-    // are held at once whatever the number of jobs.
+    // Records taken at a time by one worker; 0 chooses one so that about 500 records at most are
+    // held at once whatever the number of jobs (at least 16 per worker).
     int chunkSize = 0;
     // Called in list order, on one thread at a time, for every patient that could not be evaluated.
     std::function<void(const RiskFileProblem&)> problem;
