@@ -15,6 +15,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CliContext context{out, err};
     AddCheckCommand(app, context);
     AddConvertCommand(app, context);
+    AddBatchCommand(app, context);
+    AddEvaluateCommand(app, context);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

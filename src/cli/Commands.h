@@ -18,3 +18,5 @@ struct CliContext {
 // context must outlive the parse of app.
 void AddCheckCommand(CLI::App& app, CliContext& context);
 void AddConvertCommand(CLI::App& app, CliContext& context);
+void AddBatchCommand(CLI::App& app, CliContext& context);
+void AddEvaluateCommand(CLI::App& app, CliContext& context);

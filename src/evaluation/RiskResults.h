@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ModelTables.h"
+
 #include <array>
 #include <string>
 
@@ -32,4 +34,8 @@ struct RiskResults {
     int intervals = 0;     // n; points 1..n are drawn
     int lastIndex = -1;    // n - 1
     RiskCurve curve;
+
+    // The woman's genotype posterior p[g][m] the risks were computed from (all 0 when the
+    // evaluation failed).
+    GenotypeArray posterior{};
 };

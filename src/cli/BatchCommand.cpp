@@ -1,0 +1,140 @@
+#include "cli/Commands.h"
+
+#include "cli/ProgressBar.h"
+#include "evaluation/BatchRiskFile.h"
+#include "evaluation/RiskModel.h"
+#include "patients/AtomicFile.h"
+#include "patients/PatientFileFormat.h"
+#include "patients/PatientFileIO.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+struct BatchOptions {
+    std::string input;
+    std::string output; // empty: standard output
+    int jobs = 0;       // 0: every core
+};
+
+int DefaultJobs()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 256u));
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+int RunBatch(const BatchOptions& options, CliContext& context)
+{
+    if (!options.output.empty() && SameFile(options.input, options.output)) {
+        context.err << "Refusing to write the risk file over the patient file '" << options.input << "'.\n";
+        return 2;
+    }
+    std::ifstream in;
+    if (auto error = OpenInputFile(options.input, in)) {
+        context.err << *error << "\n";
+        return 1;
+    }
+    PatientFileReader reader(in);
+    if (auto error = reader.ReadHeader()) {
+        context.err << options.input << ": " << *error << "\n";
+        return 1;
+    }
+
+    // Record by record, then the check that nothing follows the last one.
+    bool finished = false;
+    const RiskRecordSource records = [&reader, &finished](PatientRecord& record, std::string& error) {
+        if (finished)
+            return false;
+        if (reader.RecordsRead() < reader.Count()) {
+            if (auto problem = reader.ReadNext(record)) {
+                error = *problem;
+                finished = true;
+                return false;
+            }
+            return true;
+        }
+        finished = true;
+        if (auto problem = reader.Finish())
+            error = *problem;
+        return false;
+    };
+
+    const RiskModel model;
+    // The bar goes to the terminal only; piped or redirected standard error stays clean.
+    const bool showProgress = &context.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    ProgressBar progress(context.err, reader.Count(), showProgress);
+    BatchRiskOptions batchOptions;
+    batchOptions.jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+    batchOptions.problem = [&](const RiskFileProblem& problem) {
+        progress.Clear();
+        context.err << RiskFileProblemText(problem) << "\n";
+    };
+    batchOptions.progress = [&progress](int written) { progress.Update(written); };
+
+    BatchRiskOutcome outcome;
+    std::optional<std::string> saveError;
+    if (options.output.empty()) {
+        outcome = WriteRiskFileParallel(records, model.incidence, model.params, model.pen, context.out, batchOptions);
+        context.out.flush();
+        if (!outcome.error && !context.out)
+            outcome.error = "Could not write the risk file";
+    } else {
+        saveError = WriteFileAtomically(options.output, [&](std::ostream& out) {
+            outcome = WriteRiskFileParallel(records, model.incidence, model.params, model.pen, out, batchOptions);
+            if (outcome.error)
+                out.setstate(std::ios::failbit);
+        });
+    }
+    progress.Clear();
+
+    if (outcome.error) {
+        context.err << options.input << ": " << *outcome.error << "\n";
+        if (!options.output.empty())
+            context.err << "Nothing was written to '" << options.output << "'.\n";
+        return 1;
+    }
+    if (saveError) {
+        context.err << *saveError << "\n";
+        return 1;
+    }
+    if (!options.output.empty()) {
+        context.out << "Wrote the risks of " << outcome.written << (outcome.written == 1 ? " patient" : " patients")
+                    << " to " << options.output;
+        if (outcome.problems > 0)
+            context.out << " (" << outcome.problems << " written as nan)";
+        context.out << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+void AddBatchCommand(CLI::App& app, CliContext& context)
+{
+    auto options = std::make_shared<BatchOptions>();
+    CLI::App* command = app.add_subcommand(
+        "batch", "Write the risk file of every patient: one line per patient in file order, five TAB-separated "
+                 "fields (id or *, 10-year risk, 10-year population risk, BRCA1 and BRCA2 carrier probability, "
+                 "\"%.5g\"). A patient who cannot be evaluated gets nan and a warning on standard error. OUT "
+                 "appears only when complete; a refused patient file leaves it as it was.");
+    command->add_option("PATIENTS", options->input, "Patient file to evaluate")->required();
+    command->add_option("-o,--output", options->output, "Risk file to write (default: standard output)");
+    command->add_option("-j,--jobs", options->jobs, "Worker threads (default: every core)")
+        ->check(CLI::Range(1, 256));
+    command->callback([options, &context] { context.status = RunBatch(*options, context); });
+}

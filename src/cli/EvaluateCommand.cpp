@@ -1,0 +1,190 @@
+#include "cli/Commands.h"
+
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/RiskModel.h"
+#include "patients/PatientFileFormat.h"
+#include "patients/PatientFileIO.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+struct EvaluateOptions {
+    std::string path;
+    int patient = 0; // 1-based; 0: not given
+    std::string id;
+    bool idGiven = false;
+    bool json = false;
+};
+
+std::string ShownId(const std::string& id)
+{
+    return id.empty() ? "*" : id;
+}
+
+bool IdMatches(const PatientRecord& record, const std::string& id)
+{
+    return record.id == id || (id == "*" && record.id.empty());
+}
+
+nlohmann::ordered_json ResultsJson(const PatientRecord& record, int position, const RiskResults& r)
+{
+    using Json = nlohmann::ordered_json;
+    Json chart;
+    chart["startAge"] = r.startAge;
+    chart["step"] = r.step;
+    chart["intervals"] = r.intervals;
+    Json ages = Json::array(), personal = Json::array(), population = Json::array();
+    for (int i = 0; i <= r.intervals; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        ages.push_back(r.startAge + i * r.step);
+        personal.push_back(r.curve.personal[index]);
+        population.push_back(r.curve.population[index]);
+    }
+    chart["ages"] = ages;
+    chart["personal"] = personal;
+    chart["population"] = population;
+
+    Json posterior = Json::array();
+    for (const auto& row : r.posterior)
+        posterior.push_back(Json::array({row[0], row[1], row[2]}));
+
+    Json j;
+    j["id"] = record.id;
+    j["patient"] = position;
+    j["age"] = record.age;
+    j["risk10"] = r.risk10Value;
+    j["risk10Population"] = r.risk10PopulationValue;
+    j["lifetimeRisk"] = r.lifetimeRiskValue;
+    j["lifetimeRiskPopulation"] = r.lifetimeRiskPopulationValue;
+    j["noBrca"] = r.noBrcaValue;
+    j["brca1"] = r.brca1Value;
+    j["brca2"] = r.brca2Value;
+    j["noBrcaPopulation"] = r.noBrcaPopulationValue;
+    j["brca1Population"] = r.brca1PopulationValue;
+    j["brca2Population"] = r.brca2PopulationValue;
+    j["texts"] = {
+        {"risk10", r.risk10},
+        {"risk10Population", r.risk10Population},
+        {"lifetimeRisk", r.lifetimeRisk},
+        {"lifetimeRiskPopulation", r.lifetimeRiskPopulation},
+        {"noBrca", r.noBrca},
+        {"brca1", r.brca1},
+        {"brca2", r.brca2},
+        {"noBrcaPopulation", r.noBrcaPopulation},
+        {"brca1Population", r.brca1Population},
+        {"brca2Population", r.brca2Population},
+    };
+    j["horizon"] = r.horizon;
+    j["chart"] = chart;
+    j["posterior"] = posterior;
+    return j;
+}
+
+void WriteTable(std::ostream& out, const PatientRecord& record, int position, int count, const RiskResults& r)
+{
+    const auto row = [&out](const char* label, const std::string& personal, const std::string& population) {
+        out << std::left << std::setw(22) << label << std::right << std::setw(10) << personal << std::setw(12)
+            << population << "\n";
+    };
+    out << "Patient " << position << " of " << count << ", id " << ShownId(record.id) << ", age " << record.age
+        << "\n\n";
+    row("", "Personal:", "Population:");
+    row("Risk after 10 years:", r.risk10, r.risk10Population);
+    row("Lifetime risk:", r.lifetimeRisk, r.lifetimeRiskPopulation);
+    row("No BRCA gene:", r.noBrca, r.noBrcaPopulation);
+    row("BRCA1 gene:", r.brca1, r.brca1Population);
+    row("BRCA2 gene:", r.brca2, r.brca2Population);
+    out << "\nLifetime risk: over " << r.horizon << " years, to age " << record.age + r.horizon << ".\n";
+    if (r.intervals < 1) {
+        out << "No chart: the chart runs to at most age 84.\n";
+        return;
+    }
+    out << "\nCumulative risk by age (step " << r.step << " years):\n";
+    row("  Age", "Personal", "Population");
+    for (int i = 0; i <= r.intervals; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        char age[16];
+        std::snprintf(age, sizeof age, "%5d", r.startAge + i * r.step);
+        row(age, PercentText3(r.curve.personal[index]), PercentText3(r.curve.population[index]));
+    }
+}
+
+int RunEvaluate(const EvaluateOptions& options, CliContext& context)
+{
+    std::ifstream in;
+    if (auto error = OpenInputFile(options.path, in)) {
+        context.err << *error << "\n";
+        return 1;
+    }
+    // The whole file is read with every check, so that a refused file is refused whichever
+    // patient is asked for; only the chosen record is kept.
+    PatientFileReader reader(in);
+    std::optional<std::string> error = reader.ReadHeader();
+    const int wanted = options.idGiven ? 0 : (options.patient > 0 ? options.patient : 1);
+    PatientRecord record, chosen;
+    int position = 0;
+    for (int i = 1; !error && i <= reader.Count(); ++i) {
+        error = reader.ReadNext(record);
+        if (!error && position == 0 && (options.idGiven ? IdMatches(record, options.id) : i == wanted)) {
+            chosen = record;
+            position = i;
+        }
+    }
+    if (!error)
+        error = reader.Finish();
+    if (error) {
+        context.err << options.path << ": " << *error << "\n";
+        return 1;
+    }
+    if (position == 0) {
+        if (options.idGiven)
+            context.err << options.path << ": No matching ID '" << options.id << "'\n";
+        else
+            context.err << options.path << ": Number out of range: patient " << wanted << " asked for, the file holds "
+                        << reader.Count() << (reader.Count() == 1 ? " patient" : " patients") << "\n";
+        return 1;
+    }
+
+    RiskModel model;
+    RiskResults results;
+    const PosteriorStatus status = EvaluatePatient(chosen, model.incidence, model.params, model.pen, results);
+    if (status != PosteriorStatus::Ok) {
+        context.err << options.path << ": patient " << position << " (id " << ShownId(chosen.id)
+                    << ") cannot be evaluated: " << PosteriorStatusText(status) << ".\n";
+        return 1;
+    }
+    if (options.json)
+        context.out << ResultsJson(chosen, position, results).dump(2) << "\n";
+    else
+        WriteTable(context.out, chosen, position, reader.Count(), results);
+    return 0;
+}
+
+} // namespace
+
+void AddEvaluateCommand(CLI::App& app, CliContext& context)
+{
+    auto options = std::make_shared<EvaluateOptions>();
+    CLI::App* command = app.add_subcommand(
+        "evaluate", "Show the full results of one patient (default the first): 10-year and lifetime risk, "
+                    "carrier probabilities, personal and population, and the chart's points; as a table or, "
+                    "with --json, as one JSON object. The patient file is never changed.");
+    command->add_option("PATIENTS", options->path, "Patient file to read")->required();
+    CLI::Option* patient =
+        command->add_option("-p,--patient", options->patient, "Patient number, from 1")->check(CLI::PositiveNumber);
+    CLI::Option* id = command->add_option("--id", options->id, "Patient id (the first patient with that id)");
+    patient->excludes(id);
+    command->add_flag("--json", options->json, "One JSON object instead of the table");
+    command->callback([options, id, &context] {
+        options->idGiven = id->count() > 0;
+        context.status = RunEvaluate(*options, context);
+    });
+}

@@ -1,0 +1,246 @@
+#include "CliFixture.h"
+
+#include "evaluation/BatchRiskFile.h"
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/RiskModel.h"
+#include "patients/PatientFileFormat.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+PatientRecord Woman(const std::string& id, int age)
+{
+    PatientRecord r;
+    r.id = id;
+    r.age = age;
+    r.mother = {1, 0, 0, 45, kUnknownInt, kUnknownInt, kTestNone};
+    return r;
+}
+
+PatientRecord InconsistentTests(const std::string& id)
+{
+    PatientRecord r = Woman(id, 40);
+    r.geneticTest = kTestBrca1;
+    r.mother.geneticTest = kTestNegative;
+    r.fatherGeneticTest = kTestNegative;
+    return r;
+}
+
+// Three patients: A at 40 (Ashkenazi, perimenopausal), one without id at 54, C at 72.
+std::vector<PatientRecord> ThreePatients()
+{
+    std::vector<PatientRecord> records{Woman("A", 40), Woman("", 54), Woman("C", 72)};
+    records[0].ashkenazi = 1;
+    records[0].SetMenopause(kPerimenopausal, kUnknownInt);
+    return records;
+}
+
+std::string ExpectedRiskFile(std::vector<PatientRecord> records)
+{
+    const RiskModel model;
+    GeneticParameters params = model.params;
+    std::ostringstream out;
+    WriteRiskFile(records, model.incidence, params, model.pen, out);
+    return out.str();
+}
+
+// A file whose third record holds a word where an age belongs.
+std::string RefusedFileText()
+{
+    std::string text = FormatPatientFile({Woman("A", 40), Woman("B", 41), Woman("C", 42), Woman("D", 43)});
+    const std::size_t third = text.find("\nC\t");
+    return text.replace(third + 3, 2, "forty");
+}
+
+} // namespace
+
+TEST_F(CliTest, BatchWritesOneLinePerPatientInOrder)
+{
+    const std::vector<PatientRecord> records = ThreePatients();
+    const std::string patients = Write("patients.txt", FormatPatientFile(records));
+    const std::string expected = ExpectedRiskFile(records);
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 3);
+    EXPECT_EQ(expected.substr(0, 2), "A\t");
+    EXPECT_NE(expected.find("\n*\t"), std::string::npos);
+
+    CliRun run = RunWith({"batch", patients});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+
+    const std::string out = (m_dir / "risks.txt").string();
+    run = RunWith({"batch", patients, "-o", out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read(out), expected);
+    EXPECT_EQ(run.out, "Wrote the risks of 3 patients to " + out + "\n");
+    // The perimenopausal woman's age at menopause is set in memory only.
+    EXPECT_EQ(Read(patients), FormatPatientFile(records));
+}
+
+TEST_F(CliTest, BatchIsTheSameWhateverTheJobs)
+{
+    std::vector<PatientRecord> records;
+    for (int i = 0; i < 40; ++i) {
+        PatientRecord r = Woman("P" + std::to_string(i), 25 + i);
+        r.ashkenazi = i % 2;
+        r.mother.age = 30 + i;
+        records.push_back(r);
+    }
+    records[7] = InconsistentTests("P7");
+    const std::string patients = Write("patients.txt", FormatPatientFile(records));
+    const CliRun one = RunWith({"batch", patients, "--jobs", "1"});
+    ASSERT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, ExpectedRiskFile(records));
+    for (const char* jobs : {"2", "3"}) {
+        SCOPED_TRACE(jobs);
+        const CliRun run = RunWith({"batch", patients, "--jobs", jobs});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, one.out);
+        EXPECT_EQ(run.err, one.err);
+    }
+}
+
+TEST_F(CliTest, BatchWritesNanForAnUnusablePatientAndWarns)
+{
+    const std::string patients =
+        Write("patients.txt", FormatPatientFile({Woman("A", 40), InconsistentTests("X"), Woman("C", 50)}));
+    const std::string out = (m_dir / "risks.txt").string();
+    const CliRun run = RunWith({"batch", patients, "-o", out});
+    EXPECT_EQ(run.status, 0);
+    const std::string risks = Read(out);
+    EXPECT_NE(risks.find("\nX\tnan\tnan\tnan\tnan\nC\t"), std::string::npos) << risks;
+    EXPECT_NE(run.err.find("patient 2 (id X)"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("(1 written as nan)"), std::string::npos) << run.out;
+}
+
+TEST_F(CliTest, BatchOnARefusedFileWritesNothing)
+{
+    const std::string patients = Write("patients.txt", RefusedFileText());
+    const std::string fresh = (m_dir / "fresh.txt").string();
+    const std::string existing = Write("existing.txt", "old risks\n");
+
+    for (const std::string& out : {fresh, existing}) {
+        SCOPED_TRACE(out);
+        const CliRun run = RunWith({"batch", patients, "-o", out, "--jobs", "2"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("Record 3"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Nothing was written"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(Read(existing), "old risks\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2); // no temporary left
+
+    // To standard output: only the lines before the refused record, and the exit status says so.
+    const CliRun run = RunWith({"batch", patients});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, ExpectedRiskFile({Woman("A", 40), Woman("B", 41)}));
+    EXPECT_NE(run.err.find("Record 3"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, BatchNeverWritesOverThePatientFile)
+{
+    const std::string text = FormatPatientFile(ThreePatients());
+    const std::string patients = Write("patients.txt", text);
+    const CliRun run = RunWith({"batch", patients, "-o", patients});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("patient file"), std::string::npos) << run.err;
+    EXPECT_EQ(Read(patients), text);
+}
+
+TEST_F(CliTest, EvaluateShowsTheChosenPatient)
+{
+    const std::vector<PatientRecord> records = ThreePatients();
+    const std::string patients = Write("patients.txt", FormatPatientFile(records));
+    const RiskModel model;
+    const struct {
+        std::vector<std::string> args;
+        std::size_t index;
+    } rows[] = {
+        {{}, 0},
+        {{"--patient", "2"}, 1},
+        {{"--id", "C"}, 2},
+        {{"--id", "*"}, 1},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args{"evaluate", patients};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+
+        PatientRecord record = records[row.index];
+        GeneticParameters params = model.params;
+        RiskResults expected;
+        ASSERT_EQ(EvaluatePatient(record, model.incidence, params, model.pen, expected), PosteriorStatus::Ok);
+
+        const CliRun table = RunWith(args);
+        EXPECT_EQ(table.status, 0) << table.err;
+        EXPECT_NE(table.out.find("Patient " + std::to_string(row.index + 1) + " of 3"), std::string::npos);
+        for (const std::string* text : {&expected.risk10, &expected.risk10Population, &expected.lifetimeRisk,
+                                        &expected.lifetimeRiskPopulation, &expected.noBrca, &expected.brca1,
+                                        &expected.brca2, &expected.noBrcaPopulation, &expected.brca1Population,
+                                        &expected.brca2Population})
+            EXPECT_NE(table.out.find(*text), std::string::npos) << *text << "\n" << table.out;
+
+        args.push_back("--json");
+        const CliRun json = RunWith(args);
+        ASSERT_EQ(json.status, 0) << json.err;
+        const nlohmann::json j = nlohmann::json::parse(json.out);
+        EXPECT_EQ(j["id"], records[row.index].id.empty() ? "*" : records[row.index].id); // as in the file
+        EXPECT_EQ(j["age"], records[row.index].age);
+        EXPECT_EQ(j["risk10"].get<double>(), expected.risk10Value);
+        EXPECT_EQ(j["brca1Population"].get<double>(), expected.brca1PopulationValue);
+        EXPECT_EQ(j["texts"]["noBrca"], expected.noBrca);
+        EXPECT_EQ(j["texts"]["lifetimeRiskPopulation"], expected.lifetimeRiskPopulation);
+        EXPECT_EQ(j["horizon"], expected.horizon);
+        const auto& chart = j["chart"];
+        EXPECT_EQ(chart["step"], expected.step);
+        const int n = chart["intervals"];
+        EXPECT_EQ(n, expected.intervals);
+        ASSERT_EQ(chart["ages"].size(), static_cast<std::size_t>(n + 1));
+        ASSERT_EQ(chart["personal"].size(), static_cast<std::size_t>(n + 1));
+        EXPECT_EQ(chart["ages"][static_cast<std::size_t>(n)], expected.startAge + n * expected.step);
+        EXPECT_EQ(chart["personal"][0].get<double>(), 0.0);
+        EXPECT_EQ(chart["population"][static_cast<std::size_t>(n)].get<double>(),
+                  expected.curve.population[static_cast<std::size_t>(n)]);
+        ASSERT_EQ(j["posterior"].size(), 6u);
+        EXPECT_EQ(j["posterior"][1][2].get<double>(), expected.posterior[1][2]);
+    }
+    // The key order is part of the contract.
+    const CliRun json = RunWith({"evaluate", patients, "--json"});
+    const auto ordered = nlohmann::ordered_json::parse(json.out);
+    std::vector<std::string> keys;
+    for (const auto& item : ordered.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "patient", "age", "risk10", "risk10Population", "lifetimeRisk",
+                                              "lifetimeRiskPopulation", "noBrca", "brca1", "brca2",
+                                              "noBrcaPopulation", "brca1Population", "brca2Population", "texts",
+                                              "horizon", "chart", "posterior"}));
+}
+
+TEST_F(CliTest, EvaluateRefusesWhatItCannotShow)
+{
+    const std::string patients =
+        Write("patients.txt", FormatPatientFile({Woman("A", 40), InconsistentTests("X"), Woman("C", 50)}));
+    const std::string refused = Write("refused.txt", RefusedFileText());
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } rows[] = {
+        {{"evaluate", patients, "--patient", "4"}, 1, "Number out of range"},
+        {{"evaluate", patients, "--id", "Z"}, 1, "No matching ID 'Z'"},
+        {{"evaluate", patients, "--patient", "2"}, 1, "patient 2 (id X) cannot be evaluated"},
+        {{"evaluate", patients, "--id", "X", "--json"}, 1, "genetic test results"},
+        {{"evaluate", refused}, 1, "Record 3"},
+        {{"evaluate", patients, "--patient", "1", "--id", "A"}, 2, "excludes"},
+        {{"evaluate", patients, "--patient", "0"}, 2, "--help"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.args));
+        const CliRun run = RunWith(row.args);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    }
+}

@@ -1,0 +1,248 @@
+#include "evaluation/BatchRiskFile.h"
+
+#include "FamilyTestData.h"
+#include "evaluation/RiskModel.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const RiskModel& Model()
+{
+    static const RiskModel model;
+    return model;
+}
+
+PatientRecord Woman(const std::string& id, int age)
+{
+    PatientRecord r;
+    r.id = id;
+    r.age = age;
+    r.mother.age = 0;
+    r.maternalGrandmother.age = 0;
+    r.paternalGrandmother.age = 0;
+    return r;
+}
+
+PatientRecord InconsistentTests(const std::string& id)
+{
+    PatientRecord r = Woman(id, 40);
+    r.geneticTest = kTestBrca1;
+    r.mother.geneticTest = kTestNegative;
+    r.fatherGeneticTest = kTestNegative;
+    return r;
+}
+
+std::string RiskFileOf(std::vector<PatientRecord> records, std::vector<RiskFileProblem>* problems = nullptr)
+{
+    GeneticParameters params = Model().params;
+    std::ostringstream out;
+    WriteRiskFile(records, Model().incidence, params, Model().pen, out, problems);
+    return out.str();
+}
+
+std::string LineOf(const PatientRecord& record)
+{
+    return RiskFileOf({record});
+}
+
+// The varied families, each in both ancestries and at a few ages, with an unusable patient and
+// an empty id among them.
+std::vector<PatientRecord> ManyPatients()
+{
+    std::vector<PatientRecord> records;
+    int n = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const Family& family : VariedFamilies()) {
+            PatientRecord r = family.build();
+            r.id = "P" + std::to_string(++n);
+            r.ashkenazi = (n % 3 == 0) ? 1 : 0;
+            r.age += round * 7;
+            if (n % 5 == 0)
+                r.SetMenopause(kPerimenopausal, kUnknownInt);
+            records.push_back(r);
+        }
+    records[4] = InconsistentTests("bad");
+    records[9].id.clear();
+    return records;
+}
+
+} // namespace
+
+TEST(BatchRiskFile, LineFormats)
+{
+    PatientRecord negative = Woman("Neg", 40);
+    negative.geneticTest = kTestNegative;
+    PatientRecord brca1 = Woman("", 40);
+    brca1.geneticTest = kTestBrca1;
+
+    const struct {
+        const char* name;
+        PatientRecord record;
+        std::string expectedStart; // id, R10 and P10 when R10 is known
+        std::string expectedEnd;   // the carrier fields
+    } rows[] = {
+        // P10 of a woman of 40 is 0.0160573...; %.5g keeps five significant digits.
+        {"negative test", negative, "Neg\t0.01", "\t0.016057\t0\t0\n"},
+        {"BRCA1 carrier with an empty id", brca1, "*\t0.", "\t0.016057\t1\t0\n"},
+        {"inconsistent tests", InconsistentTests("X-1"), "X-1\tnan\tnan", "\tnan\tnan\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string line = LineOf(row.record);
+        EXPECT_EQ(line.rfind(row.expectedStart, 0), 0u) << line;
+        ASSERT_GE(line.size(), row.expectedEnd.size());
+        EXPECT_EQ(line.substr(line.size() - row.expectedEnd.size()), row.expectedEnd) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4);
+    }
+
+    // Below 0.0001 a field switches to exponent notation: P10 at 12 is 1 - S(22) = 3.6e-05.
+    PatientRecord girl = Woman("Y", 12);
+    girl.geneticTest = kTestNegative;
+    const std::string line = LineOf(girl);
+    EXPECT_NE(line.find("\t3.6e-05\t0\t0\n"), std::string::npos) << line;
+}
+
+TEST(BatchRiskFile, OneLinePerPatientInListOrder)
+{
+    std::vector<PatientRecord> records{Woman("A", 35), Woman("", 50), Woman("C", 65)};
+    std::vector<RiskFileProblem> problems;
+    const std::string file = RiskFileOf(records, &problems);
+    EXPECT_EQ(file, LineOf(records[0]) + LineOf(records[1]) + LineOf(records[2]));
+    EXPECT_EQ(file.substr(0, 2), "A\t");
+    EXPECT_NE(file.find("\n*\t"), std::string::npos);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST(BatchRiskFile, EachPatientGetsHerOwnAncestry)
+{
+    PatientRecord plain = VariedFamilies()[2].build();
+    plain.id = "Twin";
+    PatientRecord ashkenazi = plain;
+    ashkenazi.ashkenazi = 1;
+
+    const std::string both = RiskFileOf({ashkenazi, plain});
+    EXPECT_EQ(both, LineOf(ashkenazi) + LineOf(plain));
+    EXPECT_NE(LineOf(ashkenazi), LineOf(plain));
+}
+
+TEST(BatchRiskFile, UnusablePatientKeepsHerLineAndIsReported)
+{
+    std::vector<RiskFileProblem> problems;
+    const std::string file = RiskFileOf({Woman("A", 40), InconsistentTests(""), Woman("C", 40)}, &problems);
+    EXPECT_NE(file.find("\n*\tnan\tnan\tnan\tnan\nC\t"), std::string::npos) << file;
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].position, 2);
+    EXPECT_EQ(problems[0].id, "*");
+    EXPECT_EQ(problems[0].status, PosteriorStatus::InconsistentGeneticTests);
+    const std::string text = RiskFileProblemText(problems[0]);
+    EXPECT_NE(text.find("patient 2 (id *)"), std::string::npos) << text;
+    EXPECT_NE(text.find("nan"), std::string::npos) << text;
+}
+
+TEST(BatchRiskFile, PerimenopausalRecordIsChangedInTheList)
+{
+    std::vector<PatientRecord> records{Woman("P", 48)};
+    records[0].SetMenopause(kPerimenopausal, kUnknownInt);
+    GeneticParameters params = Model().params;
+    std::ostringstream out;
+    WriteRiskFile(records, Model().incidence, params, Model().pen, out);
+    EXPECT_EQ(records[0].menopause.ageAtMenopause, 48);
+}
+
+TEST(BatchRiskFile, ParallelOutputIsTheSameWhateverTheJobsAndChunks)
+{
+    const std::vector<PatientRecord> records = ManyPatients();
+    std::vector<RiskFileProblem> expectedProblems;
+    const std::string expected = RiskFileOf(records, &expectedProblems);
+    ASSERT_EQ(expectedProblems.size(), 1u);
+
+    const struct {
+        int jobs, chunkSize;
+    } rows[] = {{1, 0}, {2, 0}, {3, 0}, {2, 1}, {3, 2}, {4, 5}, {3, 1000}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.jobs << " jobs, chunks of " << row.chunkSize);
+        std::size_t next = 0;
+        const RiskRecordSource source = [&](PatientRecord& record, std::string&) {
+            if (next == records.size())
+                return false;
+            record = records[next++];
+            return true;
+        };
+        std::vector<RiskFileProblem> problems;
+        int lastProgress = 0;
+        BatchRiskOptions options;
+        options.jobs = row.jobs;
+        options.chunkSize = row.chunkSize;
+        options.problem = [&problems](const RiskFileProblem& p) { problems.push_back(p); };
+        options.progress = [&lastProgress](int written) {
+            EXPECT_GT(written, lastProgress);
+            lastProgress = written;
+        };
+        std::ostringstream out;
+        const BatchRiskOutcome outcome =
+            WriteRiskFileParallel(source, Model().incidence, Model().params, Model().pen, out, options);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(out.str(), expected);
+        EXPECT_EQ(outcome.written, static_cast<int>(records.size()));
+        EXPECT_EQ(lastProgress, outcome.written);
+        EXPECT_EQ(outcome.problems, 1);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].position, expectedProblems[0].position);
+        EXPECT_EQ(problems[0].id, "bad");
+    }
+}
+
+TEST(BatchRiskFile, SourceFailureStopsAfterThePatientsBeforeIt)
+{
+    const std::vector<PatientRecord> records = ManyPatients();
+    const std::size_t failAt = 13; // 0-based: the 14th record is refused
+    std::string expected;
+    for (std::size_t i = 0; i < failAt; ++i)
+        expected += LineOf(records[i]);
+
+    for (int jobs : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << jobs << " jobs");
+        std::size_t next = 0;
+        const RiskRecordSource source = [&](PatientRecord& record, std::string& error) {
+            if (next == failAt) {
+                error = "Record 14: bad field";
+                return false;
+            }
+            record = records[next++];
+            return true;
+        };
+        BatchRiskOptions options;
+        options.jobs = jobs;
+        options.chunkSize = 4;
+        std::ostringstream out;
+        const BatchRiskOutcome outcome =
+            WriteRiskFileParallel(source, Model().incidence, Model().params, Model().pen, out, options);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(*outcome.error, "Record 14: bad field");
+        EXPECT_EQ(out.str(), expected);
+        EXPECT_EQ(next, failAt); // nothing read after the refused record
+    }
+}
+
+TEST(BatchRiskFile, FailedWriteIsReported)
+{
+    std::vector<PatientRecord> records{Woman("A", 40), Woman("B", 41)};
+    std::size_t next = 0;
+    const RiskRecordSource source = [&](PatientRecord& record, std::string&) {
+        if (next == records.size())
+            return false;
+        record = records[next++];
+        return true;
+    };
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    BatchRiskOptions options;
+    options.jobs = 2;
+    const BatchRiskOutcome outcome =
+        WriteRiskFileParallel(source, Model().incidence, Model().params, Model().pen, out, options);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.written, 0);
+}
