@@ -131,10 +131,10 @@ PatientRecord PatientGenerator::Next(int index)
             FillGroup(r.paternalCousins.groups[static_cast<std::size_t>(i)], 3, 20, 70, 8);
     }
     if (Chance(10)) {
-        r.maternalUncleDaughters.count = Uniform(1, 3);
+        r.maternalUncleDaughters.count = 1; // the form holds one uncle a side
         for (int i = 0; i < r.maternalUncleDaughters.count; ++i)
             FillGroup(r.maternalUncleDaughters.groups[static_cast<std::size_t>(i)], 3, 20, 70, 8);
-        r.paternalUncleDaughters.count = Uniform(0, 3);
+        r.paternalUncleDaughters.count = Uniform(0, 1);
         for (int i = 0; i < r.paternalUncleDaughters.count; ++i)
             FillGroup(r.paternalUncleDaughters.groups[static_cast<std::size_t>(i)], 3, 20, 70, 8);
     }

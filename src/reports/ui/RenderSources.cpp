@@ -1,5 +1,8 @@
 #include "reports/ui/RenderSources.h"
 
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/RiskModel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -115,12 +118,6 @@ RenderPatient Ovarian()
     return p;
 }
 
-std::string Percent(double fraction, const char* format)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, 100.0 * fraction);
-    return text;
-}
 
 } // namespace
 
@@ -128,36 +125,9 @@ std::vector<RenderPatient> RenderPatients() { return {Alone(), Siblings(), Wide(
 
 RiskResults RenderResults(const PatientRecord& record)
 {
-    RiskResults res;
-    res.startAge = record.age;
-    res.step = 10;
-    res.horizon = std::max(80 - record.age, 0);
-    res.intervals = std::min(res.horizon / res.step, RiskCurve::kCapacity - 1);
-    res.lastIndex = res.intervals - 1;
-    for (int i = 1; i <= res.intervals; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        res.curve.population[k] = 1.0 - std::pow(0.9975, i * res.step);
-        res.curve.personal[k] = 1.0 - std::pow(0.992, i * res.step);
-    }
-    res.risk10Value = 0.0753;
-    res.risk10PopulationValue = 0.0243;
-    res.lifetimeRiskValue = 0.2846;
-    res.lifetimeRiskPopulationValue = 0.0912;
-    res.noBrcaValue = 0.8765;
-    res.brca1Value = 0.0823;
-    res.brca2Value = 0.0412;
-    res.noBrcaPopulationValue = 0.9976;
-    res.brca1PopulationValue = 0.0011;
-    res.brca2PopulationValue = 0.0013;
-    res.risk10 = Percent(res.risk10Value, "%5.3f%%");
-    res.risk10Population = Percent(res.risk10PopulationValue, "%5.3f%%");
-    res.lifetimeRisk = Percent(res.lifetimeRiskValue, "%5.3f%%");
-    res.lifetimeRiskPopulation = Percent(res.lifetimeRiskPopulationValue, "%5.3f%%");
-    res.noBrca = Percent(res.noBrcaValue, "%5.2f%%");
-    res.noBrcaPopulation = Percent(res.noBrcaPopulationValue, "%5.2f%%");
-    res.brca1 = Percent(res.brca1Value, "%5.3f%%");
-    res.brca2 = Percent(res.brca2Value, "%5.3f%%");
-    res.brca1Population = Percent(res.brca1PopulationValue, "%5.3f%%");
-    res.brca2Population = Percent(res.brca2PopulationValue, "%5.3f%%");
-    return res;
+    static RiskModel model;
+    PatientRecord evaluated = record;
+    RiskResults results;
+    EvaluatePatient(evaluated, model.incidence, model.params, model.pen, results);
+    return results;
 }

@@ -7,9 +7,8 @@
 #include "patients/PatientRecord.h"
 #include "reports/PatientSummary.h"
 
-// Where corvane-render takes its patients and their results from. For now a few demonstration
-// families built in code and fixed demonstration results; a patient file and the evaluation
-// replace the two functions below without touching the drawing.
+// Where corvane-render takes its patients and their results from: a few demonstration families
+// built in code (when no patient file is given), evaluated by the risk model.
 
 struct RenderPatient {
     std::string name; // file-name stem of the pictures
