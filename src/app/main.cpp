@@ -1,6 +1,26 @@
 #include "app/CCorvaneApp.h"
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/RiskModel.h"
+#include "reports/ui/ReportCommand.h"
+
+#include <QtGlobal>
+
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (IsReportCommand(argc, argv)) {
+        RiskModel model;
+        return RunReportCommand(argc, argv, [&model](PatientRecord& record, RiskResults& results) {
+            return PosteriorStatusText(EvaluatePatient(record, model.incidence, model.params, model.pen, results));
+        });
+    }
+    // Help needs no screen: answer it also where there is no display.
+    for (int i = 1; i < argc; ++i) {
+        const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+        if (help && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     return RunCorvane(argc, argv);
 }

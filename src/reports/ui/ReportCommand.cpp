@@ -80,7 +80,12 @@ int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& 
 
     PatientRecord record = file.Records()[static_cast<std::size_t>(number - 1)];
     const SummaryInputs::FormPart form = SummaryFormPartOfRecord(record);
-    const RiskResults results = evaluate(record);
+    RiskResults results;
+    if (const std::string reason = evaluate(record, results); !reason.empty()) {
+        err << "Patient " << number << " (id " << (record.id.empty() ? "*" : record.id) << ") of '" << patients
+            << "' cannot be evaluated: " << reason << "\n";
+        return 1;
+    }
 
     std::unique_ptr<QGuiApplication> ownApp;
     if (!QGuiApplication::instance()) {

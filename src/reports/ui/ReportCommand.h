@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "evaluation/RiskResults.h"
 #include "patients/PatientRecord.h"
@@ -15,8 +16,10 @@ struct FormValues;
 // one-page report as a PDF at the output path. The summary's form values are those the form
 // would show for the record in metric units.
 
-// Evaluates one record as "Calculate Risk" does; may change the record as the evaluation does.
-using PatientEvaluator = std::function<RiskResults(PatientRecord&)>;
+// Evaluates one record as "Calculate Risk" does into results; may change the record as the
+// evaluation does. Returns "" on success, else the sentence that says why she cannot be
+// evaluated (for example inconsistent genetic test results); no report is written then.
+using PatientEvaluator = std::function<std::string(PatientRecord&, RiskResults&)>;
 
 // True when the arguments ask for a report (one of them is "--report" or starts "--report=").
 bool IsReportCommand(int argc, const char* const* argv);
@@ -24,7 +27,8 @@ bool IsReportCommand(int argc, const char* const* argv);
 // Runs the command; argv[0] is the program name. Needs a QGuiApplication; builds an offscreen
 // one for its own duration when none exists. Prints the written path on out and every failure,
 // naming the file and the patient, on err. Returns 0 on success, 1 when the patient file is
-// refused, N is outside the file or the PDF cannot be written, 2 on bad usage.
+// refused, N is outside the file, she cannot be evaluated or the PDF cannot be written, 2 on bad
+// usage.
 int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate, std::ostream& out,
                      std::ostream& err);
 // The same on the standard streams.

@@ -28,9 +28,11 @@ protected:
     QTemporaryDir m_dir;
     std::string m_patients = CORVANE_SOURCE_DIR "/examples/families.txt";
     std::vector<std::string> m_evaluated;
-    PatientEvaluator m_evaluate = [this](PatientRecord& record) {
+    std::string m_failure; // what the evaluator answers; "" evaluates
+    PatientEvaluator m_evaluate = [this](PatientRecord& record, RiskResults& results) {
         m_evaluated.push_back(record.id);
-        return EvaluatedResults(record.age);
+        results = EvaluatedResults(record.age);
+        return m_failure;
     };
     std::ostringstream m_out, m_err;
 };
@@ -71,6 +73,16 @@ TEST_F(ReportCommandTest, RefusesWhatItCannotReport)
         EXPECT_EQ(Run(r.args), r.status);
         EXPECT_NE(m_err.str().find(r.message), std::string::npos) << m_err.str();
     }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+TEST_F(ReportCommandTest, WritesNoReportForAPatientThatCannotBeEvaluated)
+{
+    const std::string pdf = m_dir.filePath("report.pdf").toStdString();
+    m_failure = "the genetic test results are inconsistent.";
+    EXPECT_EQ(Run({"--report", "2", "--output", pdf, m_patients}), 1);
+    EXPECT_NE(m_err.str().find("Patient 2 (id Brca1Fam-02)"), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find(m_failure), std::string::npos) << m_err.str();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
 }
 
