@@ -87,7 +87,10 @@ int RunCorvane(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Breast cancer risk evaluation."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Breast cancer risk evaluation.\n\n"
+        "corvane --report N --output REPORT.pdf PATIENTS.txt writes the one-page report of patient N\n"
+        "(counted from 1) as a PDF without opening a window."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Patient file to open (TXT files (*.txt))."),
                                  QStringLiteral("[file]"));
