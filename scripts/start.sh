@@ -7,8 +7,5 @@ scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 
-example=examples/families.txt
-if [ -x build/bin/corvane ]; then
-  exec build/bin/corvane "$example" "$@"
-fi
-build/bin/corvane-cli check "$example"
+file=${1:-examples/families.txt}
+exec build/bin/corvane "$file"
