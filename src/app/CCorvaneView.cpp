@@ -31,6 +31,7 @@ struct Arrangement {
     int margin;
     int ageWidth;    // "Age:" and other short entries
     int textWidth;   // read-only texts beside the relatives' boxes
+    int hrtColumns;  // the HRT use buttons in one or two columns
 };
 
 // Class 0 keeps the desktop font; class 2 (large fonts at about 1024 pixels) shrinks it back to
@@ -38,10 +39,10 @@ struct Arrangement {
 Arrangement ArrangementFor(int screenClass)
 {
     if (screenClass == 0)
-        return {1.0, 6, 6, 44, 30};
+        return {0.9, 6, 5, 40, 26, 2};
     if (screenClass == 2)
-        return {0.8, 5, 5, 40, 28};
-    return {0.8, 3, 4, 36, 26};
+        return {0.75, 5, 5, 38, 26, 2};
+    return {0.7, 3, 3, 32, 22, 1};
 }
 
 const char* BreastLabel(FormRelative relative) { return FieldInfo(FieldsOf(relative).breast).label; }
@@ -181,8 +182,11 @@ QWidget* CCorvaneView::BuildForm()
     m_scroll->setPageStep(10);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     pg->addWidget(m_scroll, 2, 0, 1, 2);
-    pg->addWidget(MakeButton(QStringLiteral("Calculate Risk"), [this] { CalculateRisk(); }), 0, 2);
-    pg->addWidget(MakeButton(QStringLiteral("View Family History"), [this] { m_controller.OnViewFamilyHistory(); }), 1, 2);
+    auto* patientButtons = new QHBoxLayout;
+    patientButtons->addWidget(MakeButton(QStringLiteral("Calculate Risk"), [this] { CalculateRisk(); }));
+    patientButtons->addWidget(
+        MakeButton(QStringLiteral("View Family History"), [this] { m_controller.OnViewFamilyHistory(); }));
+    pg->addLayout(patientButtons, 3, 0, 1, 2);
     pg->setColumnStretch(1, 1);
 
     // "Personal factors".
@@ -220,20 +224,17 @@ QWidget* CCorvaneView::BuildForm()
     row = radioColumn(g, 0, 4, kFieldMenopauseStatus);
     entryRow(g, row, 4, kFieldAgeAtMenopause);
 
-    auto* benign = new QVBoxLayout;
-    benign->setSpacing(a.spacing / 2);
-    for (FormField f : {kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis})
-        benign->addWidget(W(f).check);
-    benign->addStretch(1);
-    g->addLayout(benign, 0, 6, 6, 1);
-    auto* ovarian = new QGridLayout;
-    ovarian->setVerticalSpacing(a.spacing / 2);
-    ovarian->addWidget(W(kFieldOvarianCancer).check, 0, 0, 1, 2);
-    ovarian->addWidget(OwnLabel(kFieldAgeAtOvarianCancer, FieldInfo(kFieldAgeAtOvarianCancer).label), 1, 0);
-    ovarian->addWidget(W(kFieldAgeAtOvarianCancer).edit, 1, 1);
-    ovarian->addWidget(W(kFieldAshkenazi).check, 2, 0, 1, 2);
-    ovarian->setRowStretch(3, 1);
-    g->addLayout(ovarian, 0, 7, 6, 1);
+    auto* benign = new QGridLayout;
+    benign->setVerticalSpacing(a.spacing / 2);
+    int b = 0;
+    for (FormField f : {kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer})
+        benign->addWidget(W(f).check, b++, 0, 1, 2);
+    benign->addWidget(OwnLabel(kFieldAgeAtOvarianCancer, FieldInfo(kFieldAgeAtOvarianCancer).label), b, 0,
+                      Qt::AlignRight);
+    benign->addWidget(W(kFieldAgeAtOvarianCancer).edit, b++, 1);
+    benign->addWidget(W(kFieldAshkenazi).check, b++, 0, 1, 2);
+    benign->setRowStretch(b, 1);
+    g->addLayout(benign, 0, 6, 7, 1);
     for (int c : {1, 3, 5})
         g->setColumnMinimumWidth(c, a.ageWidth);
     g->setRowStretch(6, 1);
@@ -242,15 +243,18 @@ QWidget* CCorvaneView::BuildForm()
     QGroupBox* hrt = box("HRT use");
     QGridLayout* hg = grid(hrt);
     const std::vector<QAbstractButton*>& use = W(kFieldHrtUse).choices;
-    for (std::size_t i = 0; i < use.size(); ++i)
-        hg->addWidget(use[i], static_cast<int>(i % 2), static_cast<int>(i / 2) * 2, 1, 2);
-    entryRow(hg, 2, 0, kFieldHrtYearsUsed);
-    entryRow(hg, 3, 0, kFieldHrtYearsIntended);
-    entryRow(hg, 3, 0, kFieldHrtYearsSinceUse);
-    hg->addWidget(W(kFieldHrtType).choices[0], 4, 0, Qt::AlignLeft);
-    hg->addWidget(W(kFieldHrtType).choices[1], 4, 1, 1, 3, Qt::AlignLeft);
+    const int perColumn = static_cast<int>(use.size()) / a.hrtColumns;
+    for (std::size_t i = 0; i < use.size(); ++i) {
+        const int index = static_cast<int>(i);
+        hg->addWidget(use[i], index % perColumn, index / perColumn * 2, 1, 2);
+    }
+    entryRow(hg, perColumn, 0, kFieldHrtYearsUsed);
+    entryRow(hg, perColumn + 1, 0, kFieldHrtYearsIntended);
+    entryRow(hg, perColumn + 1, 0, kFieldHrtYearsSinceUse);
+    hg->addWidget(W(kFieldHrtType).choices[0], perColumn + 2, 0, Qt::AlignLeft);
+    hg->addWidget(W(kFieldHrtType).choices[1], perColumn + 2, 1, 1, 3, Qt::AlignLeft);
     hg->setColumnStretch(3, 1);
-    hg->setRowStretch(5, 1);
+    hg->setRowStretch(perColumn + 3, 1);
 
     // The relatives: a label column, then one column per member.
     auto relativesBox = [&](const char* title, FormField numberField, std::initializer_list<FormRelative> members) {
@@ -337,18 +341,18 @@ QWidget* CCorvaneView::BuildForm()
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(a.spacing);
-    middle->addWidget(mother);
-    middle->addWidget(sisters);
-    middle->addWidget(buttons);
+    middle->addWidget(mother, 0, Qt::AlignTop);
+    middle->addWidget(sisters, 0, Qt::AlignTop);
+    middle->addWidget(buttons, 0, Qt::AlignTop);
     middle->addWidget(m_picture, 1);
     outer->addLayout(middle, 1, 0);
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(a.spacing);
     for (QGroupBox* b : {maternalGran, paternalGran, maternalAunts, paternalAunts})
-        bottom->addWidget(b);
+        bottom->addWidget(b, 0, Qt::AlignTop);
     bottom->addStretch(1);
-    bottom->addWidget(daughters);
+    bottom->addWidget(daughters, 0, Qt::AlignTop);
     outer->addLayout(bottom, 2, 0);
     outer->setRowStretch(1, 1);
     return form;
