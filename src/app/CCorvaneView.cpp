@@ -137,7 +137,7 @@ QPushButton* CCorvaneView::MakeButton(const QString& text, std::function<void()>
 {
     auto* button = new QPushButton(text);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] { Act(action); });
+    connect(button, &QPushButton::clicked, this, std::move(action));
     m_buttons.push_back(button);
     return button;
 }
@@ -185,7 +185,7 @@ QWidget* CCorvaneView::BuildForm()
     auto* patientButtons = new QHBoxLayout;
     patientButtons->addWidget(MakeButton(QStringLiteral("Calculate Risk"), [this] { CalculateRisk(); }));
     patientButtons->addWidget(
-        MakeButton(QStringLiteral("View Family History"), [this] { m_controller.OnViewFamilyHistory(); }));
+        MakeButton(QStringLiteral("View Family History"), [this] { Act([this] { m_controller.OnViewFamilyHistory(); }); }));
     pg->addLayout(patientButtons, 3, 0, 1, 2);
     pg->setColumnStretch(1, 1);
 
@@ -309,10 +309,10 @@ QWidget* CCorvaneView::BuildForm()
     auto* bl = new QVBoxLayout(buttons);
     bl->setContentsMargins(0, a.margin, 0, 0);
     bl->setSpacing(a.spacing / 2);
-    bl->addWidget(MakeButton(QStringLiteral("Affected Nieces"), [this] { m_controller.OnAffectedNieces(); }));
-    bl->addWidget(MakeButton(QStringLiteral("Affected cousins"), [this] { m_controller.OnAffectedCousins(); }));
-    bl->addWidget(MakeButton(QStringLiteral("Half Sisters"), [this] { m_controller.OnHalfSisters(); }));
-    bl->addWidget(MakeButton(QStringLiteral("Genetic Testing"), [this] { m_controller.OnGeneticTesting(); }));
+    bl->addWidget(MakeButton(QStringLiteral("Affected Nieces"), [this] { Act([this] { m_controller.OnAffectedNieces(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Affected cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Half Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
     bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] {
         if (m_startupScreen)
             m_startupScreen();
