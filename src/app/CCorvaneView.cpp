@@ -229,9 +229,10 @@ QWidget* CCorvaneView::BuildForm()
     int b = 0;
     for (FormField f : {kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer})
         benign->addWidget(W(f).check, b++, 0, 1, 2);
-    benign->addWidget(OwnLabel(kFieldAgeAtOvarianCancer, FieldInfo(kFieldAgeAtOvarianCancer).label), b, 0,
+    // The age's long label stands over its entry so that the column keeps the boxes' width.
+    benign->addWidget(OwnLabel(kFieldAgeAtOvarianCancer, FieldInfo(kFieldAgeAtOvarianCancer).label), b++, 0, 1, 2,
                       Qt::AlignRight);
-    benign->addWidget(W(kFieldAgeAtOvarianCancer).edit, b++, 1);
+    benign->addWidget(W(kFieldAgeAtOvarianCancer).edit, b++, 0, 1, 2, Qt::AlignRight);
     benign->addWidget(W(kFieldAshkenazi).check, b++, 0, 1, 2);
     benign->setRowStretch(b, 1);
     g->addLayout(benign, 0, 6, 7, 1);
