@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CMainFrame.h"
+#include "app/CCorvaneView.h"
 #include "app/CStartupDlg.h"
 #include "app/DesktopShell.h"
 #include "app/KeyFilters.h"
@@ -38,6 +39,13 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetScreenClass(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX()));
+    // Developers force another screen class to look at its layouts.
+    bool forced = false;
+    const int forcedClass = qEnvironmentVariableIntValue("CORVANE_SCREEN_CLASS", &forced);
+    if (forced && forcedClass >= 0 && forcedClass <= 4) {
+        ScreenClass = forcedClass;
+        LargeFonts = forcedClass == 2 || forcedClass == 4;
+    }
 
     if (m_settings.ShowScreen() == 0) {
         CStartupDlg startup(m_settings, m_prompts, m_shell, CStartupDlg::StartupLayout(ScreenClass),
@@ -57,6 +65,12 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
     }
 
     m_frame = std::make_unique<CMainFrame>(m_settings, m_prompts, std::move(patients), fileToOpen);
+    m_frame->View()->SetStartupScreenHandler([this] {
+        // Shown again from the form: compact only on the two small screen classes.
+        const auto layout = UsesCompactLayout(ScreenClass) ? CStartupDlg::Layout::Compact : CStartupDlg::Layout::Main;
+        CStartupDlg again(m_settings, m_prompts, m_shell, layout, CStartupDlg::UsesSmallFonts(ScreenClass));
+        m_prompts.RunDialog(again);
+    });
     if (!fileToOpen.isEmpty())
         m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), fileToOpen));
     m_frame->ShowInitially();

@@ -38,5 +38,6 @@ private:
 // The program: parses the command line ([file], --help), runs start-up and the event loop.
 // Hidden options for developers: --settings FILE (another settings file), --about (opens the
 // about box once the window is shown) and --screenshot FILE (saves a picture of the active
-// dialog, or of the main window, shortly after start and quits).
+// dialog, or of the main window, shortly after start and quits). The environment variable
+// CORVANE_SCREEN_CLASS (0 to 4) overrides the screen classification, to look at each layout.
 int RunCorvane(int argc, char** argv);

@@ -13,7 +13,7 @@ bool CCorvaneDoc::OnNewDocument()
     if (m_view == nullptr)
         return true;
     m_view->Patients().New();
-    m_view->ShowCurrent();
+    m_view->ShowFirstPatient();
     return true;
 }
 
@@ -25,7 +25,7 @@ bool CCorvaneDoc::OnOpenDocument(const QString& path)
         m_prompts.ShowMessage(QString::fromStdString(*error));
         return false;
     }
-    m_view->ShowCurrent();
+    m_view->ShowFirstPatient();
     m_path = path;
     SetModifiedFlag(false);
     return true;

@@ -1,137 +1,694 @@
 #include "app/CCorvaneView.h"
 
+#include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
 #include "app/Prompts.h"
+#include "form/ScreenClass.h"
 
-#include <QFormLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
-CCorvaneView::CCorvaneView(PatientFile patients, QWidget* parent)
-    : QWidget(parent), m_patients(std::move(patients))
+namespace {
+
+// Font scale, spacing and entry widths of one arrangement.
+struct Arrangement {
+    double fontScale;
+    int spacing;
+    int margin;
+    int ageWidth;    // "Age:" and other short entries
+    int textWidth;   // read-only texts beside the relatives' boxes
+    int hrtColumns;  // the HRT use buttons in one or two columns
+};
+
+// Class 0 keeps the desktop font; class 2 (large fonts at about 1024 pixels) shrinks it back to
+// the size class 0 shows; every other class is a small screen and gets a smaller, tighter form.
+Arrangement ArrangementFor(int screenClass)
+{
+    if (screenClass == 0)
+        return {0.9, 6, 5, 40, 26, 2};
+    if (screenClass == 2)
+        return {0.75, 5, 5, 38, 26, 2};
+    return {0.7, 3, 3, 32, 22, 1};
+}
+
+const char* BreastLabel(FormRelative relative) { return FieldInfo(FieldsOf(relative).breast).label; }
+
+} // namespace
+
+CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), m_patients(std::move(patients)), m_prompts(prompts), m_dialogs(prompts),
+      m_controller(m_patients, *this, m_dialogs)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
+    const Arrangement a = ArrangementFor(ScreenClass);
+    if (a.fontScale != 1.0) {
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * a.fontScale);
+        setFont(f);
+    }
 
-    auto* box = new QGroupBox(this);
-    auto* form = new QFormLayout(box);
-    m_id = new QLineEdit(box);
-    m_number = new QLineEdit(box);
-    m_number->setReadOnly(true);
-    m_number->setFocusPolicy(Qt::NoFocus);
-    m_scroll = new QScrollBar(Qt::Horizontal, box);
+    CreateFieldWidgets();
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(BuildForm());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollArea);
+    SetTabOrder();
+    ConnectFieldWidgets();
+
+    m_acting = true;
+    m_controller.ShowCurrentRecord();
+    m_acting = false;
+}
+
+QLabel* CCorvaneView::OwnLabel(FormField field, const char* text)
+{
+    auto* label = new QLabel(QString::fromUtf8(text));
+    if (QLineEdit* edit = W(field).edit)
+        label->setBuddy(edit);
+    W(field).labels.push_back(label);
+    return label;
+}
+
+void CCorvaneView::CreateFieldWidgets()
+{
+    const Arrangement a = ArrangementFor(ScreenClass);
+    for (int i = 0; i < kFormFieldCount; ++i) {
+        const auto field = static_cast<FormField>(i);
+        const FormFieldInfo& info = FieldInfo(field);
+        FieldWidgets& w = W(field);
+        switch (info.kind) {
+        case kKindFreeText:
+        case kKindPlainInt:
+        case kKindIntEntry:
+        case kKindNumberEntry: {
+            w.edit = new QLineEdit;
+            w.edit->setObjectName(QStringLiteral("field%1").arg(i));
+            if (field != kFieldPatientId)
+                w.edit->setFixedWidth(info.kind == kKindPlainInt && info.ranged ? a.ageWidth - 10 : a.ageWidth);
+            break;
+        }
+        case kKindCheck:
+            w.check = new QCheckBox;
+            break;
+        case kKindRadio:
+            w.group = new QButtonGroup(this);
+            for (int c = 0; c < info.choiceCount; ++c) {
+                auto* button = new QRadioButton(QString::fromUtf8(info.choices[static_cast<std::size_t>(c)]));
+                w.group->addButton(button, c);
+                w.choices.push_back(button);
+            }
+            break;
+        case kKindReadOnlyText:
+            w.text = new QLabel;
+            w.text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            w.text->setAlignment(Qt::AlignCenter);
+            w.text->setFixedWidth(a.textWidth);
+            break;
+        }
+    }
+    // Boxes whose label stands beside them carry it as their own text, box on the right.
+    for (FormField f : {kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer, kFieldAshkenazi}) {
+        W(f).check->setText(QString::fromUtf8(FieldInfo(f).label));
+        W(f).check->setLayoutDirection(Qt::RightToLeft);
+    }
+    for (FormField f : {kFieldUnits, kFieldParity, kFieldMenopauseStatus, kFieldHrtUse, kFieldHrtType})
+        for (QAbstractButton* b : W(f).choices)
+            b->setLayoutDirection(Qt::RightToLeft);
+}
+
+QPushButton* CCorvaneView::MakeButton(const QString& text, std::function<void()> action)
+{
+    auto* button = new QPushButton(text);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    m_buttons.push_back(button);
+    return button;
+}
+
+QWidget* CCorvaneView::BuildForm()
+{
+    const Arrangement a = ArrangementFor(ScreenClass);
+    auto* form = new QWidget;
+    m_background.push_back(form);
+    auto box = [this, &a](const char* title) {
+        auto* g = new QGroupBox(QString::fromUtf8(title));
+        m_background.push_back(g);
+        return g;
+    };
+    auto grid = [&a](QWidget* parent) {
+        auto* g = new QGridLayout(parent);
+        g->setContentsMargins(a.margin, a.margin, a.margin, a.margin);
+        g->setHorizontalSpacing(a.spacing);
+        g->setVerticalSpacing(a.spacing / 2);
+        return g;
+    };
+    auto entryRow = [this](QGridLayout* g, int row, int column, FormField f) {
+        g->addWidget(OwnLabel(f, FieldInfo(f).label), row, column);
+        g->addWidget(W(f).edit, row, column + 1, Qt::AlignLeft);
+    };
+    auto radioColumn = [this](QGridLayout* g, int row, int column, FormField f) {
+        for (QAbstractButton* b : W(f).choices)
+            g->addWidget(b, row++, column, 1, 2);
+        return row;
+    };
+
+    // Patient, top right.
+    auto* patient = new QWidget;
+    m_background.push_back(patient);
+    QGridLayout* pg = grid(patient);
+    pg->setContentsMargins(0, 0, 0, 0);
+    entryRow(pg, 0, 0, kFieldPatientId);
+    entryRow(pg, 1, 0, kFieldPatientNumber);
+    W(kFieldPatientId).edit->setMinimumWidth(90);
+    m_scroll = new QScrollBar(Qt::Horizontal);
     m_scroll->setSingleStep(1);
     m_scroll->setPageStep(10);
-    form->addRow(QStringLiteral("Patient id:"), m_id);
-    form->addRow(QStringLiteral("Patient no.:"), m_number);
-    form->addRow(m_scroll);
-    box->setFixedWidth(280);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    pg->addWidget(m_scroll, 2, 0, 1, 2);
+    auto* patientButtons = new QHBoxLayout;
+    patientButtons->addWidget(MakeButton(QStringLiteral("Calculate Risk"), [this] { CalculateRisk(); }));
+    patientButtons->addWidget(
+        MakeButton(QStringLiteral("View Family History"), [this] { Act([this] { m_controller.OnViewFamilyHistory(); }); }));
+    pg->addLayout(patientButtons, 3, 0, 1, 2);
+    pg->setColumnStretch(1, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box, 0, Qt::AlignTop | Qt::AlignRight);
-    layout->addStretch(1);
+    // "Personal factors".
+    QGroupBox* personal = box("Personal factors");
+    QGridLayout* g = grid(personal);
+    entryRow(g, 0, 0, kFieldWomanAge);
+    entryRow(g, 1, 0, kFieldMenarche);
+    entryRow(g, 2, 0, kFieldHeightM);
+    entryRow(g, 3, 0, kFieldWeightKg);
+    // The imperial rows share the metric rows' places; only one set is shown at a time.
+    auto imperialRow = [&](int row, FormField first, FormField second) {
+        auto* line = new QWidget;
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(a.spacing / 2);
+        h->addWidget(OwnLabel(first, FieldInfo(first).label));
+        h->addWidget(W(first).edit);
+        h->addWidget(OwnLabel(second, FieldInfo(second).label));
+        h->addWidget(W(second).edit);
+        g->addWidget(OwnLabel(first, FieldInfo(first).heading), row, 0);
+        g->addWidget(line, row, 1, Qt::AlignLeft);
+        W(first).labels.push_back(line);
+    };
+    imperialRow(2, kFieldHeightFeet, kFieldHeightInches);
+    imperialRow(3, kFieldWeightStone, kFieldWeightPounds);
+    QGroupBox* units = box("Measurements");
+    auto* ug = new QHBoxLayout(units);
+    ug->setContentsMargins(a.margin, a.margin / 2, a.margin, a.margin / 2);
+    for (QAbstractButton* b : W(kFieldUnits).choices)
+        ug->addWidget(b);
+    g->addWidget(units, 4, 0, 2, 2, Qt::AlignTop);
 
-    connect(m_id, &QLineEdit::textEdited, this, [this] { MarkModified(); });
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_updatingScroll)
-            NavigateTo(value);
-    });
-    ShowCurrent();
-}
+    int row = radioColumn(g, 0, 2, kFieldParity);
+    entryRow(g, row, 2, kFieldAgeFirstChild);
+    row = radioColumn(g, 0, 4, kFieldMenopauseStatus);
+    entryRow(g, row, 4, kFieldAgeAtMenopause);
 
-void CCorvaneView::SaveFormToRecord()
-{
-    m_patients.Current().id = m_id->text().toStdString();
-}
+    auto* benign = new QGridLayout;
+    benign->setVerticalSpacing(a.spacing / 2);
+    int b = 0;
+    for (FormField f : {kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer})
+        benign->addWidget(W(f).check, b++, 0, 1, 2);
+    // The age's long label stands over its entry so that the column keeps the boxes' width.
+    benign->addWidget(OwnLabel(kFieldAgeAtOvarianCancer, FieldInfo(kFieldAgeAtOvarianCancer).label), b++, 0, 1, 2,
+                      Qt::AlignRight);
+    benign->addWidget(W(kFieldAgeAtOvarianCancer).edit, b++, 0, 1, 2, Qt::AlignRight);
+    benign->addWidget(W(kFieldAshkenazi).check, b++, 0, 1, 2);
+    benign->setRowStretch(b, 1);
+    g->addLayout(benign, 0, 6, 7, 1);
+    for (int c : {1, 3, 5})
+        g->setColumnMinimumWidth(c, a.ageWidth);
+    g->setRowStretch(6, 1);
 
-void CCorvaneView::LoadRecordIntoForm()
-{
-    m_id->setText(QString::fromStdString(m_patients.Current().id));
-}
-
-void CCorvaneView::SetScrollRange(int lastPatient)
-{
-    m_updatingScroll = true;
-    m_scroll->setRange(1, std::max(1, lastPatient));
-    m_updatingScroll = false;
-}
-
-void CCorvaneView::SetScrollPosition(int patientNumber)
-{
-    m_updatingScroll = true;
-    m_scroll->setValue(patientNumber);
-    m_updatingScroll = false;
-}
-
-void CCorvaneView::SetPatientNumber(int patientNumber)
-{
-    m_number->setText(QString::number(patientNumber));
-}
-
-int CCorvaneView::PatientNumber() const
-{
-    return m_number->text().toInt();
-}
-
-void CCorvaneView::ShowCurrent()
-{
-    const int number = m_patients.CurrentIndex() + 1;
-    LoadRecordIntoForm();
-    SetPatientNumber(number);
-    SetScrollRange(m_patients.Count());
-    SetScrollPosition(number);
-}
-
-void CCorvaneView::AddPatient()
-{
-    MarkModified();
-    SaveFormToRecord();
-    std::vector<PatientRecord>& records = m_patients.Records();
-    if (records.size() == records.capacity())
-        records.reserve(records.size() + 100);
-    records.emplace_back();
-    m_patients.SetCurrentIndex(m_patients.Count() - 1);
-    ShowCurrent();
-}
-
-void CCorvaneView::RemovePatient(Prompts& prompts)
-{
-    MarkModified();
-    if (m_patients.Count() <= 1) {
-        prompts.ShowMessage(QStringLiteral("Only one patient!"));
-        return;
+    // "HRT use".
+    QGroupBox* hrt = box("HRT use");
+    QGridLayout* hg = grid(hrt);
+    const std::vector<QAbstractButton*>& use = W(kFieldHrtUse).choices;
+    const int perColumn = static_cast<int>(use.size()) / a.hrtColumns;
+    for (std::size_t i = 0; i < use.size(); ++i) {
+        const int index = static_cast<int>(i);
+        hg->addWidget(use[i], index % perColumn, index / perColumn * 2, 1, 2);
     }
-    std::vector<PatientRecord>& records = m_patients.Records();
-    records.erase(records.begin() + m_patients.CurrentIndex());
-    m_patients.SetCurrentIndex(0);
-    ShowCurrent();
+    entryRow(hg, perColumn, 0, kFieldHrtYearsUsed);
+    entryRow(hg, perColumn + 1, 0, kFieldHrtYearsIntended);
+    entryRow(hg, perColumn + 1, 0, kFieldHrtYearsSinceUse);
+    hg->addWidget(W(kFieldHrtType).choices[0], perColumn + 2, 0, Qt::AlignLeft);
+    hg->addWidget(W(kFieldHrtType).choices[1], perColumn + 2, 1, 1, 3, Qt::AlignLeft);
+    hg->setColumnStretch(3, 1);
+    hg->setRowStretch(perColumn + 3, 1);
+
+    // The relatives: a label column, then one column per member.
+    auto relativesBox = [&](const char* title, FormField numberField, std::initializer_list<FormRelative> members) {
+        QGroupBox* b = box(title);
+        QGridLayout* rg = grid(b);
+        int r = 0;
+        if (numberField != kNoField) {
+            rg->addWidget(OwnLabel(numberField, FieldInfo(numberField).label), r, 0);
+            rg->addWidget(W(numberField).edit, r, 1, 1, 2, Qt::AlignLeft);
+            ++r;
+        }
+        const FormRelative first = *members.begin();
+        const RelativeFields& f0 = FieldsOf(first);
+        auto rowLabel = [&](const char* text, int at) { rg->addWidget(new QLabel(QString::fromUtf8(text)), at, 0); };
+        rowLabel(BreastLabel(first), r);
+        rowLabel(FieldInfo(f0.age).label, r + 1);
+        int next = r + 2;
+        const int bilateralRow = f0.bilateral != kNoField ? next++ : -1;
+        const int ovarianRow = next;
+        if (bilateralRow >= 0)
+            rowLabel(FieldInfo(f0.bilateral).label, bilateralRow);
+        rowLabel(FieldInfo(f0.ovarian).label, ovarianRow);
+        int column = 1;
+        for (FormRelative m : members) {
+            const RelativeFields& f = FieldsOf(m);
+            rg->addWidget(W(f.breast).check, r, column);
+            rg->addWidget(W(f.age).edit, r + 1, column, 1, 2, Qt::AlignLeft);
+            if (bilateralRow >= 0) {
+                rg->addWidget(W(f.bilateral).check, bilateralRow, column);
+                rg->addWidget(W(f.bilateralText).text, bilateralRow, column + 1);
+            }
+            rg->addWidget(W(f.ovarian).check, ovarianRow, column);
+            rg->addWidget(W(f.ovarianText).text, ovarianRow, column + 1);
+            column += 2;
+        }
+        rg->setRowStretch(ovarianRow + 1, 1);
+        rg->setColumnStretch(column, 1);
+        return b;
+    };
+    QGroupBox* mother = relativesBox("Mother:", kNoField, {kFormMother});
+    QGroupBox* sisters = relativesBox("Sisters:", kFieldSistersNumber, {kFormSister1, kFormSister2, kFormSister3});
+    QGroupBox* maternalGran = relativesBox("Maternal Gran:", kNoField, {kFormMaternalGran});
+    QGroupBox* paternalGran = relativesBox("Paternal Gran:", kNoField, {kFormPaternalGran});
+    QGroupBox* maternalAunts =
+        relativesBox("Maternal aunts:", kFieldMaternalAuntsNumber, {kFormMaternalAunt1, kFormMaternalAunt2});
+    QGroupBox* paternalAunts =
+        relativesBox("Paternal aunts:", kFieldPaternalAuntsNumber, {kFormPaternalAunt1, kFormPaternalAunt2});
+    QGroupBox* daughters = relativesBox("Daughters:", kFieldDaughtersNumber, {kFormDaughter1, kFormDaughter2});
+
+    auto* buttons = new QWidget;
+    m_background.push_back(buttons);
+    auto* bl = new QVBoxLayout(buttons);
+    bl->setContentsMargins(0, a.margin, 0, 0);
+    bl->setSpacing(a.spacing / 2);
+    bl->addWidget(MakeButton(QStringLiteral("Affected Nieces"), [this] { Act([this] { m_controller.OnAffectedNieces(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Affected cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Half Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] {
+        if (m_startupScreen)
+            m_startupScreen();
+        else
+            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
+    }));
+    bl->addStretch(1);
+
+    m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, ScreenClass);
+
+    // Upper half: personal factors on the left; the patient, its buttons and HRT on the right.
+    // Lower half, left to right: mother, sisters, the relatives buttons and the picture; then the
+    // grandmothers, the aunts and the daughters, which stand under the picture.
+    auto* outer = new QGridLayout(form);
+    outer->setContentsMargins(a.margin, a.margin, a.margin, a.margin);
+    outer->setSpacing(a.spacing);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(a.spacing);
+    right->addWidget(patient);
+    right->addWidget(hrt, 1);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(a.spacing);
+    top->addWidget(personal, 1);
+    top->addLayout(right);
+    outer->addLayout(top, 0, 0);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(a.spacing);
+    middle->addWidget(mother, 0, Qt::AlignTop);
+    middle->addWidget(sisters, 0, Qt::AlignTop);
+    middle->addWidget(buttons, 0, Qt::AlignTop);
+    middle->addWidget(m_picture, 1);
+    outer->addLayout(middle, 1, 0);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(a.spacing);
+    for (QGroupBox* b : {maternalGran, paternalGran, maternalAunts, paternalAunts})
+        bottom->addWidget(b, 0, Qt::AlignTop);
+    bottom->addStretch(1);
+    bottom->addWidget(daughters, 0, Qt::AlignTop);
+    outer->addLayout(bottom, 2, 0);
+    outer->setRowStretch(1, 1);
+    return form;
 }
 
-void CCorvaneView::SortPatients()
+void CCorvaneView::SetTabOrder()
 {
-    MarkModified();
-    SaveFormToRecord();
-    std::vector<PatientRecord>& records = m_patients.Records();
-    std::stable_sort(records.begin(), records.end(),
-                     [](const PatientRecord& a, const PatientRecord& b) { return a.id < b.id; });
-    m_patients.SetCurrentIndex(0);
-    ShowCurrent();
+    std::vector<QWidget*> chain;
+    auto add = [&chain, this](FormField f) {
+        const FieldWidgets& w = W(f);
+        if (w.edit)
+            chain.push_back(w.edit);
+        if (w.check)
+            chain.push_back(w.check);
+        for (QAbstractButton* b : w.choices)
+            chain.push_back(b);
+    };
+    for (FormField f : {kFieldPatientId, kFieldPatientNumber, kFieldWomanAge, kFieldMenarche, kFieldHeightM,
+                        kFieldHeightFeet, kFieldHeightInches, kFieldWeightKg, kFieldWeightStone, kFieldWeightPounds,
+                        kFieldUnits, kFieldParity, kFieldAgeFirstChild, kFieldMenopauseStatus, kFieldAgeAtMenopause,
+                        kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer,
+                        kFieldAgeAtOvarianCancer, kFieldAshkenazi, kFieldHrtUse, kFieldHrtYearsUsed,
+                        kFieldHrtYearsIntended, kFieldHrtYearsSinceUse, kFieldHrtType})
+        add(f);
+    auto group = [&](FormField number, std::initializer_list<FormRelative> members) {
+        if (number != kNoField)
+            add(number);
+        for (FormRelative m : members) {
+            const RelativeFields& f = FieldsOf(m);
+            for (FormField x : {f.breast, f.age, f.bilateral, f.ovarian})
+                if (x != kNoField)
+                    add(x);
+        }
+    };
+    group(kNoField, {kFormMother});
+    group(kFieldSistersNumber, {kFormSister1, kFormSister2, kFormSister3});
+    group(kNoField, {kFormMaternalGran});
+    group(kNoField, {kFormPaternalGran});
+    group(kFieldMaternalAuntsNumber, {kFormMaternalAunt1, kFormMaternalAunt2});
+    group(kFieldPaternalAuntsNumber, {kFormPaternalAunt1, kFormPaternalAunt2});
+    group(kFieldDaughtersNumber, {kFormDaughter1, kFormDaughter2});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void CCorvaneView::NavigateTo(int patientNumber)
+void CCorvaneView::ConnectFieldWidgets()
 {
-    SaveFormToRecord();
-    m_patients.SetCurrentIndex(patientNumber - 1);
-    ShowCurrent();
+    for (int i = 0; i < kFormFieldCount; ++i) {
+        const auto field = static_cast<FormField>(i);
+        FieldWidgets& w = W(field);
+        if (w.edit) {
+            connect(w.edit, &QLineEdit::textEdited, this, [this, field] {
+                Act([this, field] {
+                    switch (field) {
+                    case kFieldSistersNumber:
+                    case kFieldMaternalAuntsNumber:
+                    case kFieldPaternalAuntsNumber:
+                    case kFieldDaughtersNumber: m_controller.OnGroupNumberEdited(field); break;
+                    case kFieldPatientNumber: m_controller.OnPatientNumberEdited(); break;
+                    default: m_controller.OnFieldEdited(field); break;
+                    }
+                });
+            });
+        }
+        if (w.group) {
+            connect(w.group, &QButtonGroup::idClicked, this, [this, field](int id) {
+                Act([this, field, id] {
+                    switch (field) {
+                    case kFieldParity: m_controller.OnParityChosen(id); break;
+                    case kFieldMenopauseStatus: m_controller.OnMenopauseChosen(); break;
+                    case kFieldHrtUse: m_controller.OnHrtUseChosen(id); break;
+                    case kFieldUnits: m_controller.OnUnitsChosen(id); break;
+                    default: m_controller.OnFieldEdited(field); break;
+                    }
+                });
+            });
+        }
+        if (w.check && field != kFieldOvarianCancer) {
+            connect(w.check, &QAbstractButton::clicked, this,
+                    [this, field] { Act([this, field] { m_controller.OnFieldEdited(field); }); });
+        }
+    }
+    connect(W(kFieldOvarianCancer).check, &QAbstractButton::clicked, this,
+            [this] { Act([this] { m_controller.OnWomanOvarianCancerClicked(); }); });
+    for (int r = 0; r < kFormRelativeCount; ++r) {
+        const auto relative = static_cast<FormRelative>(r);
+        const RelativeFields& f = FieldsOf(relative);
+        connect(W(f.breast).check, &QAbstractButton::clicked, this,
+                [this, relative] { Act([this, relative] { m_controller.OnBreastCancerClicked(relative); }); });
+        connect(W(f.ovarian).check, &QAbstractButton::clicked, this,
+                [this, relative] { Act([this, relative] { m_controller.OnOvarianClicked(relative); }); });
+        if (f.bilateral != kNoField) {
+            connect(W(f.bilateral).check, &QAbstractButton::clicked, this,
+                    [this, relative] { Act([this, relative] { m_controller.OnBilateralClicked(relative); }); });
+        }
+        connect(W(f.age).edit, &QLineEdit::editingFinished, this, [this] { Act([this] { m_controller.OnCommitRequested(); }); });
+    }
+    for (FormField f : {kFieldWomanAge, kFieldAgeAtOvarianCancer})
+        connect(W(f).edit, &QLineEdit::editingFinished, this, [this] { Act([this] { m_controller.OnCommitRequested(); }); });
+
+    connect(m_scroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        Act([this, action] {
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepSub: m_controller.OnScroll(kScrollLineLeft, 0); break;
+            case QAbstractSlider::SliderSingleStepAdd: m_controller.OnScroll(kScrollLineRight, 0); break;
+            case QAbstractSlider::SliderPageStepSub: m_controller.OnScroll(kScrollPageLeft, 0); break;
+            case QAbstractSlider::SliderPageStepAdd: m_controller.OnScroll(kScrollPageRight, 0); break;
+            case QAbstractSlider::SliderToMinimum: m_controller.OnScroll(kScrollThumb, m_scroll->minimum()); break;
+            case QAbstractSlider::SliderToMaximum: m_controller.OnScroll(kScrollThumb, m_scroll->maximum()); break;
+            case QAbstractSlider::SliderMove: m_controller.OnScroll(kScrollThumb, m_scroll->sliderPosition()); break;
+            default: break;
+            }
+        });
+    });
+    for (QWidget* w : m_background)
+        w->installEventFilter(this);
+}
+
+bool CCorvaneView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QWidget* w : m_background) {
+            if (w == watched) {
+                Act([this] { m_controller.OnCommitRequested(); });
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CCorvaneView::Act(const std::function<void()>& action)
+{
+    if (m_acting)
+        return;
+    m_acting = true;
+    action();
+    m_acting = false;
+}
+
+FormEntries CCorvaneView::ReadEntries() const
+{
+    FormEntries entries;
+    for (int i = 0; i < kFormFieldCount; ++i) {
+        const auto field = static_cast<FormField>(i);
+        const FieldWidgets& w = W(field);
+        if (w.edit)
+            entries.Text(field) = w.edit->text().toStdString();
+        else if (w.text)
+            entries.Text(field) = w.text->text().toStdString();
+        else if (w.check)
+            entries.Choice(field) = w.check->isChecked() ? 1 : 0;
+        else if (w.group)
+            entries.Choice(field) = w.group->checkedId();
+    }
+    return entries;
+}
+
+void CCorvaneView::ShowEntries(const FormEntries& entries, std::span<const FormField> fields)
+{
+    for (FormField field : fields) {
+        const FieldWidgets& w = W(field);
+        if (w.edit) {
+            const QString text = QString::fromStdString(entries.Text(field));
+            if (w.edit->text() != text)
+                w.edit->setText(text);
+        } else if (w.text) {
+            w.text->setText(QString::fromStdString(entries.Text(field)));
+        } else if (w.check) {
+            w.check->setChecked(entries.Choice(field) != 0);
+        } else if (w.group) {
+            const int choice = entries.Choice(field);
+            if (choice >= 0 && choice < static_cast<int>(w.choices.size())) {
+                w.choices[static_cast<std::size_t>(choice)]->setChecked(true);
+            } else if (QAbstractButton* checked = w.group->checkedButton()) {
+                w.group->setExclusive(false);
+                checked->setChecked(false);
+                w.group->setExclusive(true);
+            }
+        }
+    }
+}
+
+void CCorvaneView::ApplyFieldStates(const FieldStates& states)
+{
+    for (int i = 0; i < kFormFieldCount; ++i) {
+        const auto field = static_cast<FormField>(i);
+        const FieldWidgets& w = W(field);
+        const bool enabled = states.Enabled(field);
+        const bool visible = states.Visible(field);
+        std::vector<QWidget*> widgets(w.labels.begin(), w.labels.end());
+        if (w.edit)
+            widgets.push_back(w.edit);
+        if (w.check)
+            widgets.push_back(w.check);
+        if (w.text)
+            widgets.push_back(w.text);
+        widgets.insert(widgets.end(), w.choices.begin(), w.choices.end());
+        for (QWidget* widget : widgets) {
+            widget->setEnabled(enabled);
+            widget->setVisible(visible);
+        }
+    }
+    // The label of the length of use stays even when its entry is disabled.
+    for (QWidget* label : W(kFieldHrtYearsUsed).labels)
+        label->setEnabled(true);
+}
+
+void CCorvaneView::FocusField(FormField field, bool selectAll)
+{
+    const FieldWidgets& w = W(field);
+    QWidget* target = w.edit ? static_cast<QWidget*>(w.edit) : w.check;
+    if (target == nullptr && !w.choices.empty())
+        target = w.group->checkedButton() ? w.group->checkedButton() : w.choices.front();
+    if (target == nullptr)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (w.edit && selectAll)
+        w.edit->selectAll();
+}
+
+void CCorvaneView::RedrawFamilyTree()
+{
+    if (m_picture)
+        m_picture->update();
+}
+
+void CCorvaneView::SetScrollBar(int position, int patientCount)
+{
+    m_scroll->setRange(1, std::max(1, patientCount));
+    m_scroll->setValue(position);
 }
 
 void CCorvaneView::MarkModified()
 {
     if (m_onModified)
         m_onModified();
+}
+
+void CCorvaneView::SaveFormToRecord()
+{
+    Act([this] { m_controller.Save(); });
+}
+
+void CCorvaneView::ShowFirstPatient()
+{
+    Act([this] { m_controller.ShowFirstPatient(); });
+}
+
+void CCorvaneView::ShowCurrent()
+{
+    Act([this] { m_controller.ShowCurrentRecord(); });
+}
+
+void CCorvaneView::AddPatient()
+{
+    Act([this] { m_controller.OnAddPatient(); });
+}
+
+void CCorvaneView::RemovePatient()
+{
+    Act([this] { m_controller.OnRemovePatient(); });
+}
+
+void CCorvaneView::SortPatients()
+{
+    Act([this] { m_controller.OnSortPatients(); });
+}
+
+void CCorvaneView::FindPatient()
+{
+    Act([this] { m_controller.OnFindPatient(); });
+}
+
+void CCorvaneView::CalculateRisk()
+{
+    Act([this] {
+        m_controller.Save();
+        if (m_calculateRisk)
+            m_calculateRisk(m_patients.Current());
+        else
+            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
+    });
+}
+
+void CCorvaneView::CreateRiskFile()
+{
+    Act([this] {
+        m_controller.Save();
+        const QString path = m_prompts.AskSaveFileName(QString::fromLatin1(kRiskFileName), QString());
+        if (path.isEmpty())
+            return;
+        if (!m_riskFileRunner) {
+            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
+            return;
+        }
+        QProgressDialog progress(QStringLiteral("Writing %1 ...").arg(path), QStringLiteral("Cancel"), 0,
+                                 m_patients.Count(), this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        const RiskFileProgress report = [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        };
+        const std::optional<QString> error = m_riskFileRunner(m_patients, path, report);
+        progress.reset();
+        if (error)
+            m_prompts.ShowMessage(*error, true);
+    });
+}
+
+int CCorvaneView::PatientNumber() const
+{
+    return W(kFieldPatientNumber).edit->text().toInt();
+}
+
+QLineEdit* CCorvaneView::LineEdit(FormField field) const { return W(field).edit; }
+
+QAbstractButton* CCorvaneView::Button(FormField field, int choice) const
+{
+    const FieldWidgets& w = W(field);
+    if (w.check)
+        return w.check;
+    if (choice >= 0 && choice < static_cast<int>(w.choices.size()))
+        return w.choices[static_cast<std::size_t>(choice)];
+    return nullptr;
+}
+
+QLabel* CCorvaneView::ReadOnlyText(FormField field) const { return W(field).text; }
+
+QPushButton* CCorvaneView::PushButton(const QString& text) const
+{
+    for (QPushButton* b : m_buttons)
+        if (b->text() == text)
+            return b;
+    return nullptr;
 }

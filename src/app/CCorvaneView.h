@@ -1,67 +1,145 @@
 #pragma once
 
+#include "app/FormDialogHooks.h"
+#include "form/FormController.h"
+#include "form/FormScreen.h"
 #include "patients/PatientFile.h"
 
+#include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
-class QLineEdit;
-class QScrollBar;
+class FamilyTreePicture;
 class Prompts;
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
 
-// The main window's central form. It owns the patient list for the whole run and shows the
-// current patient: for now her id, her 1-based number in the list and the scroll bar that
-// moves between patients.
+// The main window's patient form. It owns the patient list for the whole run, shows the current
+// patient in every field of the form with her family tree, and hands every user action to a
+// FormController; it is the controller's FormScreen. Dialogs and messages the form logic asks
+// for go through DialogHooks() (messages to Prompts).
+//
+// The arrangement of the boxes is chosen once, from ScreenClass at construction: class 0, class
+// 2 and all others differ in font size and spacing. Return and Tab both move the focus to the
+// next field.
 //
 // The document reaches the list through Patients() and keeps the screen in step with
-// SaveFormToRecord, LoadRecordIntoForm, SetScrollRange, SetScrollPosition and SetPatientNumber.
-// Return and Tab both move the focus to the next field inside the form.
-class CCorvaneView : public QWidget {
+// SaveFormToRecord, ShowFirstPatient and ShowCurrent.
+class CCorvaneView : public QWidget, private FormScreen {
     Q_OBJECT
 public:
-    explicit CCorvaneView(PatientFile patients = PatientFile(), QWidget* parent = nullptr);
+    // Builds the form on patients and shows its current record (a list read from a file before
+    // the window existed is shown as it is, never overwritten with blank fields).
+    CCorvaneView(PatientFile patients, Prompts& prompts, QWidget* parent = nullptr);
 
     PatientFile& Patients() { return m_patients; }
     const PatientFile& Patients() const { return m_patients; }
+    FormController& Controller() { return m_controller; }
+    FormDialogHooks& DialogHooks() { return m_dialogs; }
 
-    // Called whenever the user changes a patient's data, so that the document is marked
-    // modified.
+    // Called whenever the document must be marked modified.
     void SetModifiedHandler(std::function<void()> handler) { m_onModified = std::move(handler); }
 
-    // Copies the form's fields into the current record.
+    // "Calculate Risk": the form is saved into the current record, then handler runs on it.
+    void SetCalculateRiskHandler(std::function<void(PatientRecord&)> handler) { m_calculateRisk = std::move(handler); }
+    // "Show start up screen".
+    void SetStartupScreenHandler(std::function<void()> handler) { m_startupScreen = std::move(handler); }
+
+    // The batch risk file. The runner writes one line per patient of patients into path and may
+    // report progress (done of total patients); progress returns false when the user cancelled.
+    // It returns nothing on success, or the message to show when the file could not be written.
+    using RiskFileProgress = std::function<bool(int done, int total)>;
+    using RiskFileRunner =
+        std::function<std::optional<QString>(PatientFile& patients, const QString& path, const RiskFileProgress& progress)>;
+    void SetRiskFileRunner(RiskFileRunner runner) { m_riskFileRunner = std::move(runner); }
+    static constexpr const char* kRiskFileName = "risks.txt";
+
+    // Stores the form into the current record (entries are validated; an invalid one is
+    // reported and the rest is still stored).
     void SaveFormToRecord();
-    // Shows the current record in the form.
-    void LoadRecordIntoForm();
-    // Scroll bar range 1 .. lastPatient (at least 1) and its position (kept within the range).
-    void SetScrollRange(int lastPatient);
-    void SetScrollPosition(int patientNumber);
-    // The "Patient no." value, 1-based.
-    void SetPatientNumber(int patientNumber);
+    // Makes the first patient current and shows it.
+    void ShowFirstPatient();
     // Shows the current record with its number, the scroll bar's range and position.
     void ShowCurrent();
 
+    // The list commands of the Edit menu; each ends by showing the patient that becomes current.
+    void AddPatient();
+    void RemovePatient();
+    void SortPatients();
+    void FindPatient();
+    // Saves the form, asks where to write the risk file ("risks.txt" suggested) and runs the
+    // risk file runner on the chosen path.
+    void CreateRiskFile();
+    void CalculateRisk();
+
+    // The "Patient no." value, 1-based.
     int PatientNumber() const;
     QScrollBar* ScrollBar() const { return m_scroll; }
-    QLineEdit* PatientIdEdit() const { return m_id; }
+    QLineEdit* PatientIdEdit() const { return LineEdit(kFieldPatientId); }
+    // The entry of a text field, or nullptr for other kinds.
+    QLineEdit* LineEdit(FormField field) const;
+    // The box of a check field, or the button of a radio field's choice.
+    QAbstractButton* Button(FormField field, int choice = 0) const;
+    // The read-only text beside an "Ovarian:" or "Bilateral:" box.
+    QLabel* ReadOnlyText(FormField field) const;
+    // The push button with this text ("Calculate Risk", "Affected Nieces", ...), or nullptr.
+    QPushButton* PushButton(const QString& text) const;
+    FamilyTreePicture* Picture() const { return m_picture; }
 
-    // List commands: each ends by showing the patient that becomes current.
-    // Appends a default patient and shows it; marks modified.
-    void AddPatient();
-    // Removes the shown patient and shows the first; with one patient left it shows
-    // "Only one patient!" instead. Marks modified in both cases.
-    void RemovePatient(Prompts& prompts);
-    // Sorts by id, byte-wise ascending, and shows the first; marks modified.
-    void SortPatients();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void NavigateTo(int patientNumber);
-    void MarkModified();
+    struct FieldWidgets {
+        QLineEdit* edit = nullptr;
+        QAbstractButton* check = nullptr;
+        QButtonGroup* group = nullptr;
+        std::vector<QAbstractButton*> choices;
+        QLabel* text = nullptr;
+        std::vector<QWidget*> labels; // its own labels, shown and hidden with it
+    };
+
+    // FormScreen
+    FormEntries ReadEntries() const override;
+    void ShowEntries(const FormEntries& entries, std::span<const FormField> fields) override;
+    void ApplyFieldStates(const FieldStates& states) override;
+    void FocusField(FormField field, bool selectAll) override;
+    void RedrawFamilyTree() override;
+    void SetScrollBar(int position, int patientCount) override;
+    void MarkModified() override;
+
+    void CreateFieldWidgets();
+    void ConnectFieldWidgets();
+    QWidget* BuildForm();
+    void SetTabOrder();
+    QPushButton* MakeButton(const QString& text, std::function<void()> action);
+    // Runs one user action unless another is still running (a message box or dialog opened by
+    // an action must not start a second one through focus or edit signals).
+    void Act(const std::function<void()>& action);
+    QLabel* OwnLabel(FormField field, const char* text);
+    FieldWidgets& W(FormField f) { return m_fields[static_cast<std::size_t>(f)]; }
+    const FieldWidgets& W(FormField f) const { return m_fields[static_cast<std::size_t>(f)]; }
 
     PatientFile m_patients;
-    std::function<void()> m_onModified;
-    QLineEdit* m_id = nullptr;
-    QLineEdit* m_number = nullptr;
+    Prompts& m_prompts;
+    FormDialogHooks m_dialogs;
+    FormController m_controller;
+    std::array<FieldWidgets, kFormFieldCount> m_fields;
+    std::vector<QPushButton*> m_buttons;
     QScrollBar* m_scroll = nullptr;
-    bool m_updatingScroll = false;
+    FamilyTreePicture* m_picture = nullptr;
+    std::vector<QWidget*> m_background; // a click here commits the form
+    bool m_acting = false;
+    std::function<void()> m_onModified;
+    std::function<void(PatientRecord&)> m_calculateRisk;
+    std::function<void()> m_startupScreen;
+    RiskFileRunner m_riskFileRunner;
 };

@@ -6,6 +6,7 @@
 #include "app/CCorvaneView.h"
 #include "app/Prompts.h"
 #include "app/WindowPlacement.h"
+#include "form/ScreenClass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +44,7 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_doc(prompts)
 {
     setWindowIcon(CorvaneIcon());
-    m_view = new CCorvaneView(std::move(patients), this);
+    m_view = new CCorvaneView(std::move(patients), prompts, this);
     setCentralWidget(m_view);
     m_doc.AttachView(m_view);
     m_doc.SetPathName(path);
@@ -56,7 +57,11 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     createStatusBar();
     updateRecentFileActions();
     updateTitle();
-    resize(900, 650);
+    // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600.
+    if (ScreenClass == 0 || ScreenClass == 2)
+        resize(1010, 720);
+    else
+        resize(790, 560);
 }
 
 QAction* CMainFrame::Action(const QString& objectName) const
@@ -132,11 +137,13 @@ void CMainFrame::createActions()
             if (name == QLatin1String("actionAddPatient"))
                 connect(action, &QAction::triggered, this, [this] { m_view->AddPatient(); });
             else if (name == QLatin1String("actionRemovePatient"))
-                connect(action, &QAction::triggered, this, [this] { m_view->RemovePatient(m_prompts); });
+                connect(action, &QAction::triggered, this, [this] { m_view->RemovePatient(); });
+            else if (name == QLatin1String("actionRiskFile"))
+                connect(action, &QAction::triggered, this, [this] { m_view->CreateRiskFile(); });
             else if (name == QLatin1String("actionSortPatients"))
                 connect(action, &QAction::triggered, this, [this] { m_view->SortPatients(); });
             else
-                action->setEnabled(false); // the risk file and the find dialog are not wired in yet
+                connect(action, &QAction::triggered, this, [this] { m_view->FindPatient(); });
         }
     }
 }

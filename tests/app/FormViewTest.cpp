@@ -1,0 +1,359 @@
+#include "AppTestSupport.h"
+
+#include "app/CCorvaneView.h"
+#include "app/CMainFrame.h"
+#include "app/FamilyTreePicture.h"
+#include "app/KeyFilters.h"
+#include "form/PatientListCommands.h"
+#include "form/ValueEntry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+PatientFile PatientsWithIds(std::initializer_list<std::string> ids)
+{
+    std::vector<PatientRecord> records;
+    for (const std::string& id : ids) {
+        records.emplace_back();
+        records.back().id = id;
+    }
+    PatientFile file;
+    file.Replace(std::move(records));
+    return file;
+}
+
+class FormViewTest : public ::testing::Test {
+protected:
+    // Replaces a field's text as the user would: the old text is removed without an edit signal,
+    // then every character is typed.
+    void Type(FormField field, const char* text)
+    {
+        QLineEdit* edit = view.LineEdit(field);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    const PatientRecord& Current() { return view.Patients().Current(); }
+
+    ScratchSettings scratch;
+    ScriptedPrompts prompts;
+    CMainFrame frame{*scratch.settings, prompts, PatientsWithIds({"A", "B", "C"})};
+    CCorvaneView& view = *frame.View();
+};
+} // namespace
+
+TEST_F(FormViewTest, TypedEntriesReachTheRecordThroughTheExchange)
+{
+    struct Row {
+        FormField field;
+        const char* text;
+        bool marksModified;
+        std::function<bool(const PatientRecord&)> stored;
+    };
+    const Row rows[] = {
+        {kFieldWomanAge, "45", true, [](const PatientRecord& r) { return r.age == 45; }},
+        {kFieldMenarche, "u", true, [](const PatientRecord& r) { return r.ageAtMenarche == 0; }},
+        {kFieldHeightM, "1.7", true, [](const PatientRecord& r) { return r.heightM == 1.7; }},
+        {kFieldWeightKg, "?", true, [](const PatientRecord& r) { return r.weightKg == kUnknownNumber; }},
+        {kFieldMotherAge, "61", true, [](const PatientRecord& r) { return r.mother.age == 61; }},
+        {kFieldPaternalGranAge, "?", true, [](const PatientRecord& r) { return r.paternalGrandmother.age == -99; }},
+        {kFieldPatientId, "A-7", true, [](const PatientRecord& r) { return r.id == "A-7"; }},
+        {kFieldHrtYearsUsed, "", false, [](const PatientRecord& r) { return r.hrtYearsUsed == 0.0; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(FieldInfo(r.field).label);
+        frame.Document().SetModifiedFlag(false);
+        Type(r.field, r.text);
+        EXPECT_EQ(frame.Document().IsModified(), r.marksModified);
+        view.SaveFormToRecord();
+        EXPECT_TRUE(r.stored(Current()));
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(FormViewTest, InvalidEntryIsReportedAndKeepsItsText)
+{
+    struct Row {
+        FormField field;
+        const char* text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {kFieldMenarche, "12x", kIntEntryMessage},
+        {kFieldHeightM, "tall", kNumberEntryMessage},
+        {kFieldWomanAge, "u", kPlainIntMessage},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(FieldInfo(r.field).label);
+        const PatientRecord before = Current();
+        prompts.messages.clear();
+        Type(r.field, r.text);
+        view.SaveFormToRecord();
+        EXPECT_EQ(prompts.messages, QStringList{QString::fromLatin1(r.message)});
+        EXPECT_EQ(view.LineEdit(r.field)->text(), QString::fromUtf8(r.text));
+        EXPECT_EQ(Current().age, before.age);
+        EXPECT_EQ(Current().ageAtMenarche, before.ageAtMenarche);
+        EXPECT_EQ(Current().heightM, before.heightM);
+        view.ShowCurrent(); // back to valid texts for the next row
+    }
+}
+
+TEST_F(FormViewTest, ReturnAndTabBothMoveToTheNextField)
+{
+    CAppKeyFilter filter;
+    qApp->installEventFilter(&filter);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key);
+        view.LineEdit(kFieldWomanAge)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), view.LineEdit(kFieldWomanAge));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        EXPECT_EQ(QApplication::focusWidget(), view.LineEdit(kFieldMenarche));
+    }
+    qApp->removeEventFilter(&filter);
+}
+
+TEST_F(FormViewTest, NumberFieldsOpenExtraRelativesFromTheirLimit)
+{
+    std::vector<std::string> titles;
+    view.DialogHooks().editExtraRelatives = [&titles](const std::string& title, RelativeGroup& group) {
+        titles.push_back(title);
+        group.count = 5;
+        group.members[4].age = 33;
+    };
+    struct Row {
+        FormField number;
+        const char* typed;
+        const char* title; // nullptr: no dialog
+    };
+    const Row rows[] = {
+        {kFieldSistersNumber, "3", nullptr},
+        {kFieldSistersNumber, "4", "Sisters:"},
+        {kFieldMaternalAuntsNumber, "2", nullptr},
+        {kFieldMaternalAuntsNumber, "3", "Maternal\naunts:"},
+        {kFieldPaternalAuntsNumber, "3", "Paternal\naunts:"},
+        {kFieldDaughtersNumber, "3", "Daughters:"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(FieldInfo(r.number).box) + " " + r.typed);
+        titles.clear();
+        Type(r.number, r.typed);
+        if (r.title) {
+            EXPECT_EQ(titles, std::vector<std::string>{r.title});
+            EXPECT_EQ(view.LineEdit(r.number)->text(), "5"); // the dialog's count is shown
+        } else {
+            EXPECT_TRUE(titles.empty());
+        }
+    }
+    EXPECT_EQ(Current().sisters.count, 5);
+    EXPECT_EQ(Current().sisters.members[4].age, 33);
+    EXPECT_EQ(Current().daughters.count, 5);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    view.LineEdit(kFieldSistersNumber)->clear();
+    QTest::keyClick(view.LineEdit(kFieldSistersNumber), Qt::Key_Backspace); // emptied: nothing
+    EXPECT_EQ(Current().sisters.count, 5);
+}
+
+TEST_F(FormViewTest, BoxesFollowTheRulesOnScreen)
+{
+    frame.show();
+    auto visible = [this](QWidget* w) { return w->isVisibleTo(&frame); };
+    view.Button(kFieldUnits, kUnitsImperial)->click();
+    EXPECT_TRUE(visible(view.LineEdit(kFieldHeightFeet)));
+    EXPECT_FALSE(visible(view.LineEdit(kFieldHeightM)));
+
+    view.Button(kFieldHrtUse, kHrtCurrent)->click();
+    EXPECT_TRUE(visible(view.LineEdit(kFieldHrtYearsIntended)));
+    EXPECT_FALSE(visible(view.LineEdit(kFieldHrtYearsSinceUse)));
+    EXPECT_TRUE(view.LineEdit(kFieldHrtYearsUsed)->isEnabled());
+
+    Type(kFieldSistersNumber, "1");
+    EXPECT_TRUE(view.Button(kFieldSister1Breast)->isEnabled());
+    EXPECT_FALSE(view.Button(kFieldSister2Breast)->isEnabled());
+    EXPECT_FALSE(view.LineEdit(kFieldSister2Age)->isEnabled());
+
+    // Bilateral asks for the second breast's age, shows it and ticks breast cancer.
+    view.DialogHooks().askSecondBreastAge = [](int) { return 52; };
+    view.Button(kFieldSister1Bilateral)->click();
+    EXPECT_EQ(view.ReadOnlyText(kFieldSister1BilateralText)->text(), "52");
+    EXPECT_TRUE(view.Button(kFieldSister1Breast)->isChecked());
+    EXPECT_EQ(Current().sisters.members[0].ageAtSecondBreast, 52);
+    // Clearing breast cancer clears bilateral and its text.
+    view.Button(kFieldSister1Breast)->click();
+    EXPECT_FALSE(view.Button(kFieldSister1Bilateral)->isChecked());
+    EXPECT_TRUE(view.ReadOnlyText(kFieldSister1BilateralText)->text().isEmpty());
+
+    // The woman's ovarian cancer shows its age entry.
+    EXPECT_FALSE(visible(view.LineEdit(kFieldAgeAtOvarianCancer)));
+    view.Button(kFieldOvarianCancer)->click();
+    EXPECT_TRUE(visible(view.LineEdit(kFieldAgeAtOvarianCancer)));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(FormViewTest, NavigationByNumber)
+{
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 12; ++i)
+        ids.push_back("P" + std::to_string(i));
+    PatientFile twelve;
+    std::vector<PatientRecord> records(12);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].id = ids[i];
+    twelve.Replace(std::move(records));
+    CMainFrame f(*scratch.settings, prompts, std::move(twelve));
+    CCorvaneView& v = *f.View();
+    QLineEdit* number = v.LineEdit(kFieldPatientNumber);
+    struct Row {
+        const char* typed;
+        int shown;
+        bool outOfRange;
+    };
+    const Row rows[] = {{"12", 12, false}, {"0", 1, true}, {"99", 12, true}, {"3", 3, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        prompts.messages.clear();
+        number->clear();
+        QTest::keyClicks(number, r.typed);
+        EXPECT_EQ(v.PatientNumber(), r.shown);
+        EXPECT_EQ(v.Patients().CurrentIndex(), r.shown - 1);
+        EXPECT_EQ(v.PatientIdEdit()->text(), QString::fromStdString(ids[static_cast<std::size_t>(r.shown - 1)]));
+        EXPECT_EQ(v.ScrollBar()->value(), r.shown);
+        EXPECT_EQ(prompts.messages,
+                  r.outOfRange ? QStringList{kNumberOutOfRangeMessage} : QStringList{});
+    }
+    EXPECT_FALSE(f.Document().IsModified());
+}
+
+TEST_F(FormViewTest, FindPatientByIdThroughTheDialog)
+{
+    QString answer;
+    prompts.onDialog = [&answer](QDialog& dialog) {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        if (input == nullptr || answer.isNull())
+            return int(QDialog::Rejected);
+        input->setTextValue(answer);
+        return int(QDialog::Accepted);
+    };
+    struct Row {
+        QString typed; // null: the dialog is cancelled
+        int current;
+        QStringList messages;
+    };
+    const Row rows[] = {
+        {"C", 2, {}},
+        {"B ", 2, {kNoMatchingIdMessage}},
+        {QString(), 2, {}},
+        {"A", 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed.toStdString());
+        prompts.messages.clear();
+        answer = r.typed;
+        frame.Action("toolFindPatient")->trigger();
+        EXPECT_EQ(view.Patients().CurrentIndex(), r.current);
+        EXPECT_EQ(prompts.messages, r.messages);
+    }
+    EXPECT_FALSE(frame.Document().IsModified());
+}
+
+TEST_F(FormViewTest, RiskFileGoesToTheChosenPathWithTheFormSaved)
+{
+    std::vector<QString> paths;
+    std::string firstId;
+    std::optional<QString> failure;
+    view.SetRiskFileRunner([&](PatientFile& patients, const QString& path, const CCorvaneView::RiskFileProgress& progress) {
+        paths.push_back(path);
+        firstId = patients.Records()[0].id;
+        progress(patients.Count(), patients.Count());
+        return failure;
+    });
+    Type(kFieldPatientId, "A2");
+
+    prompts.saveAnswer.clear(); // cancelled: nothing runs
+    frame.Action("actionRiskFile")->trigger();
+    EXPECT_TRUE(paths.empty());
+
+    prompts.saveAnswer = scratch.FilePath("risks.txt");
+    frame.Action("toolRiskFile")->trigger();
+    EXPECT_EQ(paths, std::vector<QString>{scratch.FilePath("risks.txt")});
+    EXPECT_EQ(firstId, "A2");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    failure = QStringLiteral("Cannot write the risk file.");
+    frame.Action("toolRiskFile")->trigger();
+    EXPECT_EQ(prompts.messages, QStringList{*failure});
+}
+
+TEST_F(FormViewTest, CalculateRiskSavesTheFormFirst)
+{
+    QPushButton* calculate = view.PushButton("Calculate Risk");
+    ASSERT_NE(calculate, nullptr);
+    calculate->click();
+    EXPECT_EQ(prompts.messages, QStringList{FormDialogHooks::kNotAvailableMessage});
+
+    int ageSeen = -1;
+    view.SetCalculateRiskHandler([&ageSeen](PatientRecord& record) { ageSeen = record.age; });
+    Type(kFieldWomanAge, "52");
+    frame.Document().SetModifiedFlag(false);
+    calculate->click();
+    EXPECT_EQ(ageSeen, 52);
+    EXPECT_FALSE(frame.Document().IsModified());
+}
+
+TEST_F(FormViewTest, RefusedOpenLeavesTheFormAsItWas)
+{
+    Type(kFieldWomanAge, "47"); // typed, not yet stored
+    const QString bad = scratch.FilePath("bad.txt");
+    ASSERT_TRUE(WriteTextFile(bad, "v6\n0\n"));
+    EXPECT_FALSE(frame.openFile(bad));
+    EXPECT_EQ(view.LineEdit(kFieldWomanAge)->text(), "47");
+    EXPECT_EQ(view.PatientIdEdit()->text(), "A");
+    EXPECT_EQ(view.Patients().Count(), 3);
+}
+
+TEST_F(FormViewTest, OpenShowsTheFirstPatientWithoutOverwritingIt)
+{
+    const QString path = scratch.FilePath("two.txt");
+    view.Patients().Records()[1].age = 44;
+    view.Patients().Records()[1].mother.affectedBreast = 1;
+    view.Patients().SetCurrentIndex(1);
+    view.ShowCurrent();
+    prompts.saveAnswer = path;
+    ASSERT_TRUE(frame.saveAs());
+
+    CMainFrame other(*scratch.settings, prompts);
+    ASSERT_TRUE(other.openFile(path));
+    CCorvaneView& v = *other.View();
+    EXPECT_EQ(v.PatientNumber(), 1);
+    v.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v.LineEdit(kFieldWomanAge)->text(), "44");
+    EXPECT_TRUE(v.Button(kFieldMotherBreast)->isChecked());
+    EXPECT_EQ(v.Patients().Records()[1].age, 44);
+}
+
+TEST_F(FormViewTest, PictureDrawsTheTree)
+{
+    view.Patients().Current().mother.affectedBreast = 1;
+    view.ShowCurrent();
+    view.Picture()->resize(300, 200);
+    const QImage image = view.Picture()->grab().toImage();
+    int dark = 0;
+    for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x)
+            if (qGray(image.pixel(x, y)) < 64)
+                ++dark;
+    EXPECT_GT(dark, 100); // lines and the mother's filled circle
+}
