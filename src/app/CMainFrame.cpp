@@ -5,6 +5,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CCorvaneView.h"
 #include "app/Prompts.h"
+#include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
 #include "form/ScreenClass.h"
 
@@ -46,6 +47,7 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     setWindowIcon(CorvaneIcon());
     m_view = new CCorvaneView(std::move(patients), prompts, this);
     setCentralWidget(m_view);
+    m_services = std::make_unique<ViewServices>(*m_view, prompts, this);
     m_doc.AttachView(m_view);
     m_doc.SetPathName(path);
     m_doc.SetModifiedChangedHandler([this](bool modified) { setWindowModified(modified); });
@@ -63,6 +65,8 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     else
         resize(790, 560);
 }
+
+CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::Action(const QString& objectName) const
 {

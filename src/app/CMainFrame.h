@@ -6,9 +6,11 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class AppSettings;
 class CCorvaneView;
+class ViewServices;
 class Prompts;
 class QAction;
 class QMenu;
@@ -25,6 +27,7 @@ public:
     // file).
     CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients = PatientFile(),
                const QString& path = QString(), QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     CCorvaneDoc& Document() { return m_doc; }
     CCorvaneView* View() const { return m_view; }
@@ -63,6 +66,7 @@ private:
     Prompts& m_prompts;
     CCorvaneDoc m_doc;
     CCorvaneView* m_view = nullptr;
+    std::unique_ptr<ViewServices> m_services;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentSeparator = nullptr;

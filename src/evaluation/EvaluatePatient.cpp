@@ -24,9 +24,9 @@ int LifetimeHorizon(int age)
     return toEighty > 10 ? toEighty : 10;
 }
 
-ChartGeometry RiskChartGeometry(int age)
+ChartSteps RiskChartSteps(int age)
 {
-    ChartGeometry chart;
+    ChartSteps chart;
     chart.intervals = (84 - age) / 10;
     chart.step = 10;
     if (chart.intervals <= 3) {
@@ -79,7 +79,7 @@ PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence
     results.lifetimeRiskPopulationValue = incidence.PopulationRisk(age, results.horizon);
     results.lifetimeRiskPopulation = PercentText3(results.lifetimeRiskPopulationValue);
 
-    const ChartGeometry chart = RiskChartGeometry(age);
+    const ChartSteps chart = RiskChartSteps(age);
     results.startAge = age;
     results.step = chart.step;
     results.intervals = chart.intervals;

@@ -16,11 +16,11 @@ int LifetimeHorizon(int age);
 // step 10 when that gives more than three intervals, else n = (84 - age) / 5 with step 5
 // (divisions truncate toward zero). n is kept within 0 and RiskCurve::kCapacity - 1 = 9: below 1
 // (from age 80 on) there is no chart; ages below -15 would need more points than the curves hold.
-struct ChartGeometry {
+struct ChartSteps {
     int step = 0;
     int intervals = 0;
 };
-ChartGeometry RiskChartGeometry(int age);
+ChartSteps RiskChartSteps(int age);
 
 // The percentage texts of the results: "%5.3f%%" of 100 x fraction, and "%5.2f%%" for the two
 // no-gene texts. 0.0123 -> "1.230%", 0.05 -> " 5.00%" with two decimals.

@@ -6,12 +6,14 @@
 #include "app/KeyFilters.h"
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
+#include "form/ui/CFindPatientDlg.h"
+#include "reports/ui/CRisksDlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,10 +243,10 @@ TEST_F(FormViewTest, FindPatientByIdThroughTheDialog)
 {
     QString answer;
     prompts.onDialog = [&answer](QDialog& dialog) {
-        auto* input = qobject_cast<QInputDialog*>(&dialog);
-        if (input == nullptr || answer.isNull())
+        auto* find = qobject_cast<CFindPatientDlg*>(&dialog);
+        if (find == nullptr || answer.isNull())
             return int(QDialog::Rejected);
-        input->setTextValue(answer);
+        find->Edit()->setText(answer);
         return int(QDialog::Accepted);
     };
     struct Row {
@@ -301,9 +303,6 @@ TEST_F(FormViewTest, CalculateRiskSavesTheFormFirst)
 {
     QPushButton* calculate = view.PushButton("Calculate Risk");
     ASSERT_NE(calculate, nullptr);
-    calculate->click();
-    EXPECT_EQ(prompts.messages, QStringList{FormDialogHooks::kNotAvailableMessage});
-
     int ageSeen = -1;
     view.SetCalculateRiskHandler([&ageSeen](PatientRecord& record) { ageSeen = record.age; });
     Type(kFieldWomanAge, "52");
@@ -356,4 +355,51 @@ TEST_F(FormViewTest, PictureDrawsTheTree)
             if (qGray(image.pixel(x, y)) < 64)
                 ++dark;
     EXPECT_GT(dark, 100); // lines and the mother's filled circle
+}
+
+TEST_F(FormViewTest, CalculateRiskShowsTheEvaluatedRisks)
+{
+    std::string risk10, brca1;
+    prompts.onDialog = [&](QDialog& dialog) {
+        if (auto* risks = qobject_cast<CRisksDlg*>(&dialog)) {
+            risk10 = risks->Results().risk10;
+            brca1 = risks->Results().brca1;
+        }
+        return int(QDialog::Accepted);
+    };
+    Type(kFieldWomanAge, "40");
+    view.PushButton("Calculate Risk")->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(' ').toStdString();
+    EXPECT_EQ(risk10.back(), '%');
+    EXPECT_EQ(brca1.back(), '%');
+
+    // A woman tested BRCA1 positive whose parents both tested negative cannot be evaluated: she
+    // gets a message, never a "Risks" dialog with numbers.
+    view.Patients().Current().geneticTest = kTestBrca1;
+    view.Patients().Current().mother.geneticTest = kTestNegative;
+    view.Patients().Current().fatherGeneticTest = kTestNegative;
+    const int dialogsBefore = prompts.dialogsRun;
+    view.PushButton("Calculate Risk")->click();
+    EXPECT_EQ(prompts.dialogsRun, dialogsBefore);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("cannot be calculated")) << prompts.messages[0].toStdString();
+}
+
+TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated)
+{
+    view.Patients().Records()[1].geneticTest = kTestBrca1;
+    view.Patients().Records()[1].mother.geneticTest = kTestNegative;
+    view.Patients().Records()[1].fatherGeneticTest = kTestNegative;
+    prompts.saveAnswer = scratch.FilePath("risks.txt");
+    frame.Action("toolRiskFile")->trigger();
+
+    QFile file(prompts.saveAnswer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("A\t"));
+    EXPECT_EQ(lines[1], "B\tnan\tnan\tnan\tnan");
+    EXPECT_TRUE(lines[2].startsWith("C\t"));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("patient 2 (id B)")) << prompts.messages[0].toStdString();
 }

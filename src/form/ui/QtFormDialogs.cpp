@@ -29,10 +29,15 @@ void QtFormDialogs::ShowMessage(const std::string& text)
                          QMessageBox::Ok);
 }
 
+int QtFormDialogs::Run(QDialog& dialog)
+{
+    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+}
+
 void QtFormDialogs::EditExtraRelatives(const std::string& title, RelativeGroup& group)
 {
     CExtraRelativesDlg dialog(QString::fromStdString(title), group, MessageFn(), m_parent);
-    dialog.exec();
+    Run(dialog);
 }
 
 void QtFormDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces)
@@ -45,39 +50,39 @@ void QtFormDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nie
 void QtFormDialogs::EditCousins(PatientRecord& record)
 {
     CCousinDlg dialog(record, MessageFn(), m_parent);
-    dialog.exec();
+    Run(dialog);
 }
 
 void QtFormDialogs::EditHalfSisters(PatientRecord& record)
 {
     CHalfSistersDlg dialog(record, MessageFn(), m_parent);
-    dialog.exec();
+    Run(dialog);
 }
 
 void QtFormDialogs::EditGeneticTests(PatientRecord& record)
 {
     CGeneticTestDlg dialog(record, m_parent);
-    dialog.exec();
+    Run(dialog);
 }
 
 int QtFormDialogs::AskOvarianAge(int storedAge)
 {
     COvarianAgeDlg dialog(storedAge, MessageFn(), m_parent);
-    dialog.exec();
+    Run(dialog);
     return dialog.Value();
 }
 
 int QtFormDialogs::AskSecondBreastAge(int storedAge)
 {
     CSecondBreastAgeDlg dialog(storedAge, MessageFn(), m_parent);
-    dialog.exec();
+    Run(dialog);
     return dialog.Value();
 }
 
 std::optional<std::string> QtFormDialogs::AskPatientIdToFind()
 {
     CFindPatientDlg dialog(m_parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Run(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.PatientId();
 }

@@ -8,6 +8,7 @@
 
 #include "form/ui/CNieceDlg.h"
 
+class QDialog;
 class QWidget;
 
 // The relatives dialogs of the patient form, opened modally over a parent widget.
@@ -24,6 +25,8 @@ class QtFormDialogs : public FormDialogs {
 public:
     using MessageHandler = std::function<void(const std::string& text)>;
     using FamilyViewHandler = std::function<void(const PatientRecord& record)>;
+    // Runs a modal dialog and returns its result code; by default QDialog::exec.
+    using DialogRunner = std::function<int(QDialog& dialog)>;
 
     // parent, which may be null, is the parent of every dialog opened.
     explicit QtFormDialogs(QWidget* parent);
@@ -31,6 +34,7 @@ public:
 
     void SetMessageHandler(MessageHandler handler) { m_showMessage = std::move(handler); }
     void SetFamilyViewHandler(FamilyViewHandler handler) { m_showFamilyView = std::move(handler); }
+    void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
     void ShowMessage(const std::string& text) override;
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
@@ -45,9 +49,11 @@ public:
 
 private:
     std::function<void(const std::string&)> MessageFn();
+    int Run(QDialog& dialog);
 
     QWidget* m_parent;
     MessageHandler m_showMessage;
     FamilyViewHandler m_showFamilyView;
+    DialogRunner m_runDialog;
     QPointer<CNieceDlg> m_nieceDlg; // a child of m_parent when there is one
 };
