@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  fonts-liberation2 xvfb xauth poppler-utils
+  fonts-liberation2 xvfb xauth poppler-utils time
 )
 
 missing=()
