@@ -36,7 +36,9 @@ QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& 
 {
     QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // Patient files get ".txt" when typed without one; the risk file is saved as named.
+    if (!filter.isEmpty())
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -19,6 +19,8 @@ public:
     virtual SaveChoice AskSaveChanges(const QString& documentName) = 0;
     // File dialogs on filter; an empty result means cancelled.
     virtual QString AskOpenFileName(const QString& filter) = 0;
+    // With a filter (patient files) a name typed without an extension gets ".txt"; without one the
+    // name is taken as typed. An existing file is confirmed before it is replaced.
     virtual QString AskSaveFileName(const QString& suggestedPath, const QString& filter) = 0;
     // Runs a prepared modal dialog and returns its QDialog::DialogCode.
     virtual int RunDialog(QDialog& dialog) = 0;
