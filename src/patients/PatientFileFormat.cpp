@@ -4,8 +4,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <ostream>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 const char* PatientFileVersionName(PatientFileVersion version)
 {
@@ -19,6 +24,28 @@ const char* PatientFileVersionName(PatientFileVersion version)
     }
     return "v6";
 }
+
+namespace {
+
+// A large list is several hundred megabytes of fixed-size records that are written once, front
+// to back; asking for large pages cuts the page faults of that first write severalfold.
+void AdviseLargePages(void* data, std::size_t bytes)
+{
+#ifdef __linux__
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    if (bytes < 4 * kLargePage)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace
 
 namespace {
 
@@ -562,9 +589,13 @@ PatientFileReadResult ReadPatientFile(std::string_view text)
     }
     // Every record takes at least 108 bytes; do not trust a large count in a short file.
     result.records.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), text.size() / 100 + 1));
+    AdviseLargePages(result.records.data(), result.records.capacity() * sizeof(PatientRecord));
+    // Copying a finished default record is a plain block copy, several times faster than
+    // building each record's nested defaults anew.
+    static const PatientRecord kDefaultRecord;
     for (int i = 0; i < count; ++i) {
         RecordParser parser(tokens, result.version, i + 1);
-        if (!parser.Read(result.records.emplace_back())) {
+        if (!parser.Read(result.records.emplace_back(kDefaultRecord))) {
             result.error = parser.Error();
             result.records.clear();
             result.records.shrink_to_fit();
