@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
+#include "evaluation/Version.h"
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CFindPatientDlg.h"
@@ -402,4 +403,6 @@ TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated
     EXPECT_TRUE(lines[2].startsWith("C\t"));
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].contains("patient 2 (id B)")) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString("with Corvane " + CorvaneVersion())))
+        << prompts.messages[0].toStdString();
 }
