@@ -6,27 +6,19 @@
 # nothing.
 #
 # The revision comes from git when SOURCE_DIR is the top of a clone (a tree merely unpacked inside
-# some other clone is not one), else from cmake/Revision.txt, which `git archive` fills in for an
-# exported tree. Without either the text is VERSION alone.
+# some other clone has no .git of its own), else from cmake/Revision.txt, which `git archive` fills
+# in for an exported tree. Without either the text is VERSION alone.
+
+cmake_minimum_required(VERSION 3.25)
 
 set(revision "")
 find_program(GIT_EXECUTABLE git)
 if(GIT_EXECUTABLE AND EXISTS "${SOURCE_DIR}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --show-toplevel --short=7 HEAD
-    WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE lines RESULT_VARIABLE result
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --short=7 HEAD
+    WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE hash RESULT_VARIABLE result
     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(result EQUAL 0)
-    string(REPLACE "\n" ";" lines "${lines}")
-    list(LENGTH lines count)
-    if(count EQUAL 2)
-      list(GET lines 0 top)
-      list(GET lines 1 hash)
-      file(REAL_PATH "${top}" top)
-      file(REAL_PATH "${SOURCE_DIR}" source)
-      if(top STREQUAL source)
-        set(revision "${hash}")
-      endif()
-    endif()
+  if(result EQUAL 0 AND hash MATCHES "^[0-9a-f]+$")
+    set(revision "${hash}")
   endif()
 endif()
 if(revision STREQUAL "" AND EXISTS "${SOURCE_DIR}/cmake/Revision.txt")
