@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/Version.h"
 #include "form/ui/QtFormDialogs.h"
 #include "patients/AtomicFile.h"
 #include "reports/ui/CFamilyViewDlg.h"
@@ -59,8 +60,9 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
             return QString::fromStdString(*error);
         if (problems.empty())
             return std::nullopt;
-        QString text = QStringLiteral("%1 was written, but these patients could not be evaluated; their lines hold nan:\n")
-                           .arg(path);
+        QString text = QStringLiteral("%1 was written with Corvane %2, but these patients could not be evaluated; "
+                                      "their lines hold nan:\n")
+                           .arg(path, QString::fromStdString(CorvaneVersion()));
         for (const RiskFileProblem& p : problems)
             text += QStringLiteral("\npatient %1 (id %2): %3")
                         .arg(p.position)

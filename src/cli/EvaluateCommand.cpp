@@ -3,6 +3,7 @@
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/ModelInputRanges.h"
 #include "evaluation/RiskModel.h"
+#include "evaluation/Version.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 
@@ -86,6 +87,7 @@ nlohmann::ordered_json ResultsJson(const PatientRecord& record, int position, co
     j["horizon"] = r.horizon;
     j["chart"] = chart;
     j["posterior"] = posterior;
+    j["version"] = CorvaneVersion();
     return j;
 }
 

@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
+#include "evaluation/Version.h"
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CFindPatientDlg.h"
@@ -442,4 +443,6 @@ TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated
     EXPECT_TRUE(prompts.messages[0].contains("patient 2 (id B): the genetic test results"))
         << prompts.messages[0].toStdString();
     EXPECT_FALSE(prompts.messages[0].contains("patient 1")) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString("with Corvane " + CorvaneVersion())))
+        << prompts.messages[0].toStdString();
 }

@@ -3,6 +3,7 @@
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
+#include "evaluation/Version.h"
 #include "patients/PatientFileFormat.h"
 
 #include <nlohmann/json.hpp>
@@ -76,7 +77,7 @@ TEST_F(CliTest, BatchWritesOneLinePerPatientInOrder)
     run = RunWith({"batch", patients, "-o", out});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Read(out), expected);
-    EXPECT_EQ(run.out, "Wrote the risks of 3 patients to " + out + "\n");
+    EXPECT_EQ(run.out, "Wrote the risks of 3 patients to " + out + " with Corvane " + CorvaneVersion() + "\n");
     // The perimenopausal woman's age at menopause is set in memory only.
     EXPECT_EQ(Read(patients), FormatPatientFile(records));
 }
@@ -282,6 +283,7 @@ TEST_F(CliTest, EvaluateShowsTheChosenPatient)
                   expected.curve.population[static_cast<std::size_t>(n)]);
         ASSERT_EQ(j["posterior"].size(), 6u);
         EXPECT_EQ(j["posterior"][1][2].get<double>(), expected.posterior[1][2]);
+        EXPECT_EQ(j["version"], CorvaneVersion());
     }
     // The key order is part of the contract.
     const CliRun json = RunWith({"evaluate", patients, "--json"});
@@ -292,7 +294,7 @@ TEST_F(CliTest, EvaluateShowsTheChosenPatient)
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "patient", "age", "risk10", "risk10Population", "lifetimeRisk",
                                               "lifetimeRiskPopulation", "noBrca", "brca1", "brca2",
                                               "noBrcaPopulation", "brca1Population", "brca2Population", "texts",
-                                              "horizon", "chart", "posterior"}));
+                                              "horizon", "chart", "posterior", "version"}));
 }
 
 TEST_F(CliTest, EvaluateRefusesWhatItCannotShow)
