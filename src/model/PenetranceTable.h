@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "model/GeneticParameters.h"
@@ -79,3 +81,84 @@ public:
 private:
     int OvarianDecade(int age) const;
 };
+
+// The lookups are called many thousands of times a patient; they are defined here so that the
+// compiler can keep what a caller's loop over genotypes shares out of the loop.
+
+inline double PenetranceTable::SurvivalAt(int age, int g, int m) const
+{
+    if (age < startAge)
+        return 1.0;
+    const int k = (age - startAge) / bandWidth;
+    const int r = (age - startAge) % bandWidth;
+    if (k + 1 > bandCount)
+        return survival[bandCount][g][m];
+    return survival[k + 1][g][m] + (static_cast<double>(bandWidth - r - 1) / bandWidth) * decrement[k + 1][g][m];
+}
+
+inline double PenetranceTable::BandDecrement(int age, int g, int m) const
+{
+    if (age < startAge)
+        return decrement[1][g][m];
+    const int k = (age - startAge) / bandWidth + 1;
+    return decrement[std::min(k, bandCount)][g][m];
+}
+
+inline double PenetranceTable::SurvivalPower(double r, int age, int g, int m) const
+{
+    if (age < startAge)
+        return 1.0;
+    const double s = SurvivalAt(age, g, m);
+    // pow(s, 1) is s exactly; the model always passes 1.
+    return r == 1.0 ? s : std::pow(s, r);
+}
+
+inline double PenetranceTable::ConditionalRisk(double r, int age, int years, int g, int m) const
+{
+    constexpr double kNegligibleRisk = 1e-100;
+    const double s1 = SurvivalPower(r, age, g, m);
+    const double v = s1 - SurvivalPower(r, age + years, g, m);
+    if (v <= kNegligibleRisk)
+        return v;
+    return v / s1;
+}
+
+inline double PenetranceTable::BreastDecrement(int age, int g, int m) const
+{
+    int k = 0;
+    if (age >= startAge) {
+        k = (age - startAge) / bandWidth;
+        if (k >= bandCount)
+            k = bandCount - 1;
+    }
+    return std::sqrt(survival[k][g][m]) - std::sqrt(survival[k + 1][g][m]);
+}
+
+inline int PenetranceTable::OvarianDecade(int age) const
+{
+    // Integer division truncates toward zero, so ages from 11 to 29 all fall in decade 1.
+    const int d = (age - startAge) / 10 + 1;
+    return std::clamp(d, 1, 5);
+}
+
+inline double PenetranceTable::OvarianRatio(int affected, int age, int g) const
+{
+    const int d = OvarianDecade(age);
+    const int c = OvarianClass(g);
+    if (affected == 1)
+        return ovarianCumulative[c][d] / ovarianCumulative[0][d];
+    if (age < startAge)
+        return 1.0;
+    return ovarianSurvivalRatio[c][d];
+}
+
+inline double PenetranceTable::OvarianRatioAtOnset(int affected, int age, int g) const
+{
+    const int d = OvarianDecade(age);
+    const int c = OvarianClass(g);
+    if (age < startAge && affected == 0)
+        return 1.0;
+    if (age < 70)
+        return affected == 1 ? ovarianOnsetRatio[c][d] : ovarianSurvivalRatio[c][d];
+    return affected == 1 ? 1.0 : ovarianSurvivalRatio[c][d];
+}
