@@ -52,6 +52,14 @@ constexpr std::array<std::array<int, 3>, 3> kMinorPairIndex = [] {
     return index;
 }();
 
+// The possible children of each major parent pair, in pair order.
+constexpr std::array<MajorChildren, kMajorPairCount> kMajorPairChildren = [] {
+    std::array<MajorChildren, kMajorPairCount> children{};
+    for (int i = 0; i < kMajorPairCount; ++i)
+        children[i] = TransmissionMajorChildren[kMajorPairs[i].p][kMajorPairs[i].r];
+    return children;
+}();
+
 // kMinorChild[f][{q, s}] = T3[q][s][f]: a child's minor genotype f by minor parent pair.
 constexpr std::array<std::array<double, kMinorPairCount>, 3> kMinorChild = [] {
     std::array<std::array<double, kMinorPairCount>, 3> t{};
@@ -61,6 +69,19 @@ constexpr std::array<std::array<double, kMinorPairCount>, 3> kMinorChild = [] {
                 TransmissionMinor[kMinorPairs[i].p][kMinorPairs[i].r][f];
     return t;
 }();
+
+// kMinorChildRows[{q, s}] = T3[q][s][0..2] and a spare 0, so that a row is two vectors.
+using PaddedRow = std::array<double, 4>;
+constexpr std::array<PaddedRow, kMinorPairCount> kMinorChildRows = [] {
+    std::array<PaddedRow, kMinorPairCount> t{};
+    for (int i = 0; i < kMinorPairCount; ++i)
+        for (int f = 0; f < 3; ++f)
+            t[i][f] = TransmissionMinor[kMinorPairs[i].p][kMinorPairs[i].r][f];
+    return t;
+}();
+
+// A value per child genotype, rows padded to four (the spare lane is never read).
+using PaddedGenotypeArray = std::array<PaddedRow, kMajorGenotypeCount>;
 
 // A value per parent pair: X[{p, r}][{q, s}]. The minor pairs are innermost, so that the same
 // operation over them is a loop over six neighbouring numbers, which the compiler vectorises.
@@ -89,20 +110,22 @@ void MultiplyTransmittedSums(const GenotypeArray& v, PairTable& product)
     for (int c = 0; c < 6; ++c) {
         const auto& vc = v[c];
         PairRow& yc = y[c];
+#pragma GCC unroll 6
         for (int i = 0; i < kMinorPairCount; ++i)
             yc[i] = kMinorChild[0][i] * vc[0] + kMinorChild[1][i] * vc[1] + kMinorChild[2][i] * vc[2];
     }
     for (int pr = 0; pr < kMajorPairCount; ++pr) {
-        const MajorPair pair = kMajorPairs[pr];
-        const MajorChildren& children = TransmissionMajorChildren[pair.p][pair.r];
+        const MajorChildren& children = kMajorPairChildren[pr];
         PairRow x{};
         for (int k = 0; k < children.count; ++k) {
             const double probability = children.probability[k];
             const PairRow& yc = y[children.genotype[k]];
+#pragma GCC unroll 6
             for (int i = 0; i < kMinorPairCount; ++i)
                 x[i] += probability * yc[i];
         }
         PairRow& row = product[pr];
+#pragma GCC unroll 6
         for (int i = 0; i < kMinorPairCount; ++i)
             row[i] *= x[i];
     }
@@ -315,11 +338,12 @@ struct Peeling {
             MultiplyTransmittedSums(ChildrenLikelihood(uncleDaughters.groups[k], kSiblingKind),
                                     siblings);
 
-        GenotypeArray side = Filled(0.0);
+        PaddedGenotypeArray side{};
         for (int pr = 0; pr < kMajorPairCount; ++pr) {
             const auto [p, r] = kMajorPairs[pr];
             const auto& vp = vgm[p];
             const auto& vr = vgm[r];
+            PairRow w;
             for (int qs = 0; qs < kMinorPairCount; ++qs) {
                 const auto [q, s] = kMinorPairs[qs];
                 double gm = vp[q];
@@ -330,27 +354,42 @@ struct Peeling {
                     if (s != q)
                         gm += vr[s];
                 }
-                const double w = frequency4[pr][qs] * gm
-                    * siblings[pr][qs];
-                if (w == 0.0)
-                    continue;
-                AddChildren(w, p, r, q, s, side);
+                w[qs] = frequency4[pr][qs] * gm * siblings[pr][qs];
             }
+            AddChildren(w, pr, side);
         }
-        return side;
+        return Unpadded(side);
     }
 
-    static void AddChildren(double w, int p, int r, int q, int s, GenotypeArray& out)
+    // out[c][b] += the sum over {q, s} of w[{q, s}] T6[p][r][c] T3[q][s][b] for the pair {p, r}:
+    // the children of that pair of parents, weighted. Each number takes its terms in the order
+    // of the minor pairs, as a loop over pairs and then children would add them (the children of
+    // one pair are distinct genotypes). A weight of 0 adds +0, which changes no sum of
+    // non-negative terms.
+    static void AddChildren(const PairRow& w, int pr, PaddedGenotypeArray& out)
     {
-        const MajorChildren& children = TransmissionMajorChildren[p][r];
-        const auto& t3 = TransmissionMinor[q][s];
+        const MajorChildren& children = kMajorPairChildren[pr];
         for (int i = 0; i < children.count; ++i) {
-            const double wc = w * children.probability[i];
-            auto& row = out[children.genotype[i]];
-            row[0] += wc * t3[0];
-            row[1] += wc * t3[1];
-            row[2] += wc * t3[2];
+            const double probability = children.probability[i];
+            PaddedRow& row = out[children.genotype[i]];
+#pragma GCC unroll 6
+            for (int qs = 0; qs < kMinorPairCount; ++qs) {
+                const double wc = w[qs] * probability;
+                const PaddedRow& t3 = kMinorChildRows[qs];
+#pragma GCC unroll 4
+                for (int b = 0; b < 4; ++b)
+                    row[b] += wc * t3[b];
+            }
         }
+    }
+
+    static GenotypeArray Unpadded(const PaddedGenotypeArray& padded)
+    {
+        GenotypeArray out;
+        for (int g = 0; g < kMajorGenotypeCount; ++g)
+            for (int m = 0; m < kMinorGenotypeCount; ++m)
+                out[g][m] = padded[g][m];
+        return out;
     }
 };
 
@@ -458,30 +497,29 @@ PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const Gene
 
     // Parents as unordered pairs {a, r}, {b, s}: the mother takes each distinct assignment, the
     // father the rest of the pair.
+    PaddedGenotypeArray children{};
     for (int ar = 0; ar < kMajorPairCount; ++ar) {
         const auto [a, r] = kMajorPairs[ar];
         const auto& matA = mat[a];
         const auto& matR = mat[r];
         const auto& patA = pat[a];
         const auto& patR = pat[r];
+        PairRow w;
         for (int bs = 0; bs < kMinorPairCount; ++bs) {
             const auto [b, s] = kMinorPairs[bs];
-            const auto bi = b;
-            const auto si = s;
-            double parents = matA[bi] * patR[si];
+            double parents = matA[b] * patR[s];
             if (s != b)
-                parents += matA[si] * patR[bi];
+                parents += matA[s] * patR[b];
             if (r != a) {
-                parents += matR[bi] * patA[si];
+                parents += matR[b] * patA[s];
                 if (s != b)
-                    parents += matR[si] * patA[bi];
+                    parents += matR[s] * patA[b];
             }
-            const double w = parents * siblings[ar][bs];
-            if (w == 0.0)
-                continue;
-            Peeling::AddChildren(w, a, r, b, s, out);
+            w[bs] = parents * siblings[ar][bs];
         }
+        Peeling::AddChildren(w, ar, children);
     }
+    out = Peeling::Unpadded(children);
 
     const GenotypeArray daughters = peel.ChildrenLikelihood(record.daughters, kChildKind);
     const GenotypeArray own = OwnLikelihoodVector(record, pen);

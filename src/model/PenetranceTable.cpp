@@ -113,6 +113,12 @@ PenetranceTable::PenetranceTable(const GeneticParameters& params, const Populati
             }
         }
 
+    for (int i = 0; i < bandWidth * bandCount; ++i) {
+        const int k = i / bandWidth;
+        const int r = i % bandWidth;
+        m_ageSteps.push_back({k + 1, static_cast<double>(bandWidth - r - 1) / bandWidth});
+    }
+
     ovarianCumulative = kOvarianCumulative;
     for (int i = 1; i <= 5; ++i)
         ovarianCumulative[0][i] = (ovarianCumulative[0][i] - PopulationIncidence::kBrca1CarrierShare * ovarianCumulative[1][i] -

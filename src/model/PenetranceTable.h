@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/GeneticParameters.h"
 #include "model/ModelReporter.h"
@@ -80,6 +81,15 @@ public:
 
 private:
     int OvarianDecade(int age) const;
+
+    // For age startAge + i, i from 0 to bandWidth * bandCount - 1: the band k + 1 = i / bandWidth
+    // + 1 whose end follows the age, and the weight (bandWidth - r - 1) / bandWidth, r = i mod
+    // bandWidth, of that band's decrement in SurvivalAt. The lookups need no division then.
+    struct AgeStep {
+        int band = 0;
+        double weight = 0.0;
+    };
+    std::vector<AgeStep> m_ageSteps;
 };
 
 // The lookups are called many thousands of times a patient; they are defined here so that the
@@ -89,19 +99,19 @@ inline double PenetranceTable::SurvivalAt(int age, int g, int m) const
 {
     if (age < startAge)
         return 1.0;
-    const int k = (age - startAge) / bandWidth;
-    const int r = (age - startAge) % bandWidth;
-    if (k + 1 > bandCount)
+    const auto i = static_cast<std::size_t>(age - startAge);
+    if (i >= m_ageSteps.size())
         return survival[bandCount][g][m];
-    return survival[k + 1][g][m] + (static_cast<double>(bandWidth - r - 1) / bandWidth) * decrement[k + 1][g][m];
+    const AgeStep step = m_ageSteps[i];
+    return survival[step.band][g][m] + step.weight * decrement[step.band][g][m];
 }
 
 inline double PenetranceTable::BandDecrement(int age, int g, int m) const
 {
     if (age < startAge)
         return decrement[1][g][m];
-    const int k = (age - startAge) / bandWidth + 1;
-    return decrement[std::min(k, bandCount)][g][m];
+    const auto i = static_cast<std::size_t>(age - startAge);
+    return decrement[i < m_ageSteps.size() ? m_ageSteps[i].band : bandCount][g][m];
 }
 
 inline double PenetranceTable::SurvivalPower(double r, int age, int g, int m) const
