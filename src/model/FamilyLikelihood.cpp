@@ -88,12 +88,6 @@ using PaddedGenotypeArray = std::array<PaddedRow, kMajorGenotypeCount>;
 using PairRow = std::array<double, kMinorPairCount>;
 using PairTable = std::array<PairRow, kMajorPairCount>;
 
-double Pair(const PairTable& t, int p, int r, int q, int s)
-{
-    return t[kMajorPairIndex[p][r]]
-            [kMinorPairIndex[q][s]];
-}
-
 void FillOnes(PairTable& t)
 {
     for (PairRow& row : t)
@@ -148,11 +142,7 @@ GenotypeArray ByGenotype(const std::array<std::array<double, 3>, 3>& byClass, in
 {
     GenotypeArray v;
     for (int g = 0; g < kMajorGenotypeCount; ++g)
-        for (int m = 0; m < kMinorGenotypeCount; ++m)
-            v[g][m] =
-                GeneticTestAllows(geneticTest, g)
-                    ? byClass[static_cast<std::size_t>(OvarianClass(g))][m]
-                    : 0.0;
+        v[g] = GeneticTestAllows(geneticTest, g) ? byClass[OvarianClass(g)] : std::array<double, 3>{};
     return v;
 }
 
@@ -294,16 +284,21 @@ struct Peeling {
         for (int i = 0; i < group.count; ++i)
             MultiplyTransmittedSums(LikelihoodVector(kind, group.members[i], womanAge, pen),
                                     children);
+        // out[g][m] = the sum over the mate's (p, q), p outer, of f[p][q] X[{g, p}][{m, q}].
         GenotypeArray out;
-        for (int g = 0; g < 6; ++g)
-            for (int m = 0; m < 3; ++m) {
-                double sum = 0.0;
-                for (int p = 0; p < 6; ++p)
+        for (int g = 0; g < 6; ++g) {
+            std::array<double, 3> sum{};
+            for (int p = 0; p < 6; ++p) {
+                const PairRow& row = children[kMajorPairIndex[g][p]];
+                const auto& f = frequency2[p];
+#pragma GCC unroll 3
+                for (int m = 0; m < 3; ++m)
+#pragma GCC unroll 3
                     for (int q = 0; q < 3; ++q)
-                        sum += frequency2[p][q]
-                            * Pair(children, g, p, m, q);
-                out[g][m] = sum;
+                        sum[m] += f[q] * row[kMinorPairIndex[m][q]];
             }
+            out[g] = sum;
+        }
         return out;
     }
 

@@ -247,6 +247,38 @@ public:
     // The next token; empty at the end of the input.
     std::string_view Next()
     {
+        // Nearly always the token lies wholly in the buffer, before its end.
+        std::size_t pos = m_pos;
+        const std::size_t size = m_view.size();
+        while (pos < size && IsSpace(m_view[pos]))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < size && !IsSpace(m_view[pos]))
+            ++pos;
+        if (pos < size || (m_in == nullptr && start < size)) {
+            m_pos = pos;
+            return m_view.substr(start, pos - start);
+        }
+        return NextAtBufferEnd();
+    }
+
+    // True when the stream failed for another reason than its end; what was read is incomplete.
+    bool ReadFailed() const { return m_readFailed; }
+
+    // For text in memory: the offset just after the last token returned, and whether only white
+    // space is left.
+    std::size_t Position() const { return m_pos; }
+    bool AtEnd()
+    {
+        while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
+            ++m_pos;
+        return m_pos == m_view.size();
+    }
+
+private:
+    // Next when the token may go on beyond the buffer or the buffer holds no further token.
+    [[gnu::noinline]] std::string_view NextAtBufferEnd()
+    {
         for (;;) {
             while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
                 ++m_pos;
@@ -271,20 +303,6 @@ public:
         }
     }
 
-    // True when the stream failed for another reason than its end; what was read is incomplete.
-    bool ReadFailed() const { return m_readFailed; }
-
-    // For text in memory: the offset just after the last token returned, and whether only white
-    // space is left.
-    std::size_t Position() const { return m_pos; }
-    bool AtEnd()
-    {
-        while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
-            ++m_pos;
-        return m_pos == m_view.size();
-    }
-
-private:
     static constexpr std::size_t kChunk = 1 << 16;
     // No valid token comes near this; a longer run of non-blank bytes is returned in pieces.
     static constexpr std::size_t kMaxTokenLength = 1 << 16;
