@@ -247,6 +247,38 @@ public:
     // The next token; empty at the end of the input.
     std::string_view Next()
     {
+        // Nearly always the token lies wholly in the buffer, before its end.
+        std::size_t pos = m_pos;
+        const std::size_t size = m_view.size();
+        while (pos < size && IsSpace(m_view[pos]))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < size && !IsSpace(m_view[pos]))
+            ++pos;
+        if (pos < size || (m_in == nullptr && start < size)) {
+            m_pos = pos;
+            return m_view.substr(start, pos - start);
+        }
+        return NextAtBufferEnd();
+    }
+
+    // True when the stream failed for another reason than its end; what was read is incomplete.
+    bool ReadFailed() const { return m_readFailed; }
+
+    // For text in memory: the offset just after the last token returned, and whether only white
+    // space is left.
+    std::size_t Position() const { return m_pos; }
+    bool AtEnd()
+    {
+        while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
+            ++m_pos;
+        return m_pos == m_view.size();
+    }
+
+private:
+    // Next when the token may go on beyond the buffer or the buffer holds no further token.
+    [[gnu::noinline]] std::string_view NextAtBufferEnd()
+    {
         for (;;) {
             while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
                 ++m_pos;
@@ -271,17 +303,14 @@ public:
         }
     }
 
-    // True when the stream failed for another reason than its end; what was read is incomplete.
-    bool ReadFailed() const { return m_readFailed; }
-
-private:
     static constexpr std::size_t kChunk = 1 << 16;
     // No valid token comes near this; a longer run of non-blank bytes is returned in pieces.
     static constexpr std::size_t kMaxTokenLength = 1 << 16;
 
+    // Blank, TAB, line feed, vertical tab, form feed, carriage return: ' ' and '\t'..'\r'.
     static bool IsSpace(char c)
     {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        return c == ' ' || (c >= '\t' && c <= '\r');
     }
 
     // Drops what has been consumed, appends the next chunk; false when nothing more was read.
@@ -330,13 +359,17 @@ std::string Quoted(std::string_view token)
 // Reads one record's fields, remembering where it is so that a failure can say which field.
 class RecordParser {
 public:
-    RecordParser(PatientTokenizer& tokens, PatientFileVersion version, int recordNumber)
-        : m_tokens(tokens), m_version(version), m_recordNumber(recordNumber)
+    // keepUnused: leave members beyond a group's count and groups beyond a set's count as they
+    // are instead of resetting them, and reset only the fields the file does not hold.
+    RecordParser(PatientTokenizer& tokens, PatientFileVersion version, int recordNumber, bool keepUnused = false)
+        : m_tokens(tokens), m_version(version), m_recordNumber(recordNumber), m_keepUnused(keepUnused)
     {
     }
 
     bool Read(PatientRecord& r)
     {
+        if (m_keepUnused)
+            ResetFieldsNotInFile(r);
         m_field = "id";
         const std::string_view id = m_tokens.Next();
         if (id.empty())
@@ -377,6 +410,18 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    static void ResetFieldsNotInFile(PatientRecord& r)
+    {
+        static const PatientRecord kDefaults;
+        r.densityTested = kDefaults.densityTested;
+        r.densityPercent = kDefaults.densityPercent;
+        const int status = r.menopause.status;
+        const int ageAtMenopause = r.menopause.ageAtMenopause;
+        r.menopause = kDefaults.menopause;
+        r.menopause.status = status;
+        r.menopause.ageAtMenopause = ageAtMenopause;
+    }
+
     bool Int(const char* field, int& value)
     {
         m_field = field;
@@ -411,6 +456,8 @@ private:
         if (token.empty())
             return Fail("expected an integer, but the file ends here");
         const std::string_view digits = WithoutPlus(token);
+        if (SmallInt(digits, value))
+            return true;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size())
             return Fail("expected an integer, found " + Quoted(token));
@@ -452,6 +499,8 @@ private:
                 m_member = i;
                 if (!ReadRelative(member))
                     return false;
+            } else if (m_keepUnused) {
+                break;
             } else {
                 member.Reset();
             }
@@ -483,6 +532,8 @@ private:
                 m_group = i;
                 if (!ReadGroup(group))
                     return false;
+            } else if (m_keepUnused) {
+                break;
             } else {
                 group.Reset();
             }
@@ -498,6 +549,25 @@ private:
         m_member = -1;
         m_item = nullptr;
         m_isCount = false;
+    }
+
+    // Nearly every integer of a file is a few digits: read them directly. False for anything else
+    // (then from_chars decides), including more than nine digits, which might not fit an int.
+    static bool SmallInt(std::string_view token, int& value)
+    {
+        const bool negative = !token.empty() && token[0] == '-';
+        const std::size_t digits = token.size() - (negative ? 1 : 0);
+        if (digits == 0 || digits > 9)
+            return false;
+        int v = 0;
+        for (std::size_t i = negative ? 1 : 0; i < token.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(token[i]) - unsigned{'0'};
+            if (digit > 9)
+                return false;
+            v = v * 10 + static_cast<int>(digit);
+        }
+        value = negative ? -v : v;
+        return true;
     }
 
     static std::string_view WithoutPlus(std::string_view token)
@@ -535,6 +605,7 @@ private:
     PatientTokenizer& m_tokens;
     PatientFileVersion m_version;
     int m_recordNumber;
+    bool m_keepUnused;
     const std::string* m_id = nullptr;
     const char* m_field = "";
     int m_group = -1;
@@ -612,6 +683,11 @@ PatientFileReadResult ReadPatientFile(std::string_view text)
 
 PatientFileReader::PatientFileReader(std::istream& in) : m_tokens(std::make_unique<PatientTokenizer>(in)) {}
 
+PatientFileReader::PatientFileReader(std::istream& in, PatientFileVersion version, int count, int recordsRead)
+    : m_tokens(std::make_unique<PatientTokenizer>(in)), m_version(version), m_count(count), m_read(recordsRead)
+{
+}
+
 PatientFileReader::~PatientFileReader() = default;
 
 namespace {
@@ -620,7 +696,7 @@ namespace {
 std::optional<std::string> ReadFailure(const PatientTokenizer& tokens, std::optional<std::string> error)
 {
     if (tokens.ReadFailed())
-        return std::string("The file could not be read to its end (read error)");
+        return std::string(kPatientFileReadErrorMessage);
     return error;
 }
 
@@ -648,4 +724,34 @@ std::optional<std::string> PatientFileReader::ReadNext(PatientRecord& record)
 std::optional<std::string> PatientFileReader::Finish()
 {
     return ReadFailure(*m_tokens, CheckNothingFollows(*m_tokens, m_count));
+}
+
+bool ReadPatientFileHeader(std::string_view text, PatientFileVersion& version, int& count, std::size_t& consumed)
+{
+    PatientTokenizer tokens(text);
+    if (ReadHeaderFrom(tokens, version, count))
+        return false;
+    consumed = tokens.Position();
+    return true;
+}
+
+PatientBlockRead ReadPatientBlock(std::string_view text, PatientFileVersion version, int maxRecords,
+                                  std::vector<PatientRecord>& records)
+{
+    PatientBlockRead result;
+    PatientTokenizer tokens(text);
+    while (result.count < maxRecords) {
+        if (tokens.AtEnd()) {
+            result.complete = true;
+            return result;
+        }
+        if (records.size() <= static_cast<std::size_t>(result.count))
+            records.resize(records.size() + 16);
+        RecordParser parser(tokens, version, 0, true);
+        if (!parser.Read(records[static_cast<std::size_t>(result.count)]))
+            return result;
+        ++result.count;
+    }
+    result.complete = tokens.AtEnd();
+    return result;
 }
