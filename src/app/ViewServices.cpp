@@ -2,20 +2,17 @@
 
 #include "app/CCorvaneView.h"
 #include "app/Prompts.h"
-#include "evaluation/BatchRiskFile.h"
+#include "app/WindowRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/Version.h"
 #include "form/ui/QtFormDialogs.h"
-#include "patients/AtomicFile.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CRisksDlg.h"
 #include "reports/ui/ReportCommand.h"
 
 #include <QString>
 
-#include <ostream>
 #include <string>
-#include <vector>
 
 void ViewServices::PromptReporter::Report(const std::string& message)
 {
@@ -41,33 +38,7 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
 
     m_view.SetRiskFileRunner([this](PatientFile& patients, const QString& path,
                                     const CCorvaneView::RiskFileProgress& progress) -> std::optional<QString> {
-        // Every line is made before the file is touched, so a cancelled run leaves any earlier
-        // file as it was.
-        std::string lines;
-        std::vector<RiskFileProblem> problems;
-        std::vector<PatientRecord>& records = patients.Records();
-        const int total = static_cast<int>(records.size());
-        for (int i = 0; i < total; ++i) {
-            if (!progress(i, total))
-                return std::nullopt;
-            PatientRecord& record = records[static_cast<std::size_t>(i)];
-            const PosteriorStatus status = AppendRiskFileLine(lines, record, m_incidence, m_params, m_pen);
-            if (status != PosteriorStatus::Ok)
-                problems.push_back(MakeRiskFileProblem(i + 1, record, status));
-        }
-        progress(total, total);
-        if (const auto error = WriteFileAtomically(path.toStdString(), [&lines](std::ostream& out) { out << lines; }))
-            return QString::fromStdString(*error);
-        if (problems.empty())
-            return std::nullopt;
-        QString text = QStringLiteral("%1 was written with Corvane %2, but these patients could not be evaluated; "
-                                      "their lines hold nan:\n")
-                           .arg(path, QString::fromStdString(CorvaneVersion()));
-        for (const RiskFileProblem& p : problems)
-            text += QStringLiteral("\npatient %1 (id %2): %3")
-                        .arg(p.position)
-                        .arg(QString::fromStdString(p.id), QString::fromStdString(p.reason));
-        return text;
+        return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
     });
 }
 

@@ -4,6 +4,9 @@
 #include "app/CMainFrame.h"
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
+#include "app/WindowRiskFile.h"
+#include "evaluation/BatchRiskFile.h"
+#include "evaluation/RiskModel.h"
 #include "evaluation/Version.h"
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
@@ -22,6 +25,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -446,4 +450,62 @@ TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated
     EXPECT_FALSE(prompts.messages[0].contains("patient 1")) << prompts.messages[0].toStdString();
     EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString("with Corvane " + CorvaneVersion())))
         << prompts.messages[0].toStdString();
+}
+
+// The window's risk file is the core's, byte for byte, whatever the jobs; a cancel leaves the
+// earlier file as it was.
+TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
+{
+    ScratchSettings scratch;
+    std::vector<PatientRecord> records;
+    for (int i = 0; i < 300; ++i) {
+        PatientRecord record;
+        record.id = "P" + std::to_string(i);
+        record.age = 25 + i % 50;
+        record.ashkenazi = i % 3 == 0;
+        records.push_back(record);
+    }
+    records[7].geneticTest = kTestBrca1; // a nan line
+    records[7].mother.geneticTest = kTestNegative;
+    records[7].fatherGeneticTest = kTestNegative;
+    PatientFile patients;
+    patients.Replace(records);
+
+    RiskModel model;
+    std::ostringstream expected;
+    GeneticParameters params = model.params;
+    std::vector<PatientRecord> copies = records;
+    WriteRiskFile(copies, model.incidence, params, model.pen, expected);
+    const QString path = scratch.FilePath("risks.txt");
+    const auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(missing)");
+    };
+
+    for (int jobs : {1, 2, 3}) {
+        SCOPED_TRACE(jobs);
+        int lastDone = -1;
+        const std::optional<QString> message =
+            WriteWindowRiskFile(patients, path, model.incidence, model.params, model.pen, jobs, [&](int done, int total) {
+                EXPECT_EQ(total, 300);
+                EXPECT_GE(done, lastDone);
+                lastDone = done;
+                return true;
+            });
+        EXPECT_EQ(contents(), expected.str());
+        EXPECT_EQ(lastDone, 300);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_TRUE(message->contains("warning: patient 8 (id P7): the genetic test results")) << message->toStdString();
+        EXPECT_EQ(patients.Records(), records); // the list is not changed by the run
+    }
+
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier\n");
+    }
+    const std::optional<QString> message = WriteWindowRiskFile(patients, path, model.incidence, model.params, model.pen,
+                                                               2, [](int, int) { return false; });
+    EXPECT_FALSE(message.has_value());
+    EXPECT_EQ(contents(), "earlier\n");
 }

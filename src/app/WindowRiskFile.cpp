@@ -1,0 +1,76 @@
+#include "app/WindowRiskFile.h"
+
+#include "evaluation/BatchRiskFile.h"
+#include "evaluation/Version.h"
+#include "patients/AtomicFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <ostream>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+std::optional<QString> WriteWindowRiskFile(const PatientFile& patients, const QString& path,
+                                           const PopulationIncidence& incidence, const GeneticParameters& params,
+                                           const PenetranceTable& pen, int jobs,
+                                           const CCorvaneView::RiskFileProgress& progress)
+{
+    const std::vector<PatientRecord>& records = patients.Records();
+    const int total = static_cast<int>(records.size());
+    // The workers evaluate copies: the model may change a record (a perimenopausal woman's age at
+    // menopause), and the list stays the window's while the run goes on.
+    std::size_t next = 0;
+    PatientFunctionBatchSource source([&records, &next](PatientRecord& record, std::string&) {
+        if (next >= records.size())
+            return false;
+        record = records[next++];
+        return true;
+    });
+
+    BatchRiskOptions options;
+    options.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<RiskFileProblem> problems;
+    options.problem = [&problems](const RiskFileProblem& problem) { problems.push_back(problem); };
+    std::atomic<int> written{0};
+    options.progress = [&written](int count) { written.store(count, std::memory_order_relaxed); };
+    std::stop_source stop;
+    options.stop = stop.get_token();
+
+    // The lines go to a temporary file that replaces path only when the run is complete, so a
+    // cancelled or failed run leaves any earlier file as it was. The run is on its own thread;
+    // this one keeps the progress dialog answering (a tenth of a second at most between updates).
+    BatchRiskOutcome outcome;
+    auto run = std::async(std::launch::async, [&] {
+        return WriteFileAtomically(path.toStdString(), [&](std::ostream& out) {
+            outcome = WriteRiskFileParallel(source, WorkerModel(incidence, params, pen), out, options);
+            if (outcome.cancelled || outcome.error || stop.stop_requested())
+                out.setstate(std::ios::failbit);
+        }, [&] { return outcome.error.value_or(std::string("the run was cancelled")); });
+    });
+    bool going = progress(0, total);
+    if (!going)
+        stop.request_stop();
+    while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        if (going && !progress(written.load(std::memory_order_relaxed), total)) {
+            going = false;
+            stop.request_stop();
+        }
+    }
+    const std::optional<std::string> error = run.get();
+    if (outcome.cancelled || !going)
+        return std::nullopt;
+    progress(total, total);
+    if (error)
+        return QString::fromStdString(*error);
+    if (problems.empty())
+        return std::nullopt;
+    QString text = QStringLiteral("%1 was written with Corvane %2, but these patients could not be evaluated:\n")
+                       .arg(path, QString::fromStdString(CorvaneVersion()));
+    for (const RiskFileProblem& problem : problems)
+        text += QStringLiteral("\n") + QString::fromStdString(RiskFileProblemText(problem));
+    return text;
+}
