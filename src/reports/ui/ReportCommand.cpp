@@ -2,12 +2,13 @@
 
 #include <QGuiApplication>
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string_view>
 
 #include "form/FormValues.h"
-#include "patients/PatientFile.h"
+#include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "reports/ui/ReportOutput.h"
 #include "reports/ui/ReportPage.h"
@@ -67,18 +68,39 @@ int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& 
         return 2;
     }
 
-    PatientFile file;
-    if (const auto message = OpenPatientFile(file, patients)) {
+    // Only the records up to the asked one are read, one at a time: a report from a large file
+    // costs about what it costs from a small one. A fault before her refuses the file as opening
+    // it in the window would; what follows her is not read.
+    std::ifstream in;
+    if (const auto message = OpenInputFile(patients, in)) {
         err << *message << "\n";
         return 1;
     }
-    if (number < 1 || number > file.Count()) {
-        err << "Patient " << number << " is not in '" << patients << "': it holds " << file.Count()
-            << (file.Count() == 1 ? " patient" : " patients") << ".\n";
+    PatientFileReader reader(in);
+    if (const auto message = reader.ReadHeader()) {
+        err << *message << "\n";
+        return 1;
+    }
+    const int count = reader.Count();
+    const bool inFile = number >= 1 && number <= count;
+    PatientRecord record;
+    // A number outside the file: every record is read, so a faulty file is refused as such.
+    for (int read = 0, last = inFile ? number : count; read < last; ++read) {
+        if (const auto message = reader.ReadNext(record)) {
+            err << *message << "\n";
+            return 1;
+        }
+    }
+    if (!inFile) {
+        if (const auto message = reader.Finish()) {
+            err << *message << "\n";
+            return 1;
+        }
+        err << "Patient " << number << " is not in '" << patients << "': it holds " << count
+            << (count == 1 ? " patient" : " patients") << ".\n";
         return 1;
     }
 
-    PatientRecord record = file.Records()[static_cast<std::size_t>(number - 1)];
     const SummaryInputs::FormPart form = SummaryFormPartOfRecord(record);
     RiskResults results;
     if (const std::string reason = evaluate(record, results); !reason.empty()) {

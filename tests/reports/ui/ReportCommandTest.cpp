@@ -159,3 +159,46 @@ TEST_F(ReportCommandTest, RecognisesTheReportArguments)
     EXPECT_TRUE(IsReportCommand(3, joined));
     EXPECT_FALSE(IsReportCommand(2, open));
 }
+
+// Records after the asked one are not read: a fault there does not stop her report, while a
+// fault before her, or in a file asked for a number it does not hold, refuses the file with the
+// message opening it would give.
+TEST_F(ReportCommandTest, ReadsTheRecordsUpToTheAskedOne)
+{
+    std::vector<PatientRecord> records(3);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].id = "R" + std::to_string(i + 1);
+        records[i].age = 40;
+    }
+    const std::string text = FormatPatientFile(records);
+    const std::string truncated = text.substr(0, text.size() - 40); // the third record ends early
+    const PatientFileReadResult whole = ReadPatientFile(truncated);
+    ASSERT_FALSE(whole.Ok());
+    const std::string patients = m_dir.filePath("patients.txt").toStdString();
+    std::ofstream(patients, std::ios::binary) << truncated;
+    const std::string pdf = m_dir.filePath("report.pdf").toStdString();
+
+    const struct {
+        const char* number;
+        int status;
+        std::string message; // part of the error text; "" for none
+    } rows[] = {
+        {"2", 0, ""},
+        {"1", 0, ""},
+        {"3", 1, whole.error},
+        {"4", 1, whole.error},
+        {"0", 1, whole.error},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.number);
+        m_evaluated.clear();
+        EXPECT_EQ(Run({"--report", r.number, "--output", pdf, patients}), r.status) << m_err.str();
+        if (r.status == 0) {
+            EXPECT_EQ(m_evaluated, std::vector<std::string>{"R" + std::string(r.number)});
+            EXPECT_TRUE(m_err.str().empty()) << m_err.str();
+        } else {
+            EXPECT_TRUE(m_evaluated.empty());
+            EXPECT_NE(m_err.str().find(r.message), std::string::npos) << m_err.str();
+        }
+    }
+}
