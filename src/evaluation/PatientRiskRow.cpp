@@ -1,6 +1,7 @@
 #include "evaluation/PatientRiskRow.h"
 
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/ModelInputRanges.h"
 #include "model/GenotypePosterior.h"
 #include "model/RiskProjection.h"
 
@@ -12,6 +13,13 @@ PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence&
     constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
     PatientRiskRow row;
     row.age = record.age;
+    if (ValidateModelInputs(record)) {
+        // No arithmetic on a value outside its range, her age included.
+        row.status = PosteriorStatus::ValueOutOfRange;
+        row.risk10 = row.risk10Population = row.lifetimeRisk = row.lifetimeRiskPopulation = kNoValue;
+        row.brca1 = row.brca2 = kNoValue;
+        return row;
+    }
     row.horizon = LifetimeHorizon(record.age);
     params.SetAncestry(record.ashkenazi);
     GenotypePosterior posterior;
