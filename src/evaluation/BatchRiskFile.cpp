@@ -1,7 +1,6 @@
 #include "evaluation/BatchRiskFile.h"
 
 #include "evaluation/EvaluatePatient.h"
-#include "evaluation/ModelInputRanges.h"
 #include "evaluation/PatientRiskRow.h"
 
 #include <charconv>

@@ -14,6 +14,7 @@ PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence&
     PatientRiskRow row;
     row.age = record.age;
     if (ValidateModelInputs(record)) {
+        // No arithmetic on a value outside its range, her age included.
         row.status = PosteriorStatus::ValueOutOfRange;
         row.risk10 = row.risk10Population = row.lifetimeRisk = row.lifetimeRiskPopulation = kNoValue;
         row.brca1 = row.brca2 = kNoValue;
