@@ -7,7 +7,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -593,9 +595,11 @@ void CCorvaneView::MarkModified()
         m_onModified();
 }
 
-void CCorvaneView::SaveFormToRecord()
+bool CCorvaneView::SaveFormToRecord()
 {
-    Act([this] { m_controller.Save(); });
+    bool ok = true;
+    Act([this, &ok] { ok = m_controller.CommitForCommand(); });
+    return ok;
 }
 
 void CCorvaneView::ShowFirstPatient()
@@ -631,7 +635,8 @@ void CCorvaneView::FindPatient()
 void CCorvaneView::CalculateRisk()
 {
     Act([this] {
-        m_controller.Save();
+        if (!m_controller.CommitForCommand())
+            return;
         if (m_calculateRisk)
             m_calculateRisk(m_patients.Current());
         else
@@ -642,8 +647,10 @@ void CCorvaneView::CalculateRisk()
 void CCorvaneView::CreateRiskFile()
 {
     Act([this] {
-        m_controller.Save();
-        const QString path = m_prompts.AskSaveFileName(QString::fromLatin1(kRiskFileName), QString());
+        if (!m_controller.CommitForCommand())
+            return;
+        const QString suggested = QDir(DocumentFolder()).filePath(QString::fromLatin1(kRiskFileName));
+        const QString path = m_prompts.AskSaveFileName(suggested, QString());
         if (path.isEmpty())
             return;
         if (!m_riskFileRunner) {
@@ -664,6 +671,12 @@ void CCorvaneView::CreateRiskFile()
         if (error)
             m_prompts.ShowMessage(*error, true);
     });
+}
+
+QString CCorvaneView::DocumentFolder() const
+{
+    const QString path = m_documentPath ? m_documentPath() : QString();
+    return path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath();
 }
 
 int CCorvaneView::PatientNumber() const

@@ -20,6 +20,15 @@ public:
         messages.append(text);
         lastWasWarning = warning;
     }
+    bool AskYesNo(const QString& question) override
+    {
+        questions.append(question);
+        if (yesNoAnswers.empty())
+            return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
     SaveChoice AskSaveChanges(const QString& documentName) override
     {
         saveQuestions.append(documentName);
@@ -39,6 +48,8 @@ public:
 
     QStringList messages;
     bool lastWasWarning = false;
+    QStringList questions;          // yes/no questions asked
+    std::deque<bool> yesNoAnswers; // answered in turn; No once they run out
     QStringList saveQuestions;
     std::deque<SaveChoice> saveAnswers;
     QString openAnswer;

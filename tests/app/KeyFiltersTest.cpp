@@ -74,9 +74,9 @@ TEST(KeyFilters, NetEffectOfReturnAndTab)
         bool accepts;
     };
     const Row rows[] = {
-        {"other dialog", std::nullopt, Qt::Key_Return, true, false},
-        {"other dialog", std::nullopt, Qt::Key_Enter, true, false},
-        {"other dialog", std::nullopt, Qt::Key_Tab, false, true},
+        {"other dialog", std::nullopt, Qt::Key_Return, false, true},
+        {"other dialog", std::nullopt, Qt::Key_Enter, false, true},
+        {"other dialog", std::nullopt, Qt::Key_Tab, true, false},
         {"patient form", KeyTranslation::ReturnToTab, Qt::Key_Return, true, false},
         {"patient form", KeyTranslation::ReturnToTab, Qt::Key_Tab, true, false},
         {"one-field dialog", KeyTranslation::SwapReturnTab, Qt::Key_Return, false, true},
