@@ -128,6 +128,7 @@ private:
     void CreateFieldWidgets();
     void ConnectFieldWidgets();
     QWidget* BuildForm();
+    void KeepPlacesOfHiddenFields();
     void SetTabOrder();
     QPushButton* MakeButton(const QString& text, std::function<void()> action);
     // Runs one user action unless another is still running (a message box or dialog opened by
