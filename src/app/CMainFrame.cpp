@@ -48,12 +48,14 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     m_view = new CCorvaneView(std::move(patients), prompts, this);
     setCentralWidget(m_view);
     m_services = std::make_unique<ViewServices>(*m_view, prompts, this);
+    // A file named relative to the folder the program started in keeps meaning that file.
+    const QString absolutePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_doc.AttachView(m_view);
-    m_doc.SetPathName(path);
+    m_doc.SetPathName(absolutePath);
     m_view->SetDocumentPathProvider([this] { return m_doc.PathName(); });
     // A file opened at start-up is a recent file from this moment on.
-    if (!path.isEmpty())
-        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), path));
+    if (!absolutePath.isEmpty())
+        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), absolutePath));
     m_doc.SetModifiedChangedHandler([this](bool modified) { setWindowModified(modified); });
     m_view->SetModifiedHandler([this] { m_doc.SetModifiedFlag(true); });
 

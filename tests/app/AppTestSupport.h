@@ -39,7 +39,11 @@ public:
         return answer;
     }
     QString AskOpenFileName(const QString&) override { return openAnswer; }
-    QString AskSaveFileName(const QString&, const QString&) override { return saveAnswer; }
+    QString AskSaveFileName(const QString& suggestedPath, const QString&) override
+    {
+        suggestedPaths.append(suggestedPath);
+        return saveAnswer;
+    }
     int RunDialog(QDialog& dialog) override
     {
         ++dialogsRun;
@@ -54,6 +58,7 @@ public:
     std::deque<SaveChoice> saveAnswers;
     QString openAnswer;
     QString saveAnswer;
+    QStringList suggestedPaths; // where each save dialog would have started
     int dialogsRun = 0;
     std::function<int(QDialog&)> onDialog;
 };
