@@ -67,8 +67,12 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     updateTitle();
     // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600, and never more
     // than the screen offers; the form scrolls inside what does not fit.
-    const QSize preferred = ScreenClass == 0 || ScreenClass == 2 ? QSize(1010, 720) : QSize(790, 560);
-    resize(FitToAvailableScreen(preferred));
+    resize(FitToAvailableScreen(DefaultSize(ScreenClass)));
+}
+
+QSize CMainFrame::DefaultSize(int screenClass)
+{
+    return screenClass == 0 || screenClass == 2 ? QSize(1010, 720) : QSize(790, 560);
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -90,6 +90,10 @@ int main(int argc, char** argv)
         for (QGroupBox* box : view.findChildren<QGroupBox*>())
             if (box->title() == QLatin1String("Daughters:"))
                 daughters = box;
+        const QSize needed = area->widget()->minimumSizeHint();
+        const QSize room = area->maximumViewportSize();
+        std::printf("%-16s form needs %dx%d of %dx%d  ", s.name, needed.width(), needed.height(), room.width(),
+                    room.height());
         std::printf("%-16s window %dx%d class %d  scroll bars h:%d v:%d  patient bar %s  picture %s  daughters %s  "
                     "family history %s\n",
                     s.name, frame.width(), frame.height(), ScreenClass, area->horizontalScrollBar()->isVisible(),
