@@ -5,6 +5,7 @@
 #include "app/Prompts.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -84,3 +85,7 @@ struct ScratchSettings {
 
 // Writes text to path; false on failure.
 bool WriteTextFile(const QString& path, const QByteArray& text);
+
+// Answers a real modal dialog run with exec: from now on, whenever a modal widget is active,
+// handler gets it, until handler returns true (it answered the one it waited for).
+void AnswerModal(std::function<bool(QWidget*)> handler);

@@ -1,3 +1,5 @@
+#include "AppTestSupport.h"
+
 #include "app/KeyFilters.h"
 
 #include "app/Prompts.h"
@@ -117,21 +119,6 @@ TEST(KeyFilters, ModifiedKeysAndOwnWidgetsPassThrough)
     EXPECT_TRUE(d.first->hasFocus());
 }
 
-namespace {
-// Calls answer with the next modal dialog once it is shown (a message box run with exec).
-void AnswerNextModal(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start(10);
-}
-} // namespace
 
 // The swap belongs to the form: in the file dialogs and message boxes Return accepts and Escape
 // cancels, as the toolkit has it, also with the application's filter installed.
@@ -207,10 +194,11 @@ TEST(KeyFilters, RemovalQuestionDefaultsToNo)
     qApp->installEventFilter(&filter);
     QtPrompts prompts;
     QString asked;
-    AnswerNextModal([&asked](QWidget* box) {
+    AnswerModal([&asked](QWidget* box) {
         if (auto* message = qobject_cast<QMessageBox*>(box))
             asked = message->text();
         QTest::keyClick(box, Qt::Key_Return);
+        return true;
     });
     EXPECT_FALSE(prompts.AskYesNo(QStringLiteral("Remove patient 3 (Ashk-03)?")));
     EXPECT_EQ(asked, "Remove patient 3 (Ashk-03)?");
