@@ -27,8 +27,7 @@
 
 namespace {
 
-PatientFile TwoPatients()
-{
+PatientFile TwoPatients() {
     std::vector<PatientRecord> records(2);
     records[0].id = "A";
     records[1].id = "B";
@@ -37,8 +36,7 @@ PatientFile TwoPatients()
     return file;
 }
 
-PatientFile ReadBack(const QString& path)
-{
+PatientFile ReadBack(const QString& path) {
     PatientFile file;
     const auto error = OpenPatientFile(file, path.toStdString());
     EXPECT_FALSE(error.has_value()) << *error;
@@ -48,8 +46,7 @@ PatientFile ReadBack(const QString& path)
 // Public, since the tables' steps take the fixture as an argument.
 class FormCommandsTest : public ::testing::Test {
 public:
-    FormCommandsTest()
-    {
+    FormCommandsTest() {
         frame->show();
         QApplication::setActiveWindow(frame.get());
     }
@@ -57,23 +54,20 @@ public:
     CCorvaneView& View() { return *frame->View(); }
     // Replaces a field's text as the user would: the old text goes without an edit signal, then
     // every character is typed.
-    void Type(FormField field, const char* text)
-    {
+    void Type(FormField field, const char* text) {
         QLineEdit* edit = View().LineEdit(field);
         ASSERT_NE(edit, nullptr);
         edit->clear();
         QTest::keyClicks(edit, QString::fromUtf8(text));
     }
     // Typing, then Return, which ends the entry as leaving it does.
-    void Enter(FormField field, const char* text)
-    {
+    void Enter(FormField field, const char* text) {
         Type(field, text);
         QTest::keyClick(View().LineEdit(field), Qt::Key_Return);
     }
     void Click(FormField field, int choice = 0) { View().Button(field, choice)->click(); }
     // Saves the list as path, which leaves the document unmodified.
-    void SaveAs(const QString& path)
-    {
+    void SaveAs(const QString& path) {
         prompts.saveAnswer = path;
         ASSERT_TRUE(frame->saveAs());
         ASSERT_FALSE(frame->Document().IsModified());
@@ -82,7 +76,8 @@ public:
 
     ScratchSettings scratch;
     ScriptedPrompts prompts;
-    std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(*scratch.settings, prompts, TwoPatients());
+    std::unique_ptr<CMainFrame> frame =
+        std::make_unique<CMainFrame>(*scratch.settings, prompts, TwoPatients());
     QString path = scratch.FilePath("patients.txt");
 };
 
@@ -90,8 +85,7 @@ public:
 
 // Typing in an entry that has no action of its own used to leave the title without "*", and
 // Exit closed the program without asking, losing what was typed.
-TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit)
-{
+TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit) {
     struct Row {
         const char* field;
         std::function<void(FormCommandsTest&)> before; // the state the file was saved in
@@ -157,8 +151,7 @@ TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit)
 
 // Every command that leaves the patient or the file stores what is on the screen first: the
 // question to save is asked for it and a save holds it.
-TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
-{
+TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
     QString other = scratch.FilePath("other.txt");
     QString renamed = scratch.FilePath("renamed.txt");
     struct Row {
@@ -178,7 +171,8 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
              t.frame->Action("actionFileOpen")->trigger();
          },
          true, &path},
-        {"a recent file", [](FormCommandsTest& t) { t.frame->Action("actionRecentFile2")->trigger(); }, true, &path},
+        {"a recent file", [](FormCommandsTest& t) { t.frame->Action("actionRecentFile2")->trigger(); }, true,
+         &path},
         {"Save", [](FormCommandsTest& t) { t.frame->Action("actionFileSave")->trigger(); }, false, &path},
         {"Save As",
          [&renamed](FormCommandsTest& t) {
@@ -186,7 +180,10 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
              t.frame->Action("actionFileSaveAs")->trigger();
          },
          false, &renamed},
-        {"scroll bar", [](FormCommandsTest& t) { t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+        {"scroll bar",
+         [](FormCommandsTest& t) {
+             t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         },
          false, memory},
         {"Patient no.:", [](FormCommandsTest& t) { t.Type(kFieldPatientNumber, "2"); }, false, memory},
         {"Find",
@@ -196,9 +193,10 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
          },
          false, memory},
         {"Add", [](FormCommandsTest& t) { t.frame->Action("actionAddPatient")->trigger(); }, false, memory},
-        {"Remove, answered No", [](FormCommandsTest& t) { t.frame->Action("actionRemovePatient")->trigger(); }, false,
+        {"Remove, answered No",
+         [](FormCommandsTest& t) { t.frame->Action("actionRemovePatient")->trigger(); }, false, memory},
+        {"Sort", [](FormCommandsTest& t) { t.frame->Action("actionSortPatients")->trigger(); }, false,
          memory},
-        {"Sort", [](FormCommandsTest& t) { t.frame->Action("actionSortPatients")->trigger(); }, false, memory},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.command);
@@ -218,7 +216,8 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
             EXPECT_EQ(ReadBack(*r.written).Records()[0].ageAtFirstChild, 29);
         } else {
             const std::vector<PatientRecord>& records = View().Patients().Records();
-            const auto a = std::find_if(records.begin(), records.end(), [](const PatientRecord& p) { return p.id == "A"; });
+            const auto a = std::find_if(records.begin(), records.end(),
+                                        [](const PatientRecord& p) { return p.id == "A"; });
             ASSERT_NE(a, records.end());
             EXPECT_EQ(a->ageAtFirstChild, 29);
             EXPECT_TRUE(frame->Document().IsModified());
@@ -229,8 +228,7 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
 
 // New patient; daughters "Number:" 3; "Extra relatives" 7, OK; her age 45; Calculate Risk. The
 // 7 daughters used to fail every later commit, and "Risks" then showed a woman of age 0.
-TEST_F(FormCommandsTest, SevenDaughtersFromExtraRelativesAndThenHerRisks)
-{
+TEST_F(FormCommandsTest, SevenDaughtersFromExtraRelativesAndThenHerRisks) {
     int risksShown = 0;
     int riskAge = -1;
     prompts.onDialog = [&](QDialog& dialog) {
@@ -262,8 +260,7 @@ TEST_F(FormCommandsTest, SevenDaughtersFromExtraRelativesAndThenHerRisks)
 }
 
 // A patient file with six or seven relatives in a group is usable on the form.
-TEST_F(FormCommandsTest, GroupsOfSixOrSevenFromAFileAreUsable)
-{
+TEST_F(FormCommandsTest, GroupsOfSixOrSevenFromAFileAreUsable) {
     std::vector<PatientRecord> records(2);
     records[0].id = "Big";
     records[0].age = 50;
@@ -288,8 +285,7 @@ TEST_F(FormCommandsTest, GroupsOfSixOrSevenFromAFileAreUsable)
 
 // With an invalid entry on the form, an action shows the message, puts the focus on the entry and
 // does not go on: no dialog, no results, no file written, no other patient or file.
-TEST_F(FormCommandsTest, InvalidEntryStopsTheAction)
-{
+TEST_F(FormCommandsTest, InvalidEntryStopsTheAction) {
     SaveAs(path);
     const QString riskFile = scratch.FilePath("risks.txt");
     const QString other = scratch.FilePath("other.txt");
@@ -300,7 +296,8 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction)
     };
     const Row rows[] = {
         {"Calculate Risk", [](FormCommandsTest& t) { t.View().PushButton("Calculate Risk")->click(); }},
-        {"View Family History", [](FormCommandsTest& t) { t.View().PushButton("View Family History")->click(); }},
+        {"View Family History",
+         [](FormCommandsTest& t) { t.View().PushButton("View Family History")->click(); }},
         {"Affected cousins", [](FormCommandsTest& t) { t.View().PushButton("Affected cousins")->click(); }},
         {"risk file",
          [&riskFile](FormCommandsTest& t) {
@@ -316,7 +313,10 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction)
              t.prompts.openAnswer = other;
              t.frame->Action("actionFileOpen")->trigger();
          }},
-        {"scroll bar", [](FormCommandsTest& t) { t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"scroll bar",
+         [](FormCommandsTest& t) {
+             t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
         {"Add", [](FormCommandsTest& t) { t.frame->Action("toolAddPatient")->trigger(); }},
         {"Del", [](FormCommandsTest& t) { t.frame->Action("actionRemovePatient")->trigger(); }},
     };
@@ -362,8 +362,7 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction)
 
 // Her own ovarian cancer cannot come after her present age: refused on entry, and nothing is
 // calculated until it is corrected.
-TEST_F(FormCommandsTest, OvarianCancerAfterHerAgeIsRefused)
-{
+TEST_F(FormCommandsTest, OvarianCancerAfterHerAgeIsRefused) {
     int risksShown = 0;
     prompts.onDialog = [&risksShown](QDialog& dialog) {
         risksShown += qobject_cast<CRisksDlg*>(&dialog) != nullptr;
@@ -372,7 +371,8 @@ TEST_F(FormCommandsTest, OvarianCancerAfterHerAgeIsRefused)
     Enter(kFieldWomanAge, "34");
     Click(kFieldOvarianCancer);
     Enter(kFieldAgeAtOvarianCancer, "52");
-    const QString refused = "Age at ovarian cancer cannot be above her age (34): please enter an age from 1 to 34, u or ?";
+    const QString refused =
+        "Age at ovarian cancer cannot be above her age (34): please enter an age from 1 to 34, u or ?";
     EXPECT_EQ(prompts.messages, QStringList{refused});
     EXPECT_EQ(Focus(), View().LineEdit(kFieldAgeAtOvarianCancer));
     EXPECT_NE(View().Patients().Current().ageAtOvarianCancer, 52);

@@ -26,8 +26,7 @@ namespace {
 // Where every shown widget of the form stands, in window coordinates.
 using Geometry = QMap<const QWidget*, QRect>;
 
-Geometry Snapshot(const CMainFrame& frame)
-{
+Geometry Snapshot(const CMainFrame& frame) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
     Geometry g;
@@ -38,8 +37,7 @@ Geometry Snapshot(const CMainFrame& frame)
 }
 
 // The widgets shown in both that stand elsewhere or have another size in after.
-QStringList Moved(const Geometry& before, const Geometry& after)
-{
+QStringList Moved(const Geometry& before, const Geometry& after) {
     QStringList moved;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const auto other = after.constFind(it.key());
@@ -60,8 +58,7 @@ struct ScreenClassScope {
     int saved;
 };
 
-PatientFile ExamplePatients()
-{
+PatientFile ExamplePatients() {
     PatientFile file;
     const auto error = OpenPatientFile(file, CORVANE_SOURCE_DIR "/examples/families.txt");
     EXPECT_FALSE(error.has_value());
@@ -70,14 +67,14 @@ PatientFile ExamplePatients()
 
 } // namespace
 
-TEST(FormLayout, ShowingAFieldMovesNothingAndNothingScrolls)
-{
+TEST(FormLayout, ShowingAFieldMovesNothingAndNothingScrolls) {
     struct State {
         const char* name;
         std::function<void(CCorvaneView&)> apply;
     };
     const State states[] = {
-        {"HRT less than 5 years ago", [](CCorvaneView& v) { v.Button(kFieldHrtUse, kHrtStoppedLessThanFiveYearsAgo)->click(); }},
+        {"HRT less than 5 years ago",
+         [](CCorvaneView& v) { v.Button(kFieldHrtUse, kHrtStoppedLessThanFiveYearsAgo)->click(); }},
         {"HRT current user", [](CCorvaneView& v) { v.Button(kFieldHrtUse, kHrtCurrent)->click(); }},
         {"her ovarian cancer", [](CCorvaneView& v) { v.Button(kFieldOvarianCancer)->click(); }},
         {"imperial units", [](CCorvaneView& v) { v.Button(kFieldUnits, kUnitsImperial)->click(); }},
@@ -108,8 +105,7 @@ TEST(FormLayout, ShowingAFieldMovesNothingAndNothingScrolls)
     }
 }
 
-TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient)
-{
+TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient) {
     ScratchSettings scratch;
     ScriptedPrompts prompts;
     CMainFrame frame(*scratch.settings, prompts, ExamplePatients());
@@ -127,8 +123,7 @@ TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient)
     }
 }
 
-TEST(FormLayout, WindowOpensNoLargerThanTheScreen)
-{
+TEST(FormLayout, WindowOpensNoLargerThanTheScreen) {
     // The offscreen screen is smaller than the default size of the desktop arrangement.
     ScreenClassScope scope(0);
     ScratchSettings scratch;
@@ -137,8 +132,8 @@ TEST(FormLayout, WindowOpensNoLargerThanTheScreen)
     frame.ShowInitially();
     const QRect available = frame.screen()->availableGeometry();
     ASSERT_LT(available.width(), CMainFrame::DefaultSize(0).width());
-    EXPECT_TRUE(available.contains(frame.frameGeometry())) << frame.frameGeometry().width() << "x"
-                                                           << frame.frameGeometry().height();
+    EXPECT_TRUE(available.contains(frame.frameGeometry()))
+        << frame.frameGeometry().width() << "x" << frame.frameGeometry().height();
     // What does not fit scrolls, so "Calculate Risk" can be reached.
     EXPECT_TRUE(frame.View()->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
 }
