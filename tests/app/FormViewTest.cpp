@@ -11,11 +11,15 @@
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CFindPatientDlg.h"
+#include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/CRisksDlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -294,6 +298,14 @@ TEST_F(FormViewTest, RiskFileGoesToTheChosenPathWithTheFormSaved)
     prompts.saveAnswer.clear(); // cancelled: nothing runs
     frame.Action("actionRiskFile")->trigger();
     EXPECT_TRUE(paths.empty());
+    // The dialog starts beside the patient file (in the home folder before it is saved).
+    EXPECT_EQ(prompts.suggestedPaths, QStringList{QDir::home().filePath("risks.txt")});
+    prompts.saveAnswer = scratch.FilePath("patients.txt");
+    ASSERT_TRUE(frame.saveAs());
+    prompts.saveAnswer.clear();
+    prompts.suggestedPaths.clear();
+    frame.Action("actionRiskFile")->trigger();
+    EXPECT_EQ(prompts.suggestedPaths, QStringList{scratch.FilePath("risks.txt")});
 
     prompts.saveAnswer = scratch.FilePath("risks.txt");
     frame.Action("toolRiskFile")->trigger();
@@ -508,4 +520,43 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
                                                                2, [](int, int) { return false; });
     EXPECT_FALSE(message.has_value());
     EXPECT_EQ(contents(), "earlier\n");
+}
+
+TEST_F(FormViewTest, SaveAsPdfStartsBesideThePatientFileWithHerId)
+{
+    prompts.saveAnswer = scratch.FilePath("patients.txt");
+    ASSERT_TRUE(frame.saveAs());
+    Type(kFieldWomanAge, "40");
+    QString folder, name;
+    // "Print Preview" and "Save as PDF..." are real modal dialogs: answered as they come up.
+    prompts.onDialog = [&](QDialog& dialog) {
+        auto* risks = qobject_cast<CRisksDlg*>(&dialog);
+        if (risks == nullptr)
+            return int(QDialog::Accepted);
+        AnswerModal([&](QWidget* modal) {
+            auto* preview = qobject_cast<CPrintPreviewDlg*>(modal);
+            if (preview == nullptr)
+                return false;
+            AnswerModal([&](QWidget* next) {
+                auto* files = qobject_cast<QFileDialog*>(next);
+                if (files == nullptr)
+                    return false;
+                folder = files->directory().absolutePath();
+                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name = edit->text();
+                files->reject();
+                return true;
+            });
+            for (QPushButton* b : preview->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("Save as PDF..."))
+                    b->click();
+            preview->reject();
+            return true;
+        });
+        risks->PrintPreviewButton()->click();
+        return int(QDialog::Accepted);
+    };
+    view.PushButton("Calculate Risk")->click();
+    EXPECT_EQ(folder, QFileInfo(scratch.FilePath("patients.txt")).absolutePath());
+    EXPECT_EQ(name, "A.pdf");
 }

@@ -69,8 +69,9 @@ TEST_F(ReportDialogsTest, RisksNotesAgesWithoutModelData)
         SCOPED_TRACE(r.age);
         dialog.SetResults(EvaluatedResults(r.age));
         EXPECT_EQ(dialog.ModelDataNoteLabel()->isVisibleTo(&dialog), *r.note != '\0');
-        if (*r.note)
+        if (*r.note) {
             EXPECT_EQ(dialog.ModelDataNoteLabel()->text().toStdString(), r.note);
+        }
     }
 }
 
