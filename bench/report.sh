@@ -6,7 +6,7 @@
 #
 #   bench/report.sh [BUILD_DIR] [PATIENTS_FILE] [N] [ROUNDS]
 #   (default: build, a generated file of 100,000 patients, N 5, 5 rounds; needs corvane,
-#   corvane-genpatients and /usr/bin/time)
+#   corvane-genpatients and /usr/bin/time; SMALL=FILE takes that file as the small one)
 set -eu
 
 build=${1:-build}
@@ -22,8 +22,11 @@ else
     large=$work/large.txt
     "$bin/corvane-genpatients" 100000 "$large"
 fi
-small=$work/small.txt
-"$bin/corvane-genpatients" 10 "$small"
+small=${SMALL:-}
+if [ -z "$small" ]; then
+    small=$work/small.txt
+    "$bin/corvane-genpatients" 10 "$small"
+fi
 
 run() { # file -> seconds and peak KB on one line
     /usr/bin/time -f '%e %M' -o "$work/time" env QT_QPA_PLATFORM=offscreen \
