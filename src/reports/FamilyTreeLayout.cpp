@@ -201,6 +201,7 @@ struct Metrics {
     int cell = 0, smallCell = 0; // their cell heights
     int step = 0, smallStep = 0; // from one label line to the next
     int gap = 0;                 // clearance between things that must not touch
+    int space = 0;               // between neighbouring relatives and groups: at least half a symbol
 };
 
 int NominalEm(const FamilyTreeGeometry& g) { return std::max(g.fontSize * g.screenDpi / 720, 1); }
@@ -228,6 +229,7 @@ Metrics MetricsAt(const FamilyTreeGeometry& g, double s, FontMeasure& fonts)
     m.step = std::max(m.th, m.cell);
     m.smallStep = std::max(m.th, m.smallCell);
     m.gap = std::max(m.em / 4, 2);
+    m.space = std::max(m.gap, m.r / 2);
     return m;
 }
 
@@ -468,7 +470,7 @@ Placement PackedPlacement(const Family& f, const Metrics& m, int cx, int yP)
             return;
         drop.x = std::max(Trunc(1.2 * m.r), (u.person.lines.empty() ? m.r : half) + m.gap);
         const int widest = WidestChild(u);
-        const int step = std::max({Trunc(0.5 * m.dx), widest + m.gap, 2 * m.rc + m.gap});
+        const int step = std::max({Trunc(0.5 * m.dx), widest + m.gap, 2 * m.rc + m.space});
         for (int j = 0; j < k; ++j)
             drop.xs.push_back(k == 1 ? drop.x : drop.x + (j - 1) * step);
         const int childHalf = std::max(m.rc, HalfUp(widest));
@@ -483,7 +485,7 @@ Placement PackedPlacement(const Family& f, const Metrics& m, int cx, int yP)
     for (int s = 0; s < 2; ++s) {
         const Side& side = f.sides[s];
         SidePlace& sp = p.sides[s];
-        RowPacker row(Sign(s), m.gap);
+        RowPacker row(Sign(s), m.space);
         row.Block(0, cx);
         row.Block(1, cx);
         Reach reach[2];
@@ -521,7 +523,7 @@ Placement PackedPlacement(const Family& f, const Metrics& m, int cx, int yP)
     // The woman's generation, left to right: band 0 symbols, labels, the arrow and the lines down
     // to the children; band 1 the children.
     const int families = static_cast<int>(f.siblings.size());
-    RowPacker row(1, m.gap);
+    RowPacker row(1, m.space);
     int previous = 0;
     for (int i = 0; i < families; ++i) {
         const SiblingUnit& u = f.siblings[static_cast<std::size_t>(i)];
@@ -534,7 +536,7 @@ Placement PackedPlacement(const Family& f, const Metrics& m, int cx, int yP)
         if (k > 0) {
             drop.x = std::max(Trunc(0.4 * m.dx), half + m.gap);
             const int widest = WidestChild(u);
-            const int step = std::max({m.dx, widest + m.gap, 2 * m.r + m.gap});
+            const int step = std::max({m.dx, widest + m.gap, 2 * m.r + m.space});
             const int first = drop.x - (k - 1) * step / 2;
             for (int j = 0; j < k; ++j)
                 drop.xs.push_back(first + j * step);
@@ -692,15 +694,12 @@ void Translate(FamilyTreeLayout& layout, int tx, int ty)
         l = {l.x1 + tx, l.y1 + ty, l.x2 + tx, l.y2 + ty};
 }
 
-// The shift that brings [lo, hi] inside [from + margin, to - margin], or puts lo at from + margin
-// when it is too long.
+// The shift that centres [lo, hi] in [from, to], or puts lo at from + margin when it is too long.
 int Shift(int lo, int hi, int from, int to, int margin)
 {
-    if (hi - lo > (to - from) - 2 * margin || lo < from + margin)
+    if (hi - lo > (to - from) - 2 * margin)
         return from + margin - lo;
-    if (hi > to - margin)
-        return to - margin - hi;
-    return 0;
+    return from + ((to - from) - (hi - lo)) / 2 - lo;
 }
 
 bool Fits(const TreeRect& bounds, const TreeRect& area, int margin)
@@ -869,7 +868,7 @@ FamilyTreeLayout LayoutFamilyTree(DrawingSurface& surface, const PatientRecord& 
         s = std::max(smallest, s * std::clamp(ratio, 0.0, 0.97));
     }
 
-    // Too large for the area even at the readable size: the area grows to the right and down.
+    // Too large for the area even at the readable size: the area grows to the right or down.
     auto [layout, gap, fits] = fitted(smallest);
     const TreeRect b = layout.Bounds();
     Translate(layout, Shift(b.left, b.right, area.left, area.right, gap), Shift(b.top, b.bottom, area.top, area.bottom, gap));

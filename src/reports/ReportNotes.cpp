@@ -82,7 +82,7 @@ enum class Key { Breast, Ovary, Both, Arrow, Sample };
 
 struct Entry {
     Key key;
-    const char* sample; // the label shown, for Sample (and "Ov" beside the circle for Both)
+    const char* sample; // the label shown, for Sample
     const char* text;
 };
 
@@ -90,7 +90,7 @@ struct Entry {
 constexpr std::array<Entry, 4> kSymbols{{
     {Key::Breast, "", "Breast cancer"},
     {Key::Ovary, "", "Ovarian cancer"},
-    {Key::Both, "Ov", "Both"},
+    {Key::Both, "", "Both: filled, with an Ov line"},
     {Key::Arrow, "", "The woman assessed"},
 }};
 constexpr std::array<Entry, 7> kLabels{{
@@ -153,8 +153,6 @@ private:
         switch (e.key) {
         case Key::Sample:
             return TextWidth("Times New Roman", m_g.labelFontHeight, e.sample);
-        case Key::Both:
-            return symbol + m_textCell / 4 + TextWidth("Times New Roman", m_g.labelFontHeight, e.sample);
         default:
             return symbol;
         }
@@ -190,10 +188,9 @@ private:
         case Key::Sample:
             break;
         }
-        if (e.key == Key::Sample || e.key == Key::Both) {
+        if (e.key == Key::Sample) {
             m_s.SelectFont("Times New Roman", m_g.labelFontHeight, kFontWeightNormal);
-            const int sx = e.key == Key::Both ? x + 2 * h + m_textCell / 4 : x;
-            m_s.Text(sx, cy - m_labelCell / 2, e.sample, TextAlign::Left);
+            m_s.Text(x, cy - m_labelCell / 2, e.sample, TextAlign::Left);
         }
         m_s.SelectFont(m_g.face, m_g.fontHeight, kFontWeightNormal);
         m_s.Text(x + keyWidth + m_textCell / 3, cy - m_textCell / 2, e.text, TextAlign::Left);

@@ -1,6 +1,7 @@
 #include "reports/FamilyTree.h"
 
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -331,11 +332,15 @@ TEST(FamilyTree, Fills)
     rec.maternalCousins.groups[0].members[0] = ovary;
     rec.maternalUncleDaughters.count = 1;
     RecordingSurface s = Draw(rec);
-    EXPECT_EQ(s.ShapeAt(Kind::Ellipse, 300, kYK)->state.fill.style, FillStyle::CrossHatch);
+    // The woman is the lowest circle; the cousin the small one.
+    const auto circles = s.Of(Kind::Ellipse);
+    const auto woman = std::max_element(circles.begin(), circles.end(),
+                                        [](const auto& a, const auto& b) { return a.CentreY() < b.CentreY(); });
+    EXPECT_EQ(woman->state.fill.style, FillStyle::CrossHatch);
     for (const auto& m : s.Of(Kind::Rectangle))
         EXPECT_EQ(m.state.fill, (RecordingSurface::Fill{FillStyle::Solid, kWhite}));
-    const auto* cousin = s.ShapeAt(Kind::Ellipse, 420 + 12, 432);
-    ASSERT_NE(cousin, nullptr);
+    const auto cousin = std::find_if(circles.begin(), circles.end(), [](const auto& c) { return c.Half() == 9; });
+    ASSERT_NE(cousin, circles.end());
     EXPECT_EQ(cousin->state.fill, (RecordingSurface::Fill{FillStyle::Solid, kWhite}));
 }
 
@@ -371,7 +376,11 @@ TEST(FamilyTree, CountsBeyondCapacityStayInsideTheArrays)
     rec.paternalCousins.count = 8;
     RecordingSurface s;
     DrawFamilyTree(s, rec, kG, kArea);
-    EXPECT_EQ(CentresInRow(s, Kind::Ellipse, kYK).size(), 8u); // seven sisters and the woman
+    std::map<int, int> rows; // circles by height
+    for (const auto& e : s.Of(Kind::Ellipse))
+        ++rows[e.CentreY()];
+    EXPECT_EQ(rows.rbegin()->second, 7) << "seven nieces in the lowest row";
+    EXPECT_EQ(std::next(rows.rbegin())->second, 8) << "seven sisters and the woman above them";
     EXPECT_GT(FamilyTreeWidthMeasure(rec), 0.0);
 }
 
