@@ -15,7 +15,7 @@
 
 // Checks of a drawn family tree made from what reached the surface, apart from the layout's own
 // bookkeeping: a symbol is the box of an ellipse or rectangle, a label the box of a text (the
-// recording surface's width by its font height, centred), a line what was drawn.
+// recording surface's width by its font height, placed by its alignment), a line what was drawn.
 
 struct DrawnBox {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -39,9 +39,8 @@ inline DrawnTree TreeFromRecording(const RecordingSurface& s)
         } else if (i.kind == Kind::Text) {
             const int height = std::abs(i.state.font.height);
             const double width = double(i.text.size()) * RecordingSurface::CharWidth(height);
-            EXPECT_EQ(i.align, TextAlign::Centre);
-            t.labels.push_back({i.x1 - width / 2, double(i.y1), i.x1 + width / 2, double(i.y1 + height),
-                                "'" + i.text + "'" + at});
+            const double left = i.align == TextAlign::Left ? i.x1 : i.align == TextAlign::Right ? i.x1 - width : i.x1 - width / 2;
+            t.labels.push_back({left, double(i.y1), left + width, double(i.y1 + height), "'" + i.text + "'" + at});
         } else if (i.kind == Kind::Line) {
             t.lines.push_back(i);
         }
