@@ -31,10 +31,19 @@ QSize FamilyTreePicture::sizeHint() const { return {300, 200}; }
 
 QSize FamilyTreePicture::minimumSizeHint() const { return {160, 120}; }
 
-FamilyTreeLayout FamilyTreePicture::Layout(DrawingSurface& surface, int width, int height) const
+const FamilyTreeLayout& FamilyTreePicture::Layout(DrawingSurface& surface, int width, int height) const
 {
     const PatientRecord& record = m_record();
-    FamilyTreeGeometry g = FormTreeGeometry(record, width, height, m_screenClass);
-    g.screenDpi = logicalDpiY();
-    return LayoutFamilyTree(surface, record, g, {0, 0, width, height});
+    const int dpi = logicalDpiY();
+    if (!m_last.valid || m_last.width != width || m_last.height != height || m_last.dpi != dpi || !(m_last.record == record)) {
+        FamilyTreeGeometry g = FormTreeGeometry(record, width, height, m_screenClass);
+        g.screenDpi = dpi;
+        m_last.layout = LayoutFamilyTree(surface, record, g, {0, 0, width, height});
+        m_last.record = record;
+        m_last.width = width;
+        m_last.height = height;
+        m_last.dpi = dpi;
+        m_last.valid = true;
+    }
+    return m_last.layout;
 }

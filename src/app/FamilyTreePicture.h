@@ -2,10 +2,9 @@
 
 #include <functional>
 
+#include "patients/PatientRecord.h"
 #include "reports/FamilyTreeLayout.h"
 #include "reports/ui/DrawingFrame.h"
-
-struct PatientRecord;
 
 // The framed white area of the patient form that shows the current patient's family tree,
 // drawn with the form picture's geometry for the screen class. It keeps its size: a tree too
@@ -21,9 +20,16 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
-    // The tree of the current record in an area of width by height.
-    FamilyTreeLayout Layout(DrawingSurface& surface, int width, int height) const;
+    // The tree of the current record in an area of width by height. The last one is kept: a
+    // large family takes a while to lay out, and the form repaints on every edit.
+    const FamilyTreeLayout& Layout(DrawingSurface& surface, int width, int height) const;
 
     std::function<const PatientRecord&()> m_record;
     int m_screenClass;
+    mutable struct {
+        bool valid = false;
+        PatientRecord record;
+        int width = 0, height = 0, dpi = 0;
+        FamilyTreeLayout layout;
+    } m_last;
 };
