@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <functional>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,37 @@ TEST_F(ReportOutputTest, FamilyTreePrintsOnOneNamedPage)
     EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
     EXPECT_TRUE(RunPoppler("pdfinfo", {printer.outputFileName()}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))));
     EXPECT_TRUE(RunPoppler("pdftotext", {printer.outputFileName(), "-"}).contains(QLatin1String("45"))) << "the mother's age";
+}
+
+// On a printer a tree larger than the paper at the readable label size is spread over as many
+// sheets as it needs, none of it left off: the report's tree after its first page, the tree
+// printout from the first.
+TEST_F(ReportOutputTest, TreesLargerThanThePaperSpreadOverSheets)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    ReportPatient largest;
+    largest.record = LargestFamily(1);
+    const struct {
+        const char* name;
+        std::function<std::optional<QString>(QPrinter&)> print;
+        int atLeast;
+    } rows[] = {
+        {"report", [&](QPrinter& p) { return PrintReport(p, MakeReportInputs(EvaluatedResults(60), largest)); }, 3},
+        {"tree", [&](QPrinter& p) { return PrintFamilyTree(p, largest.record); }, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path(QStringLiteral("%1.pdf").arg(QLatin1String(r.name))));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        ASSERT_EQ(r.print(printer), std::nullopt);
+        EXPECT_GE(PdfPages(printer.outputFileName()), r.atLeast);
+        const QString text = RunPoppler("pdftotext", {printer.outputFileName(), "-"});
+        EXPECT_TRUE(text.contains(QLatin1String("Ov 101"))) << "the woman's own label";
+        EXPECT_GE(text.count(QLatin1String("BRCA2")), 100) << "every relative's test";
+    }
 }
 
 // A long sentence on the left must not run into the results on the right: the summary's font
