@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -770,36 +770,57 @@ bool SegmentCrossesRect(const TreeLine& line, const TreeRect& rect)
            clip(ddy, rect.bottom - y1);
 }
 
-std::vector<std::string> FamilyTreeConflicts(const FamilyTreeLayout& layout)
+namespace {
+
+// The conflicts of a layout, at most `most` of them.
+std::vector<std::string> Conflicts(const FamilyTreeLayout& layout, std::size_t most)
 {
     std::vector<std::string> out;
+    const auto add = [&](std::string what) {
+        out.push_back(std::move(what));
+        return out.size() >= most;
+    };
     const auto& symbols = layout.symbols;
     const auto& labels = layout.labels;
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         for (std::size_t j = i + 1; j < symbols.size(); ++j)
             if (RectsOverlap(symbols[i].Box(), symbols[j].Box()))
-                out.push_back(Describe(symbols[i]) + " overlaps " + Describe(symbols[j]));
+                if (add(Describe(symbols[i]) + " overlaps " + Describe(symbols[j])))
+                    return out;
         for (const TreeLabel& l : labels)
             if (RectsOverlap(symbols[i].Box(), l.box))
-                out.push_back(Describe(symbols[i]) + " overlaps " + Describe(l));
+                if (add(Describe(symbols[i]) + " overlaps " + Describe(l)))
+                    return out;
         if (!Inside(symbols[i].Box(), layout.area))
-            out.push_back(Describe(symbols[i]) + " lies outside the area");
+            if (add(Describe(symbols[i]) + " lies outside the area"))
+                return out;
     }
     for (std::size_t i = 0; i < labels.size(); ++i) {
         for (std::size_t j = i + 1; j < labels.size(); ++j)
             if (RectsOverlap(labels[i].box, labels[j].box))
-                out.push_back(Describe(labels[i]) + " overlaps " + Describe(labels[j]));
+                if (add(Describe(labels[i]) + " overlaps " + Describe(labels[j])))
+                    return out;
         for (const TreeLine& l : layout.lines)
             if (SegmentCrossesRect(l, labels[i].box))
-                out.push_back(Describe(l) + " crosses " + Describe(labels[i]));
+                if (add(Describe(l) + " crosses " + Describe(labels[i])))
+                    return out;
         if (!Inside(labels[i].box, layout.area))
-            out.push_back(Describe(labels[i]) + " lies outside the area");
+            if (add(Describe(labels[i]) + " lies outside the area"))
+                return out;
     }
     for (const TreeLine& l : layout.lines)
         if (!Inside({std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2)},
                     layout.area))
-            out.push_back(Describe(l) + " lies outside the area");
+            if (add(Describe(l) + " lies outside the area"))
+                return out;
     return out;
+}
+
+} // namespace
+
+std::vector<std::string> FamilyTreeConflicts(const FamilyTreeLayout& layout)
+{
+    return Conflicts(layout, SIZE_MAX);
 }
 
 FamilyTreeLayout LayoutFamilyTree(DrawingSurface& surface, const PatientRecord& record, const FamilyTreeGeometry& g,
@@ -822,7 +843,7 @@ FamilyTreeLayout LayoutFamilyTree(DrawingSurface& surface, const PatientRecord& 
     // The nominal positions when they already give a clean tree inside the area.
     {
         auto [layout, gap] = layoutAt(1.0, true);
-        if (FamilyTreeConflicts(layout).empty())
+        if (Conflicts(layout, 1).empty())
             return layout;
     }
 
