@@ -39,6 +39,7 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
         return ReportPatient{patients.Current(), SummaryFormPart(m_view.Controller().Values()),
                              patients.CurrentIndex() + 1, patients.Count(), fileName ? fileName() : std::string()};
     });
+    m_risks->SetPdfFolderProvider([this] { return m_view.DocumentFolder(); });
     m_view.SetCalculateRiskHandler([this](PatientRecord& record) { CalculateRisk(record); });
 
     m_view.SetRiskFileRunner([this](PatientFile& patients, const QString& path,

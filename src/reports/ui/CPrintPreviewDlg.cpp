@@ -31,11 +31,13 @@ constexpr int kGap = 6;
 // The header, the legend and the footer: Arial at 8 point, 7 point on the smaller screens.
 int NotesPoints(int screenClass) { return (screenClass == 0 || screenClass == 2) ? 8 : 7; }
 
-QString SuggestedPdfName(const ReportInputs& in)
+// The patient's id as a file name in folder (the home folder when folder is empty).
+QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
 {
     QString id = QString::fromStdString(in.record.id).trimmed();
     id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    return QDir::home().filePath((id.isEmpty() ? QStringLiteral("report") : id + QStringLiteral("-report")) + QStringLiteral(".pdf"));
+    const QDir dir(folder.isEmpty() ? QDir::homePath() : folder);
+    return dir.filePath((id.isEmpty() ? QStringLiteral("report") : id) + QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -183,7 +185,7 @@ void CPrintPreviewDlg::print()
 
 void CPrintPreviewDlg::saveAsPdf()
 {
-    const QString path = Prompts().AskPdfPath(this, SuggestedPdfName(m_inputs));
+    const QString path = Prompts().AskPdfPath(this, SuggestedPdfName(m_inputs, m_pdfFolder));
     if (path.isEmpty())
         return;
     if (const auto message = ExportReportPdf(path.toStdString(), m_inputs))

@@ -21,6 +21,9 @@ public:
     CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
 
     const ReportInputs& Inputs() const { return m_inputs; }
+    // The folder "Save as PDF..." starts in, with the patient's id as the file name; the home
+    // folder until one is set.
+    void SetPdfFolder(const QString& folder) { m_pdfFolder = folder; }
     bool IsCompact() const { return m_compact; }
     DrawingFrame* TreeFrame() const { return m_tree; }
     DrawingFrame* ChartFrame() const { return m_chart; }
@@ -56,6 +59,7 @@ private:
     int m_screenClass;
     bool m_compact;
     ReportPrompts* m_prompts;
+    QString m_pdfFolder;
     DrawingFrame* m_tree = nullptr;
     DrawingFrame* m_chart = nullptr;
 };
