@@ -615,7 +615,7 @@ void CCorvaneView::FocusField(FormField field, bool selectAll)
 void CCorvaneView::RedrawFamilyTree()
 {
     if (m_picture)
-        m_picture->update();
+        m_picture->Refresh();
 }
 
 void CCorvaneView::SetScrollBar(int position, int patientCount)

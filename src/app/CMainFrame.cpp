@@ -47,7 +47,7 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     setWindowIcon(CorvaneIcon());
     m_view = new CCorvaneView(std::move(patients), prompts, this);
     setCentralWidget(m_view);
-    m_services = std::make_unique<ViewServices>(*m_view, prompts, this);
+    m_services = std::make_unique<ViewServices>(*m_view, prompts, this, [this] { return m_doc.Title().toStdString(); });
     // A file named relative to the folder the program started in keeps meaning that file.
     const QString absolutePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_doc.AttachView(m_view);

@@ -19,7 +19,7 @@ void ViewServices::PromptReporter::Report(const std::string& message)
     m_prompts.ShowMessage(QString::fromStdString(message));
 }
 
-ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent)
+ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent, FileNameSource fileName)
     : m_view(view), m_prompts(prompts), m_reporter(prompts), m_pen(m_params, m_incidence, m_reporter),
       m_dialogs(std::make_unique<QtFormDialogs>(parent)), m_risks(new CRisksDlg(parent))
 {
@@ -31,8 +31,10 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
     });
     m_view.DialogHooks().DelegateDialogsTo(*m_dialogs);
 
-    m_risks->SetPatientProvider([this] {
-        return ReportPatient{m_view.Patients().Current(), SummaryFormPart(m_view.Controller().Values())};
+    m_risks->SetPatientProvider([this, fileName = std::move(fileName)] {
+        const PatientFile& patients = m_view.Patients();
+        return ReportPatient{patients.Current(), SummaryFormPart(m_view.Controller().Values()),
+                             patients.CurrentIndex() + 1, patients.Count(), fileName ? fileName() : std::string()};
     });
     m_risks->SetPdfFolderProvider([this] { return m_view.DocumentFolder(); });
     m_view.SetCalculateRiskHandler([this](PatientRecord& record) { CalculateRisk(record); });

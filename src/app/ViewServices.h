@@ -3,7 +3,9 @@
 #include "evaluation/RiskModel.h"
 #include "model/ModelReporter.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class CCorvaneView;
 struct PatientRecord;
@@ -18,8 +20,11 @@ class QWidget;
 // finder and every failure go to prompts.
 class ViewServices {
 public:
+    // The patient file's name without its folder, for the report's header.
+    using FileNameSource = std::function<std::string()>;
+
     // view and prompts must outlive the services; dialogs are parented to parent.
-    ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent);
+    ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent, FileNameSource fileName = {});
     ~ViewServices();
 
     ViewServices(const ViewServices&) = delete;

@@ -60,6 +60,8 @@ public:
 
     // Cell height of the selected font in surface units.
     virtual int FontHeight() const = 0;
+    // Advance width of one line of text in the selected font, in surface units, rounded up.
+    virtual int TextWidth(const std::string& text) const = 0;
 };
 
 // Restores the surface when it leaves scope.

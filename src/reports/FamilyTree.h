@@ -5,26 +5,16 @@
 
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
+#include "reports/FamilyTreeLayout.h"
 
-// Where and how large a pedigree is drawn, in the surface's units.
-struct FamilyTreeGeometry {
-    int cx = 0, cy = 0; // middle of the parents' marriage line
-    int dx = 0;         // width of one position in a row
-    int dy = 0;         // height of one generation
-    int r = 0;          // half-size of a symbol
-    int th = 0;         // height of one label line
-    int fontSize = 90;  // label font in tenths of a point
-    // The label font's size becomes a height at this vertical resolution (the screen's logical
-    // dots per inch), whatever the surface: height = fontSize / 10 * screenDpi / 72.
-    int screenDpi = 96;
-};
-
-// Draws the woman's pedigree: circles for women, squares for men, solid black for breast
-// cancer, cross-hatched for ovarian cancer, an arrow at the woman, and under each woman her
-// label lines (age, "Ov " and "Bil " ages, genetic test). Selects "Times New Roman" and a 1-unit
-// solid black pen and restores the surface's previous selection. Reads the record only; counts
-// outside 0 to 7 are taken as their nearest bound.
-void DrawFamilyTree(DrawingSurface& surface, const PatientRecord& record, const FamilyTreeGeometry& g);
+// Lays out the woman's pedigree in area (LayoutFamilyTree) and draws it: circles for women,
+// squares for men, solid black for breast cancer, cross-hatched for ovarian cancer, an arrow at
+// the woman, and under each woman her label lines (age, "Ov " and "Bil " ages, genetic test).
+// Draws in "Times New Roman" and a 1-unit solid black pen and restores the surface's previous
+// selection. Reads the record only. Returns the layout drawn; its area is larger than the one
+// asked for when the tree did not fit at the readable label size.
+FamilyTreeLayout DrawFamilyTree(DrawingSurface& surface, const PatientRecord& record, const FamilyTreeGeometry& g,
+                                const TreeRect& area);
 
 // The tree's width measure: the largest of 2 (maternal aunts + uncle count) + 4,
 // 2 (paternal aunts + uncle count) + 4 and 1.5 w + e + 0.8 (less half the first sibling family's
@@ -46,7 +36,8 @@ std::vector<std::string> WomanLabelLines(const PatientRecord& record);
 
 // Caller geometries. W and H are the frame's size; X and Y a printer's horizontal and vertical
 // dots per inch. th and the font size by screen class: th 12 for classes 0 and 2, 10 for 1 and
-// 4, 8 for 3; size 90 for class 0, 80 for 1 and 2, 60 for 3 and 4.
+// 4, 8 for 3; size 90 for class 0, 80 for 1 and 2, 60 for 3 and 4. The printed geometries keep
+// their labels at 6 point or more on paper.
 FamilyTreeGeometry FormTreeGeometry(const PatientRecord& record, int W, int H, int screenClass);
 FamilyTreeGeometry FamilyViewTreeGeometry(const PatientRecord& record, int W, int H);
 FamilyTreeGeometry PreviewTreeGeometry(const PatientRecord& record, int W, int H, int screenClass);

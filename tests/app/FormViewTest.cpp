@@ -376,6 +376,28 @@ TEST_F(FormViewTest, PictureDrawsTheTree)
     EXPECT_GT(dark, 100); // lines and the mother's filled circle
 }
 
+// A family too large for the picture at the readable label size scrolls in it; the picture keeps
+// its size.
+TEST_F(FormViewTest, PictureScrollsOverATreeTooLargeForIt)
+{
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    view.ShowCurrent();
+    const QSize size = view.Picture()->size();
+    EXPECT_EQ(view.Picture()->horizontalScrollBar()->maximum(), 0);
+
+    // As read from a file: more nieces than the form's dialog takes.
+    PatientRecord& record = view.Patients().Current();
+    record.sisters.count = 5;
+    record.nieces.count = 5;
+    for (RelativeGroup& nieces : record.nieces.groups)
+        nieces.count = 7;
+    view.Picture()->Refresh();
+    EXPECT_EQ(view.Picture()->size(), size);
+    EXPECT_GT(view.Picture()->ContentSize().width(), view.Picture()->DrawingSize().width());
+    EXPECT_GT(view.Picture()->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(FormViewTest, CalculateRiskShowsTheEvaluatedRisks)
 {
     std::string risk10, brca1;

@@ -1,10 +1,12 @@
 #include "reports/FamilyTree.h"
 
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "RecordingSurface.h"
+#include "TreeChecks.h"
 
 namespace {
 
@@ -13,13 +15,14 @@ using Kind = RecordingSurface::Kind;
 // The clipboard geometry: cx 300, cy 400, dx 40, dy 40, r 10, th 14, 12 point. The woman's row
 // is at yK = 400 + 12 + 80 = 492 and the children's row at 572.
 const FamilyTreeGeometry kG = PreviewClipboardTreeGeometry();
+const TreeRect kArea{0, 0, 600, 1000};
 constexpr int kYK = 492;
 constexpr int kYChild = 572;
 
 RecordingSurface Draw(const PatientRecord& rec)
 {
     RecordingSurface s;
-    DrawFamilyTree(s, rec, kG);
+    DrawFamilyTree(s, rec, kG, kArea);
     return s;
 }
 
@@ -89,34 +92,64 @@ TEST(FamilyTree, TwoNiecesHangDxApartCentredRightOfTheirSister)
     EXPECT_EQ(s.TextsAt(nieces[0]), std::vector<std::string>{"30"});
 }
 
-TEST(FamilyTree, BrotherIsDrawnOnlyForAnExtraFamilyAndLast)
+// A family past the sisters is a brother's, drawn as a square right of every sister; a sister
+// without a nieces' group of her own is drawn all the same.
+TEST(FamilyTree, BrothersStandAfterTheSisters)
 {
     struct Row {
         const char* name;
         int sisters, families;
-        bool brother;
+        std::size_t brothers;
     };
     const Row rows[] = {
-        {"two sisters, no brother", 2, 2, false},
-        {"one sister and a brother", 1, 2, true},
-        {"three sisters and a brother", 3, 4, true},
+        {"two sisters, no brother", 2, 2, 0},
+        {"one sister and a brother", 1, 2, 1},
+        {"three sisters and a brother", 3, 4, 1},
+        {"three sisters without nieces' groups", 3, 0, 0},
+        {"one sister and two brothers", 1, 3, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         PatientRecord rec;
         rec.sisters.count = r.sisters;
         rec.nieces.count = r.families;
-        rec.nieces.groups[static_cast<std::size_t>(r.families - 1)].count = 1;
+        if (r.families > 0)
+            rec.nieces.groups[static_cast<std::size_t>(r.families - 1)].count = 1;
         RecordingSurface s = Draw(rec);
         const std::vector<int> men = CentresInRow(s, Kind::Rectangle, kYK);
         const std::vector<int> women = CentresInRow(s, Kind::Ellipse, kYK);
-        ASSERT_EQ(men.size(), r.brother ? 1u : 0u);
+        ASSERT_EQ(men.size(), r.brothers);
         ASSERT_EQ(women.size(), static_cast<std::size_t>(r.sisters + 1));
-        if (r.brother) {
-            EXPECT_GT(men[0], women[women.size() - 2]); // right of every sister
-            EXPECT_LT(men[0], women.back());            // left of the woman
+        for (int man : men) {
+            EXPECT_GT(man, women[women.size() - 2]); // right of every sister
+            EXPECT_LT(man, women.back());            // left of the woman
         }
     }
+}
+
+// Every uncle of a side stands outward of the aunts, each with his daughters.
+TEST(FamilyTree, EveryUncleIsDrawnWithHisDaughters)
+{
+    PatientRecord rec;
+    rec.maternalAunts.count = 1;
+    rec.maternalUncleDaughters.count = 2;
+    rec.maternalUncleDaughters.groups[1].count = 2;
+    rec.paternalUncleDaughters.count = 3;
+    rec.paternalUncleDaughters.groups[0].count = 1;
+    RecordingSurface s;
+    const FamilyTreeLayout layout = DrawFamilyTree(s, rec, kG, kArea);
+    const std::vector<int> men = CentresInRow(s, Kind::Rectangle, 400);
+    ASSERT_EQ(men.size(), 6u); // three paternal uncles, the father, two maternal uncles
+    const std::vector<int> aunts = CentresInRow(s, Kind::Ellipse, 400);
+    ASSERT_EQ(aunts.size(), 2u); // the mother and her sister
+    EXPECT_LT(men[3], 300);      // the father left of the middle
+    EXPECT_GT(men[4], aunts[1]); // the maternal uncles right of the aunt
+    int small = 0;
+    for (const auto& e : s.Of(Kind::Ellipse))
+        small += e.Half() == 9;
+    EXPECT_EQ(small, 3);
+    const std::vector<std::string> faults = TreeFaults(TreeFromRecording(s), layout.area);
+    EXPECT_TRUE(faults.empty()) << FirstFaults(faults);
 }
 
 TEST(FamilyTree, UnclesStandBesideTheAunts)
@@ -133,16 +166,16 @@ TEST(FamilyTree, UnclesStandBesideTheAunts)
     // Paternal: uncle, three aunts, the father; maternal: the mother, two aunts, the uncle.
     EXPECT_EQ(uncles, (std::vector<int>{60, 220, 500}));
     EXPECT_EQ(aunts, (std::vector<int>{100, 140, 180, 380, 420, 460}));
-    EXPECT_TRUE(s.HasLine(460, 360, 500, 360));
+    EXPECT_TRUE(s.HasLine(380, 360, 500, 360)) << "the mother's sibship line reaches the uncle";
 }
 
-TEST(FamilyTree, HalfSisterGroupsOfOneOrTwoOnly)
+// Every half-sister is drawn. One or two hang where they always did; more widen the tree and
+// still leave every label clear.
+TEST(FamilyTree, EveryHalfSisterIsDrawn)
 {
-    PatientRecord none;
-    const size_t baseline = Draw(none).Items().size();
     struct Row {
         int count;
-        std::vector<int> circles; // x of the small circles on the half-sisters' row
+        std::vector<int> circles; // x of the small circles on the half-sisters' row, when kept
     };
     // Hanging from the father at 220: xc = 220 + 12, the first of two half a position left.
     const Row rows[] = {{1, {232}}, {2, {212, 232}}, {3, {}}, {7, {}}};
@@ -150,31 +183,33 @@ TEST(FamilyTree, HalfSisterGroupsOfOneOrTwoOnly)
         SCOPED_TRACE(r.count);
         PatientRecord rec;
         rec.paternalHalfSisters.count = r.count;
-        rec.paternalHalfSisters.members[0] = Affected(50);
-        RecordingSurface s = Draw(rec);
-        EXPECT_EQ(CentresInRow(s, Kind::Ellipse, 432), r.circles);
-        if (r.circles.empty()) {
-            EXPECT_EQ(s.Items().size(), baseline);
+        for (int j = 0; j < r.count; ++j)
+            rec.paternalHalfSisters.members[static_cast<std::size_t>(j)] = Affected(50 + j);
+        RecordingSurface s;
+        const FamilyTreeLayout layout = DrawFamilyTree(s, rec, kG, kArea);
+        int small = 0;
+        for (const auto& e : s.Of(Kind::Ellipse))
+            small += e.Half() == 9;
+        EXPECT_EQ(small, r.count);
+        if (!r.circles.empty()) {
+            EXPECT_EQ(CentresInRow(s, Kind::Ellipse, 432), r.circles);
         }
-        for (const auto& e : s.Of(Kind::Ellipse)) {
-            if (e.CentreY() == 432) {
-                EXPECT_EQ(e.Half(), 9);
-            }
-        }
+        const std::vector<std::string> faults = TreeFaults(TreeFromRecording(s), layout.area);
+        EXPECT_TRUE(faults.empty()) << FirstFaults(faults);
     }
 }
 
 TEST(FamilyTree, ChildLabelsUseHalfTheTreeFontInPoints)
 {
     PatientRecord rec;
-    rec.maternalHalfSisters.count = 1;
-    rec.maternalHalfSisters.members[0].age = 33;
+    rec.paternalHalfSisters.count = 1;
+    rec.paternalHalfSisters.members[0].age = 33;
     RecordingSurface s = Draw(rec);
     // The tree font is 12 point, 16 units at 96 dpi; half of 16 is 8 point, 10 units.
     for (const auto& t : s.Of(Kind::Text)) {
         if (t.text == "33") {
             EXPECT_EQ(t.state.font, (RecordingSurface::Font{"Times New Roman", -10, kFontWeightNormal}));
-            EXPECT_EQ(t.x1, 380 + 12);
+            EXPECT_EQ(t.x1, 220 + 12);
             EXPECT_EQ(t.y1, 432 + 9);
         } else {
             EXPECT_EQ(t.state.font.height, -16);
@@ -207,7 +242,8 @@ TEST(FamilyTree, RelativeLabelLines)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(RelativeLabelLines(r.rel), r.lines);
-        // Drawn under the mother, one line per th, centred.
+        // Drawn under the mother, one line per th, or per cell height of the font when that is
+        // more (16 on the recording surface), centred.
         PatientRecord rec;
         rec.mother = r.rel;
         RecordingSurface s = Draw(rec);
@@ -215,7 +251,7 @@ TEST(FamilyTree, RelativeLabelLines)
         int k = 0;
         for (const auto& t : s.Of(Kind::Text))
             if (t.x1 == 380) {
-                EXPECT_EQ(t.y1, 410 + 14 * k++);
+                EXPECT_EQ(t.y1, 410 + 16 * k++);
                 EXPECT_EQ(t.align, TextAlign::Centre);
             }
     }
@@ -296,11 +332,15 @@ TEST(FamilyTree, Fills)
     rec.maternalCousins.groups[0].members[0] = ovary;
     rec.maternalUncleDaughters.count = 1;
     RecordingSurface s = Draw(rec);
-    EXPECT_EQ(s.ShapeAt(Kind::Ellipse, 300, kYK)->state.fill.style, FillStyle::CrossHatch);
+    // The woman is the lowest circle; the cousin the small one.
+    const auto circles = s.Of(Kind::Ellipse);
+    const auto woman = std::max_element(circles.begin(), circles.end(),
+                                        [](const auto& a, const auto& b) { return a.CentreY() < b.CentreY(); });
+    EXPECT_EQ(woman->state.fill.style, FillStyle::CrossHatch);
     for (const auto& m : s.Of(Kind::Rectangle))
         EXPECT_EQ(m.state.fill, (RecordingSurface::Fill{FillStyle::Solid, kWhite}));
-    const auto* cousin = s.ShapeAt(Kind::Ellipse, 420 + 12, 432);
-    ASSERT_NE(cousin, nullptr);
+    const auto cousin = std::find_if(circles.begin(), circles.end(), [](const auto& c) { return c.Half() == 9; });
+    ASSERT_NE(cousin, circles.end());
     EXPECT_EQ(cousin->state.fill, (RecordingSurface::Fill{FillStyle::Solid, kWhite}));
 }
 
@@ -315,7 +355,7 @@ TEST(FamilyTree, RestoresTheSurfaceAndDrawsInTheTreePen)
     rec.paternalCousins.groups[0].count = 2;
     RecordingSurface s;
     const RecordingSurface::State before = s.Current();
-    DrawFamilyTree(s, rec, kG);
+    DrawFamilyTree(s, rec, kG, kArea);
     EXPECT_TRUE(s.Balanced());
     EXPECT_EQ(s.Current(), before);
     for (const auto& i : s.Items()) {
@@ -335,8 +375,12 @@ TEST(FamilyTree, CountsBeyondCapacityStayInsideTheArrays)
     rec.maternalAunts.count = 12;
     rec.paternalCousins.count = 8;
     RecordingSurface s;
-    DrawFamilyTree(s, rec, kG);
-    EXPECT_EQ(CentresInRow(s, Kind::Ellipse, kYK).size(), 8u); // seven sisters and the woman
+    DrawFamilyTree(s, rec, kG, kArea);
+    std::map<int, int> rows; // circles by height
+    for (const auto& e : s.Of(Kind::Ellipse))
+        ++rows[e.CentreY()];
+    EXPECT_EQ(rows.rbegin()->second, 7) << "seven nieces in the lowest row";
+    EXPECT_EQ(std::next(rows.rbegin())->second, 8) << "seven sisters and the woman above them";
     EXPECT_GT(FamilyTreeWidthMeasure(rec), 0.0);
 }
 

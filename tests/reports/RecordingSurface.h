@@ -7,7 +7,7 @@
 
 // A surface that keeps every call with its coordinates and text, and the font, pen and fill in
 // force when a shape or text was drawn. A font's height is the absolute value it was selected
-// with; a text is 6 units wide per character.
+// with; a text is 0.6 of that height wide per character, rounded up.
 class RecordingSurface : public DrawingSurface {
 public:
     struct Font {
@@ -98,6 +98,8 @@ public:
         m_items.push_back({Kind::Text, x, y, x, y, text, align, {}, m_state});
     }
     int FontHeight() const override { return m_state.font.height < 0 ? -m_state.font.height : m_state.font.height; }
+    int TextWidth(const std::string& text) const override { return static_cast<int>(text.size()) * CharWidth(FontHeight()); }
+    static int CharWidth(int fontHeight) { return (3 * fontHeight + 4) / 5; }
 
     const std::vector<Item>& Items() const { return m_items; }
     std::vector<Item> Of(Kind kind) const

@@ -12,10 +12,23 @@
 
 namespace {
 
-void DrawFamilyView(DrawingSurface& s, const PatientRecord& record, int W, int H)
+FamilyTreeLayout FamilyViewLayout(DrawingSurface& s, const PatientRecord& record, int W, int H)
 {
-    s.FillRect(0, 0, W, H, kWhite);
-    DrawFamilyTree(s, record, FamilyViewTreeGeometry(record, W, H));
+    return LayoutFamilyTree(s, record, FamilyViewTreeGeometry(record, W, H), {0, 0, W, H});
+}
+
+// The tree on a white ground over its whole area (larger than the frame for a large tree).
+void DrawFamilyView(DrawingSurface& s, const FamilyTreeLayout& layout)
+{
+    s.FillRect(0, 0, layout.area.right, layout.area.bottom, kWhite);
+    DrawFamilyTreeLayout(s, layout);
+}
+
+FamilyTreeLayout MeasuredLayout(const PatientRecord& record, int W, int H)
+{
+    FamilyTreeLayout layout;
+    MeasureForPicture([&](DrawingSurface& s) { layout = FamilyViewLayout(s, record, W, H); });
+    return layout;
 }
 
 } // namespace
@@ -25,7 +38,12 @@ CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, QWidget* parent, Rep
 {
     setWindowTitle(tr("Family View"));
     setModal(true);
-    m_frame = new DrawingFrame([this](DrawingSurface& s, int W, int H) { DrawFamilyView(s, m_record, W, H); }, this);
+    m_frame = new DrawingFrame(
+        [this](DrawingSurface& s, int W, int H) { DrawFamilyView(s, FamilyViewLayout(s, m_record, W, H)); }, this,
+        [this](int W, int H) {
+            const TreeRect area = MeasuredLayout(m_record, W, H).area;
+            return QSize(area.right, area.bottom);
+        });
     m_frame->setMinimumSize(400, 300);
 
     auto* copy = new QPushButton(tr("Copy to clipboard"), this);
@@ -54,8 +72,9 @@ CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, QWidget* parent, Rep
 
 void CFamilyViewDlg::copyToClipboard()
 {
-    const int W = m_frame->width(), H = m_frame->height();
-    CopyPictureToClipboard(W, H, [&](DrawingSurface& s) { DrawFamilyView(s, m_record, W, H); });
+    const QSize size = m_frame->DrawingSize();
+    const FamilyTreeLayout layout = MeasuredLayout(m_record, size.width(), size.height());
+    CopyPictureToClipboard(layout.area.right, layout.area.bottom, [&](DrawingSurface& s) { DrawFamilyView(s, layout); });
 }
 
 void CFamilyViewDlg::print()

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "patients/PatientRecord.h"
+#include "reports/ui/DrawingFrame.h"
 
 class ReportPrompts;
 
@@ -15,10 +16,11 @@ public:
     // prompts answers the print and message dialogs; nullptr uses the real ones.
     explicit CFamilyViewDlg(const PatientRecord& record, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
 
-    QWidget* Frame() const { return m_frame; }
+    DrawingFrame* Frame() const { return m_frame; }
 
 public slots:
-    // The tree as a picture of the frame's size (SVG and PNG), replacing the clipboard's content.
+    // The tree as a picture of the frame's size, or of the tree's when it is larger (SVG and
+    // PNG), replacing the clipboard's content.
     void copyToClipboard();
     // One page, "MyPrintJob", with the tree's printout geometry.
     void print();
@@ -26,5 +28,5 @@ public slots:
 private:
     PatientRecord m_record;
     ReportPrompts* m_prompts;
-    QWidget* m_frame = nullptr;
+    DrawingFrame* m_frame = nullptr;
 };

@@ -25,6 +25,12 @@ constexpr PreviewLayout kCompactLayout{600, 230, 180};
 // The summary band holds up to ten lines of the summary placement's line height.
 constexpr int kSummaryLines = 10;
 
+// Room between the parts of the page.
+constexpr int kGap = 6;
+
+// The header, the legend and the footer: Arial at 8 point, 7 point on the smaller screens.
+int NotesPoints(int screenClass) { return (screenClass == 0 || screenClass == 2) ? 8 : 7; }
+
 // The patient's id as a file name in folder (the home folder when folder is empty).
 QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
 {
@@ -50,9 +56,19 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget
     const PreviewLayout& size = m_compact ? kCompactLayout : kMainLayout;
     m_tree = new DrawingFrame(
         [this](DrawingSurface& s, int W, int H) {
-            DrawFamilyTree(s, m_inputs.record, PreviewTreeGeometry(m_inputs.record, W, H, m_screenClass));
+            const PreviewTree tree = LayoutTree(s, W, H);
+            DrawFamilyTreeLayout(s, tree.layout);
+            DrawTreeLegend(s, tree.legend);
         },
-        this);
+        this,
+        [this](int W, int H) {
+            QSize size(W, H);
+            MeasureForPicture([&](DrawingSurface& s) {
+                const PreviewTree tree = LayoutTree(s, W, H);
+                size = QSize(tree.layout.area.right, tree.height);
+            });
+            return size;
+        });
     m_tree->setMinimumHeight(size.treeHeight);
     m_chart = new DrawingFrame(
         [this](DrawingSurface& s, int W, int H) { DrawRiskChart(s, PreviewChartGeometry(W, H, m_screenClass), m_inputs.chart); },
@@ -75,14 +91,14 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget
     for (QPushButton* b : {copy, printButton, pdf, close})
         buttons->addWidget(b);
 
-    const SummaryPlacement summary = PreviewSummaryPlacement(size.width, screenClass);
+    const SummaryPlacement summary = SummaryAt(size.width);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setContentsMargins(0, 0, 0, kGap);
     layout->setSpacing(0);
     layout->addSpacing(summary.y + kSummaryLines * summary.lineHeight);
     layout->addWidget(m_tree, 3);
     layout->addWidget(m_chart, 2);
-    layout->addSpacing(6);
+    layout->addSpacing(FooterHeight() + kGap);
     layout->addLayout(buttons);
     resize(size.width, sizeHint().height());
 }
@@ -94,15 +110,63 @@ QFont CPrintPreviewDlg::SummaryFont() const
     return QFont(QStringLiteral("Arial"), m_screenClass <= 2 ? 9 : 8);
 }
 
+int CPrintPreviewDlg::NotesFontHeight() const { return -(NotesPoints(m_screenClass) * logicalDpiY() / 72); }
+
+int CPrintPreviewDlg::NotesLineHeight() const { return -NotesFontHeight() * 13 / 10 + 1; }
+
+int CPrintPreviewDlg::HeaderHeight() const { return kGap + NotesLineHeight() + kGap; }
+
+int CPrintPreviewDlg::FooterHeight() const
+{
+    return kGap + static_cast<int>(m_inputs.footer.size()) * NotesLineHeight();
+}
+
+SummaryPlacement CPrintPreviewDlg::SummaryAt(int width) const
+{
+    SummaryPlacement at = PreviewSummaryPlacement(width, m_screenClass);
+    at.y += HeaderHeight();
+    return at;
+}
+
+CPrintPreviewDlg::PreviewTree CPrintPreviewDlg::LayoutTree(DrawingSurface& s, int W, int H) const
+{
+    PreviewTree tree;
+    tree.legend.x = 10;
+    tree.legend.width = std::max(W - 20, 1);
+    tree.legend.fontHeight = NotesFontHeight();
+    tree.legend.labelFontHeight = NotesFontHeight();
+    tree.legend.symbolHalf = std::max(-NotesFontHeight() * 9 / 20, 2);
+    const int legendHeight = TreeLegendHeight(s, tree.legend);
+    const int treeHeight = std::max(H - legendHeight - kGap, 1);
+    FamilyTreeGeometry g = PreviewTreeGeometry(m_inputs.record, W, treeHeight, m_screenClass);
+    g.screenDpi = logicalDpiY();
+    tree.layout = LayoutFamilyTree(s, m_inputs.record, g, {0, 0, W, treeHeight});
+    tree.legend.y = tree.layout.Bounds().bottom + kGap;
+    tree.height = tree.legend.y + legendHeight + kGap / 2;
+    return tree;
+}
+
 void CPrintPreviewDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const SummaryPlacement at = PreviewSummaryPlacement(width(), m_screenClass);
-    painter.setFont(FitFontToWidth(SummaryFont(), SummaryLeftLines(m_inputs.summary), at.xRight - at.x - at.lineHeight / 4.0, this));
     painter.setPen(Qt::black);
     QPainterSurface surface(painter);
+    {
+        SurfaceStateGuard guard(surface);
+        surface.SelectFont("Arial", NotesFontHeight(), kFontWeightNormal);
+        surface.Text(10, kGap, ReportHeaderLeft(m_inputs.header), TextAlign::Left);
+        surface.Text(width() - 10, kGap, ReportHeaderRight(m_inputs.header), TextAlign::Right);
+        surface.SelectPen(PenStyle::Solid, 1, kBlack);
+        surface.MoveTo(10, HeaderHeight() - kGap / 2);
+        surface.LineTo(width() - 10, HeaderHeight() - kGap / 2);
+        const int footerTop = m_chart->geometry().bottom() + kGap;
+        for (std::size_t k = 0; k < m_inputs.footer.size(); ++k)
+            surface.Text(10, footerTop + static_cast<int>(k) * NotesLineHeight(), m_inputs.footer[k], TextAlign::Left);
+    }
+    const SummaryPlacement at = SummaryAt(width());
+    painter.setFont(FitFontToWidth(SummaryFont(), SummaryLeftLines(m_inputs.summary), at.xRight - at.x - at.lineHeight / 4.0, this));
     DrawPatientSummary(surface, m_inputs.summary, at.x, at.y, at.xRight, at.lineHeight);
 }
 

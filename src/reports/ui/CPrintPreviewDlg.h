@@ -3,13 +3,15 @@
 #include <QDialog>
 #include <QFont>
 
+#include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportPage.h"
 
-class QPushButton;
 class ReportPrompts;
 
-// "Print Preview": the report page on screen (summary across the top, tree in the middle,
-// chart below) with "Copy to Clipboard", "Print", "Save as PDF..." and "Close". Its layout and
+// "Print Preview": the report page on screen (the header line, the summary across the top, the
+// tree with its legend in the middle, the chart and the footer below) with "Copy to Clipboard",
+// "Print", "Save as PDF..." and "Close". A tree too large for its frame at the readable label
+// size scrolls in it. Its layout and
 // fonts follow the screen class: the compact layout for classes 1 and 3, the main one
 // otherwise; class 2 shows it in 6 point Arial, classes 3 and 4 in 5 point Small Fonts.
 class CPrintPreviewDlg : public QDialog {
@@ -23,8 +25,8 @@ public:
     // folder until one is set.
     void SetPdfFolder(const QString& folder) { m_pdfFolder = folder; }
     bool IsCompact() const { return m_compact; }
-    QWidget* TreeFrame() const { return m_tree; }
-    QWidget* ChartFrame() const { return m_chart; }
+    DrawingFrame* TreeFrame() const { return m_tree; }
+    DrawingFrame* ChartFrame() const { return m_chart; }
 
     // The summary's font: the dialog's own for class 0, Arial 9 point for classes 1 and 2 and
     // 8 point for 3 and 4.
@@ -39,6 +41,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The tree and its legend in the tree frame's area of W by H; height is all they take.
+    struct PreviewTree {
+        FamilyTreeLayout layout;
+        LegendGeometry legend;
+        int height = 0;
+    };
+    PreviewTree LayoutTree(DrawingSurface& surface, int W, int H) const;
+    int NotesFontHeight() const;
+    int NotesLineHeight() const;
+    int HeaderHeight() const;
+    int FooterHeight() const;
+    SummaryPlacement SummaryAt(int width) const;
     ReportPrompts& Prompts() const;
 
     ReportInputs m_inputs;
@@ -46,6 +60,6 @@ private:
     bool m_compact;
     ReportPrompts* m_prompts;
     QString m_pdfFolder;
-    QWidget* m_tree = nullptr;
-    QWidget* m_chart = nullptr;
+    DrawingFrame* m_tree = nullptr;
+    DrawingFrame* m_chart = nullptr;
 };

@@ -151,3 +151,9 @@ int QPainterSurface::FontHeight() const
 {
     return QFontMetrics(m_painter.font(), m_painter.device()).height();
 }
+
+int QPainterSurface::TextWidth(const std::string& text) const
+{
+    const QFontMetricsF metrics(m_painter.font(), m_painter.device());
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text))));
+}

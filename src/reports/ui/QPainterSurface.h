@@ -32,6 +32,7 @@ public:
     void FillRect(int left, int top, int right, int bottom, Rgb colour) override;
     void Text(int x, int y, const std::string& text, TextAlign align) override;
     int FontHeight() const override;
+    int TextWidth(const std::string& text) const override;
 
     // The font a classic height gives: negative is the em height, positive the cell height.
     static QFont MakeFont(const std::string& face, int height, int weight, QPaintDevice* device);

@@ -1,8 +1,9 @@
-// corvane-render: draws each patient's family tree, risk chart and report page into PNG, SVG and
-// PDF files without a display.
+// corvane-render: draws each patient's family tree (as "Family View" and the form's picture
+// show it), risk chart and report page into PNG, SVG and PDF files without a display.
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -61,7 +62,13 @@ bool SaveSvg(const QString& path, int width, int height, const Drawing& draw)
     return painter.end();
 }
 
-ReportInputs ReportOf(const Patient& p) { return MakeReportInputs(p.results, ReportPatient{p.record, p.summary.form}); }
+// The size a tree takes: the area it was asked to fit, or the larger one it grew to.
+FamilyTreeLayout MeasuredTree(const PatientRecord& record, const FamilyTreeGeometry& g, int width, int height)
+{
+    FamilyTreeLayout layout;
+    MeasureForPicture([&](DrawingSurface& s) { layout = LayoutFamilyTree(s, record, g, {0, 0, width, height}); });
+    return layout;
+}
 
 } // namespace
 
@@ -87,7 +94,9 @@ int main(int argc, char* argv[])
     }
 
     std::vector<RenderPatient> patients = RenderPatients();
+    std::string fileName;
     if (parser.isSet(patientsOption)) {
+        fileName = QFileInfo(parser.value(patientsOption)).fileName().toStdString();
         PatientFile file;
         if (const auto message = OpenPatientFile(file, parser.value(patientsOption).toStdString())) {
             std::fprintf(stderr, "corvane-render: %s\n", message->c_str());
@@ -101,31 +110,44 @@ int main(int argc, char* argv[])
     }
 
     int failures = 0;
-    for (const RenderPatient& rp : patients) {
+    for (std::size_t number = 1; number <= patients.size(); ++number) {
+        const RenderPatient& rp = patients[number - 1];
         Patient p{rp.record, RenderResults(rp.record), {}};
         p.summary.form = SummaryFormPartOfRecord(p.record);
         p.summary.record = SummaryRecordPart(p.record);
         p.summary.results = SummaryResultsPart(p.results);
 
         const QString stem = dir.filePath(QString::fromStdString(rp.name));
-        const Drawing tree = [&](DrawingSurface& s) {
-            DrawFamilyTree(s, p.record, FamilyViewTreeGeometry(p.record, 800, 600));
-        };
+        // The tree as "Family View" and the form's picture show it, each on a white ground as
+        // large as the tree needs.
+        const FamilyTreeLayout view = MeasuredTree(p.record, FamilyViewTreeGeometry(p.record, 800, 600), 800, 600);
+        const Drawing tree = [&](DrawingSurface& s) { DrawFamilyTreeLayout(s, view); };
+        const FamilyTreeLayout form = MeasuredTree(p.record, FormTreeGeometry(p.record, 460, 260, 0), 460, 260);
+        const Drawing formTree = [&](DrawingSurface& s) { DrawFamilyTreeLayout(s, form); };
         const Drawing chart = [&](DrawingSurface& s) {
             DrawRiskChart(s, RisksDialogChartGeometry(500, 350), ChartDataFrom(p.results));
         };
-        const ReportInputs report = ReportOf(p);
-        const Drawing page = [&](DrawingSurface& s) { DrawReportPage(s, ClipboardReportPageGeometry(false), report); };
+        ReportPatient patient{p.record, p.summary.form, 0, 0, {}};
+        if (!fileName.empty())
+            patient = {p.record, p.summary.form, static_cast<int>(number), static_cast<int>(patients.size()), fileName};
+        const ReportInputs report = MakeReportInputs(p.results, patient);
+        const ReportPageGeometry pageGeometry = ClipboardReportPageGeometry(false);
+        ReportSheet sheet;
+        MeasureForPicture([&](DrawingSurface& s) {
+            sheet = PlanReportSheets(s, pageGeometry, report, TreeOverflow::GrowSheet).front();
+        });
+        const Drawing page = [&](DrawingSurface& s) { DrawReportSheet(s, pageGeometry, report, sheet); };
 
         const struct {
             QString path;
             bool ok;
         } outputs[] = {
-            {stem + "-tree.png", SavePng(stem + "-tree.png", 800, 600, tree)},
-            {stem + "-tree.svg", SaveSvg(stem + "-tree.svg", 800, 600, tree)},
+            {stem + "-tree.png", SavePng(stem + "-tree.png", view.area.right, view.area.bottom, tree)},
+            {stem + "-tree.svg", SaveSvg(stem + "-tree.svg", view.area.right, view.area.bottom, tree)},
+            {stem + "-form.png", SavePng(stem + "-form.png", form.area.right, form.area.bottom, formTree)},
             {stem + "-chart.png", SavePng(stem + "-chart.png", 500, 350, chart)},
-            {stem + "-page.png", SavePng(stem + "-page.png", 600, 1000, page)},
-            {stem + "-page.svg", SaveSvg(stem + "-page.svg", 600, 1000, page)},
+            {stem + "-page.png", SavePng(stem + "-page.png", sheet.width, sheet.height, page)},
+            {stem + "-page.svg", SaveSvg(stem + "-page.svg", sheet.width, sheet.height, page)},
             {stem + "-page.pdf", !ExportReportPdf((stem + "-page.pdf").toStdString(), report)},
         };
         for (const auto& out : outputs) {

@@ -118,10 +118,49 @@ RenderPatient Ovarian()
     return p;
 }
 
+// Five aunts a side, an uncle a side with daughters, four sisters with nieces, five daughters and
+// half-sisters on both sides.
+RenderPatient Big()
+{
+    RenderPatient p{"big", {}};
+    PatientRecord& r = p.record;
+    r.id = "big";
+    r.age = 44;
+    r.ageAtMenarche = 12;
+    r.SetParity(kParous, 22);
+    r.SetMenopause(kPremenopausal, kUnknownInt);
+    r.SetHeightWeightMetric(1.66, 62.0);
+    r.mother = Woman(70, 1, 1, 66);
+    r.mother.geneticTest = kTestBrca1;
+    r.maternalGrandmother = Woman(88, 1);
+    SetGroup(r.maternalAunts, {Woman(61, 1, 1, 48), Woman(55, 1), Woman(72, 0, 1, 60), Woman(49, 1), Woman(66)});
+    r.maternalAunts.members[1].bilateral = 1;
+    r.maternalAunts.members[1].ageAtSecondBreast = 50;
+    SetGroup(r.paternalAunts, {Woman(68), Woman(52, 1), Woman(75), Woman(58, 1), Woman(80)});
+    r.paternalAunts.members[3].geneticTest = kTestNegative;
+    r.maternalCousins.count = 5;
+    r.paternalCousins.count = 5;
+    for (std::size_t i = 0; i < 5; i += 2)
+        SetGroup(r.maternalCousins.groups[i], {Woman(40, 1), Woman(38)});
+    for (std::size_t i = 1; i < 5; i += 2)
+        SetGroup(r.paternalCousins.groups[i], {Woman(42), Woman(39, 1)});
+    r.maternalUncleDaughters.count = 1;
+    SetGroup(r.maternalUncleDaughters.groups[0], {Woman(35, 1), Woman(33, 1)});
+    r.paternalUncleDaughters.count = 1;
+    SetGroup(r.paternalUncleDaughters.groups[0], {Woman(31, 1)});
+    SetGroup(r.sisters, {Woman(50, 1), Woman(47), Woman(46, 1, 1, 44), Woman(41)});
+    r.nieces.count = 4;
+    SetGroup(r.nieces.groups[0], {Woman(25, 1)});
+    SetGroup(r.nieces.groups[2], {Woman(22, 1), Woman(20, 1)});
+    SetGroup(r.daughters, {Woman(20), Woman(18), Woman(16, 1), Woman(14), Woman(12)});
+    SetGroup(r.maternalHalfSisters, {Woman(30, 1), Woman(28)});
+    SetGroup(r.paternalHalfSisters, {Woman(33), Woman(29, 1)});
+    return p;
+}
 
 } // namespace
 
-std::vector<RenderPatient> RenderPatients() { return {Alone(), Siblings(), Wide(), Ovarian()}; }
+std::vector<RenderPatient> RenderPatients() { return {Alone(), Siblings(), Wide(), Ovarian(), Big()}; }
 
 RiskResults RenderResults(const PatientRecord& record)
 {

@@ -1,5 +1,6 @@
 #include "reports/ui/ReportCommand.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <CLI/CLI.hpp>
 #include <fstream>
@@ -118,7 +119,8 @@ int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& 
         static char* appArgv[] = {appName, nullptr};
         ownApp = std::make_unique<QGuiApplication>(appArgc, appArgv);
     }
-    if (const auto message = ExportReportPdf(output, MakeReportInputs(results, ReportPatient{record, form}))) {
+    const ReportPatient patient{record, form, number, file.Count(), QFileInfo(QString::fromStdString(patients)).fileName().toStdString()};
+    if (const auto message = ExportReportPdf(output, MakeReportInputs(results, patient))) {
         err << *message << "\n";
         return 1;
     }

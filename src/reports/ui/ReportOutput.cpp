@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <memory>
 
 #include "form/ScreenClass.h"
 #include "reports/ui/QPainterSurface.h"
@@ -37,12 +38,16 @@ int ScreenDpi()
     return dpi > 0 ? dpi : kPictureDpi;
 }
 
-void DrawOnPaintedPage(QPainter& painter, QPaintDevice& device, const PageDrawing& draw)
+// A picture or a measuring surface at the pictures' resolution.
+QImage ReferenceImage(int width, int height)
 {
-    const int X = device.logicalDpiX(), Y = device.logicalDpiY();
-    QPainterSurface surface(painter, PatternScale(X));
-    draw(surface, device.width(), X, Y);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(kPictureDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(kPictureDpi / 0.0254));
+    return image;
 }
+
+int Pages(int length, int page) { return page > 0 ? std::max((length + page - 1) / page, 1) : 1; }
 
 } // namespace
 
@@ -77,16 +82,7 @@ ReportPageGeometry FitSummaryFont(ReportPageGeometry g, const ReportInputs& in, 
     return g;
 }
 
-namespace {
-
-void DrawReport(QPaintDevice& device, DrawingSurface& surface, int pageWidth, int X, int Y, const ReportInputs& in)
-{
-    DrawReportPage(surface, FitSummaryFont(PrintedReportPageGeometry(pageWidth, X, Y, ScreenDpi()), in, &device), in);
-}
-
-} // namespace
-
-std::optional<QString> PrintOnePage(QPrinter& printer, const PageDrawing& draw)
+std::optional<QString> PrintSheets(QPrinter& printer, const SheetPlanner& plan)
 {
     printer.setDocName(QString::fromLatin1(kPrintJobName));
     QPainter painter;
@@ -94,7 +90,24 @@ std::optional<QString> PrintOnePage(QPrinter& printer, const PageDrawing& draw)
         const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
         return QObject::tr("Could not start the print job on %1.").arg(name);
     }
-    DrawOnPaintedPage(painter, printer, draw);
+    const int X = printer.logicalDpiX(), Y = printer.logicalDpiY();
+    const int pageWidth = printer.width(), pageHeight = printer.height();
+    QPainterSurface surface(painter, PatternScale(X));
+    bool firstPage = true;
+    for (const PrintedSheet& sheet : plan(surface, pageWidth, pageHeight, X, Y)) {
+        for (int down = 0; down < Pages(sheet.height, pageHeight); ++down)
+            for (int across = 0; across < Pages(sheet.width, pageWidth); ++across) {
+                if (!firstPage && !printer.newPage()) {
+                    painter.end();
+                    return QObject::tr("The print job did not complete.");
+                }
+                firstPage = false;
+                painter.save();
+                painter.translate(-across * pageWidth, -down * pageHeight);
+                sheet.draw(surface);
+                painter.restore();
+            }
+    }
     if (!painter.end())
         return QObject::tr("The print job did not complete.");
     return std::nullopt;
@@ -102,15 +115,28 @@ std::optional<QString> PrintOnePage(QPrinter& printer, const PageDrawing& draw)
 
 std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in)
 {
-    return PrintOnePage(printer, [&](DrawingSurface& s, int pageWidth, int X, int Y) { DrawReport(printer, s, pageWidth, X, Y, in); });
+    return PrintSheets(printer, [&](DrawingSurface& surface, int pageWidth, int pageHeight, int X, int Y) {
+        const auto g = std::make_shared<ReportPageGeometry>(
+            FitSummaryFont(PrintedReportPageGeometry(pageWidth, pageHeight, X, Y, ScreenDpi()), in, &printer));
+        std::vector<PrintedSheet> sheets;
+        for (const ReportSheet& sheet : PlanReportSheets(surface, *g, in, TreeOverflow::NextSheet))
+            sheets.push_back({sheet.width, sheet.height,
+                              [g, &in, sheet](DrawingSurface& s) { DrawReportSheet(s, *g, in, sheet); }});
+        return sheets;
+    });
 }
 
 std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record)
 {
-    return PrintOnePage(printer, [&](DrawingSurface& s, int pageWidth, int X, int Y) {
+    return PrintSheets(printer, [&](DrawingSurface& surface, int pageWidth, int pageHeight, int X, int Y) {
         FamilyTreeGeometry g = FamilyViewPrintTreeGeometry(pageWidth, X, Y);
         g.screenDpi = ScreenDpi();
-        DrawFamilyTree(s, record, g);
+        const TreeRect area{X / 2, Y / 2, pageWidth - X / 2, pageHeight - Y / 2};
+        const FamilyTreeLayout layout = LayoutFamilyTree(surface, record, g, area);
+        const PrintedSheet sheet{std::max(pageWidth, layout.area.right + X / 2),
+                                 std::max(pageHeight, layout.area.bottom + Y / 2),
+                                 [layout](DrawingSurface& s) { DrawFamilyTreeLayout(s, layout); }};
+        return std::vector<PrintedSheet>{sheet};
     });
 }
 
@@ -140,8 +166,25 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
             file.cancelWriting();
             return failure(QObject::tr("the PDF could not be started"));
         }
-        DrawOnPaintedPage(painter, pdf, [&](DrawingSurface& s, int pageWidth, int X, int Y) { DrawReport(pdf, s, pageWidth, X, Y, in); });
-        if (!painter.end()) {
+        const int X = pdf.logicalDpiX(), Y = pdf.logicalDpiY();
+        QPainterSurface surface(painter, PatternScale(X));
+        const ReportPageGeometry g =
+            FitSummaryFont(PrintedReportPageGeometry(pdf.width(), pdf.height(), X, Y, ScreenDpi()), in, &pdf);
+        const std::vector<ReportSheet> sheets = PlanReportSheets(surface, g, in, TreeOverflow::NextSheet);
+        bool started = true;
+        for (std::size_t i = 0; i < sheets.size() && started; ++i) {
+            if (i > 0) {
+                // A page of the tree's own size when A4 is too small for it.
+                const ReportSheet& sheet = sheets[i];
+                if (sheet.width > pdf.width() || sheet.height > pdf.height())
+                    pdf.setPageSize(QPageSize(QSizeF(sheet.width * 72.0 / X, sheet.height * 72.0 / Y), QPageSize::Point,
+                                              QString(), QPageSize::ExactMatch));
+                started = pdf.newPage();
+            }
+            if (started)
+                DrawReportSheet(surface, g, in, sheets[i]);
+        }
+        if (!painter.end() || !started) {
             file.cancelWriting();
             return failure(QObject::tr("the PDF could not be completed"));
         }
@@ -168,9 +211,7 @@ QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw
         draw(surface);
     }
 
-    QImage image(width, height, QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(kPictureDpi / 0.0254));
-    image.setDotsPerMeterY(qRound(kPictureDpi / 0.0254));
+    QImage image = ReferenceImage(width, height);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -191,14 +232,21 @@ void CopyPictureToClipboard(int width, int height, const PictureDrawing& draw)
     QGuiApplication::clipboard()->setMimeData(MakePictureMimeData(width, height, draw));
 }
 
+void MeasureForPicture(const PictureDrawing& measure)
+{
+    QImage reference = ReferenceImage(1, 1);
+    QPainter painter(&reference);
+    QPainterSurface surface(painter);
+    measure(surface);
+}
+
 QMimeData* MakeReportPictureMimeData(const ReportInputs& in)
 {
-    QImage reference(1, 1, QImage::Format_RGB32);
-    reference.setDotsPerMeterX(qRound(kPictureDpi / 0.0254));
-    reference.setDotsPerMeterY(qRound(kPictureDpi / 0.0254));
+    QImage reference = ReferenceImage(1, 1);
     const ReportPageGeometry g = FitSummaryFont(ClipboardReportPageGeometry(LargeFonts, ScreenDpi()), in, &reference);
-    return MakePictureMimeData(kReportPictureWidth, kReportPictureHeight,
-                               [&](DrawingSurface& s) { DrawReportPage(s, g, in); });
+    ReportSheet sheet;
+    MeasureForPicture([&](DrawingSurface& s) { sheet = PlanReportSheets(s, g, in, TreeOverflow::GrowSheet).front(); });
+    return MakePictureMimeData(sheet.width, sheet.height, [&](DrawingSurface& s) { DrawReportSheet(s, g, in, sheet); });
 }
 
 void CopyReportToClipboard(const ReportInputs& in) { QGuiApplication::clipboard()->setMimeData(MakeReportPictureMimeData(in)); }

@@ -29,23 +29,34 @@ ReportPageGeometry FitSummaryFont(ReportPageGeometry g, const ReportInputs& in, 
 // The name of every print job.
 inline constexpr char kPrintJobName[] = "MyPrintJob";
 
-// Draws one page on a surface in device dots: pageWidth is the printable width in dots, X and
-// Y the horizontal and vertical dots per inch.
-using PageDrawing = std::function<void(DrawingSurface& surface, int pageWidth, int X, int Y)>;
+// One sheet of a print job in device dots, with what draws it. A sheet larger than the printer's
+// page is spread over as many pages as it needs, left to right and then down.
+struct PrintedSheet {
+    int width = 0, height = 0;
+    std::function<void(DrawingSurface& surface)> draw;
+};
+// Plans the sheets for pages of pageWidth by pageHeight dots at X by Y dots per inch; surface is
+// open on the printer for measuring.
+using SheetPlanner =
+    std::function<std::vector<PrintedSheet>(DrawingSurface& surface, int pageWidth, int pageHeight, int X, int Y)>;
 
-// Prints one page as the job "MyPrintJob" on an already configured printer. Returns nothing on
+// Prints the sheets as the job "MyPrintJob" on an already configured printer. Returns nothing on
 // success, else the message to show (the job could not be started or did not complete).
-std::optional<QString> PrintOnePage(QPrinter& printer, const PageDrawing& draw);
+std::optional<QString> PrintSheets(QPrinter& printer, const SheetPlanner& plan);
 
-// The report page on the printer, laid out in inches from its resolution.
+// The report on the printer, laid out in inches from its resolution; a family tree too large for
+// the first page at the readable label size is printed on the next.
 std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in);
-// The family tree alone, with the tree's printout geometry (parents' line 2 inches down).
+// The family tree alone, with the tree's printout geometry (parents' line 2 inches down), within
+// half-inch margins.
 std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record);
 
-// Writes the report as a one-page A4 PDF at 600 dots per inch with the printed page's geometry
-// (from the paper's top-left corner). The file is written beside its final name and moved into
-// place only when complete, so a failed export leaves an existing file at path untouched.
-// Returns nothing on success, else a message naming the path and the reason.
+// Writes the report as an A4 PDF at 600 dots per inch with the printed page's geometry (from the
+// paper's top-left corner): one page, or two when the tree needs a page of its own (that page
+// larger than A4 when even A4 is too small for it). Its text stays text. The file is written
+// beside its final name and moved into place only when complete, so a failed export leaves an
+// existing file at path untouched. Returns nothing on success, else a message naming the path
+// and the reason.
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in);
 
 // A picture of width by height units: an SVG ("image/svg+xml", 96 units per inch) and a PNG of
@@ -55,6 +66,10 @@ QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw
 // Replaces whatever the clipboard held with the picture.
 void CopyPictureToClipboard(int width, int height, const PictureDrawing& draw);
 
-// The report page as the clipboard picture: 600 by 1000 units, summary font by LargeFonts.
+// Runs measure with a surface on the pictures' reference device (the screen at 96 dots per inch).
+void MeasureForPicture(const PictureDrawing& measure);
+
+// The report page as the clipboard picture: 600 by 1040 units, or larger for a large tree;
+// summary font by LargeFonts.
 QMimeData* MakeReportPictureMimeData(const ReportInputs& in);
 void CopyReportToClipboard(const ReportInputs& in);

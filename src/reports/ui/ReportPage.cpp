@@ -1,6 +1,62 @@
 #include "reports/ui/ReportPage.h"
 
-ReportInputs MakeReportInputs(const RiskResults& results, const ReportPatient& patient)
+#include <algorithm>
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+LegendGeometry LegendOf(const ReportPageGeometry& g)
+{
+    LegendGeometry l;
+    l.x = g.left;
+    l.width = g.right - g.left;
+    l.face = g.face;
+    l.fontHeight = g.notesFontHeight;
+    l.labelFontHeight = g.notesFontHeight;
+    l.symbolHalf = std::max(-g.notesFontHeight * 9 / 20, 2);
+    return l;
+}
+
+// The band of the tree and its legend: from one line under the summary's longer column down to
+// the chart.
+TreeRect TreeBand(const ReportPageGeometry& g, const ReportInputs& in)
+{
+    const std::size_t lines = std::max(SummaryLeftLines(in.summary).size(), SummaryRightLines(in.summary.results).size());
+    return {g.left, g.summary.y + static_cast<int>(lines + 1) * g.summary.lineHeight, g.right, g.treeBandBottom};
+}
+
+RiskChartGeometry Moved(RiskChartGeometry c, int dy)
+{
+    for (int* y : {&c.yT, &c.yB, &c.legendTop, &c.legendBottom, &c.personalLegendLine.y, &c.populationLegendLine.y,
+                   &c.personalLegendText.y, &c.populationLegendText.y})
+        *y += dy;
+    return c;
+}
+
+// The right margin of a sheet that may be wider than the geometry's.
+int RightEdge(const ReportPageGeometry& g, const ReportSheet& sheet) { return sheet.width - (g.width - g.right); }
+
+void DrawHeader(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in, const ReportSheet& sheet)
+{
+    SurfaceStateGuard guard(surface);
+    surface.SelectFont(g.face, g.headerFontHeight, kFontWeightNormal);
+    surface.Text(g.left, g.headerY, ReportHeaderLeft(in.header), TextAlign::Left);
+    surface.Text(RightEdge(g, sheet), g.headerY, ReportHeaderRight(in.header), TextAlign::Right);
+    surface.SelectPen(PenStyle::Solid, 0, kBlack);
+    surface.MoveTo(g.left, g.ruleY);
+    surface.LineTo(RightEdge(g, sheet), g.ruleY);
+}
+
+void DrawTree(DrawingSurface& surface, const ReportSheet& sheet)
+{
+    DrawFamilyTreeLayout(surface, sheet.treeLayout);
+    DrawTreeLegend(surface, sheet.legend);
+}
+
+} // namespace
+
+ReportInputs MakeReportInputs(const RiskResults& results, const ReportPatient& patient, const std::string& date)
 {
     ReportInputs in;
     in.record = patient.record;
@@ -8,42 +64,145 @@ ReportInputs MakeReportInputs(const RiskResults& results, const ReportPatient& p
     in.summary.record = SummaryRecordPart(patient.record);
     in.summary.results = SummaryResultsPart(results);
     in.chart = ChartDataFrom(results);
+    in.header = {patient.record.id, patient.number, patient.count, patient.fileName, date};
+    in.footer = ReportFooterLines(results.startAge, results.horizon, HasEstimatedRelativeAge(patient.record));
     return in;
 }
 
-ReportPageGeometry PrintedReportPageGeometry(int pageWidth, int X, int Y, int screenDpi)
+ReportPageGeometry PrintedReportPageGeometry(int pageWidth, int pageHeight, int X, int Y, int screenDpi)
 {
     ReportPageGeometry g;
+    g.width = pageWidth;
+    g.height = pageHeight;
+    g.left = X / 2;
+    g.right = pageWidth - X / 2;
+    g.gap = Y / 16;
+    g.headerFontHeight = -(9 * Y / 72);
+    g.notesFontHeight = -(83 * Y / 720);
+    g.headerY = Y / 4;
+    g.ruleY = Trunc(0.45 * Y);
     g.summaryFontHeight = -(11 * Y / 72);
     g.summary = PrintedSummaryPlacement(pageWidth, X, Y);
+    g.summary.y = Trunc(0.6 * Y);
     g.tree = PreviewPrintTreeGeometry(pageWidth, X, Y);
     g.tree.screenDpi = screenDpi;
-    g.chart = PageChartGeometry(PrintedPageChartPlacement(X, Y));
+
+    PageChartPlacement chart = PrintedPageChartPlacement(X, Y);
+    g.footerLineHeight = Trunc(-g.notesFontHeight * 1.3);
+    g.footerY = chart.yB + chart.ageLabelGap + chart.fontHeight + Y / 8;
+    g.treeBandBottom = chart.yT - chart.valueLabelLift - Y / 10;
+    const int footerBottom = g.footerY + 3 * g.footerLineHeight;
+    const int bottom = pageHeight - Y / 4;
+    if (pageHeight > 0 && footerBottom > bottom) {
+        // A short page: the chart and the footer move up, taking room from the tree's band but
+        // leaving it an inch and a half under the longest summary.
+        const int room = std::max(g.treeBandBottom - (g.summary.y + 11 * g.summary.lineHeight) - 3 * Y / 2, 0);
+        const int up = std::min(footerBottom - bottom, room);
+        chart.yT -= up;
+        chart.yB -= up;
+        g.footerY -= up;
+        g.treeBandBottom -= up;
+    }
+    g.chart = PageChartGeometry(chart);
     return g;
 }
 
 ReportPageGeometry ClipboardReportPageGeometry(bool largeFonts, int screenDpi)
 {
     ReportPageGeometry g;
-    g.fillWidth = kReportPictureWidth;
-    g.fillHeight = kReportPictureHeight;
+    g.width = kReportPictureWidth;
+    g.height = kReportPictureHeight;
+    g.fillGround = true;
+    g.left = 30;
+    g.right = kReportPictureWidth - 30;
+    g.gap = 6;
+    g.headerFontHeight = -(9 * screenDpi / 72);
+    g.notesFontHeight = -(83 * screenDpi / 720);
+    g.headerY = 8;
+    g.ruleY = 26;
     g.summaryFontHeight = -((largeFonts ? 9 : 11) * screenDpi / 72);
     g.summary = ClipboardSummaryPlacement();
+    g.summary.y = 34;
     g.tree = PreviewClipboardTreeGeometry();
     g.tree.screenDpi = screenDpi;
-    g.chart = PageChartGeometry(ClipboardPageChartPlacement());
+    const PageChartPlacement chart = ClipboardPageChartPlacement();
+    g.chart = PageChartGeometry(chart);
+    g.treeBandBottom = chart.yT - chart.valueLabelLift - 10;
+    g.footerLineHeight = Trunc(-g.notesFontHeight * 1.3);
+    g.footerY = chart.yB + chart.ageLabelGap + chart.fontHeight + 12;
     return g;
 }
 
-void DrawReportPage(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in)
+std::vector<ReportSheet> PlanReportSheets(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in,
+                                          TreeOverflow overflow)
 {
-    if (g.fillWidth > 0 && g.fillHeight > 0)
-        surface.FillRect(0, 0, g.fillWidth, g.fillHeight, kWhite);
+    LegendGeometry legend = LegendOf(g);
+    const int legendHeight = TreeLegendHeight(surface, legend);
+    const TreeRect band = TreeBand(g, in);
+    const TreeRect area{band.left, band.top, band.right, band.bottom - legendHeight - g.gap};
+
+    ReportSheet first;
+    first.width = g.width;
+    first.height = g.height;
+    first.treeLayout = LayoutFamilyTree(surface, in.record, g.tree, area);
+    if (!first.treeLayout.grown || overflow == TreeOverflow::GrowSheet) {
+        first.shift = first.treeLayout.area.bottom - area.bottom;
+        first.width = std::max(g.width, first.treeLayout.area.right + (g.width - g.right));
+        first.height = g.height + first.shift;
+        legend.y = first.treeLayout.Bounds().bottom + g.gap;
+        first.legend = legend;
+        return {first};
+    }
+
+    // On paper a tree too large for its band gets a sheet of its own, under the header.
+    first.tree = false;
+    first.treeLayout = {};
+    ReportSheet second;
+    second.first = false;
+    const int margin = g.headerY;
+    const TreeRect whole{g.left, g.ruleY + g.gap, g.right, g.height - margin - legendHeight - g.gap};
+    FamilyTreeGeometry tree = g.tree;
+    tree.cy += whole.top - band.top;
+    second.treeLayout = LayoutFamilyTree(surface, in.record, tree, whole);
+    second.width = std::max(g.width, second.treeLayout.area.right + (g.width - g.right));
+    second.height = std::max(g.height, second.treeLayout.area.bottom + g.gap + legendHeight + margin);
+    legend.y = second.treeLayout.Bounds().bottom + g.gap;
+    second.legend = legend;
+    return {first, second};
+}
+
+void DrawReportSheet(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in,
+                     const ReportSheet& sheet)
+{
+    if (g.fillGround)
+        surface.FillRect(0, 0, sheet.width, sheet.height, kWhite);
+    DrawHeader(surface, g, in, sheet);
+    if (!sheet.first) {
+        DrawTree(surface, sheet);
+        return;
+    }
     {
         SurfaceStateGuard guard(surface);
         surface.SelectFont(g.summaryFace, g.summaryFontHeight, kFontWeightNormal);
         DrawPatientSummary(surface, in.summary, g.summary.x, g.summary.y, g.summary.xRight, g.summary.lineHeight);
+        if (!sheet.tree) {
+            const TreeRect band = TreeBand(g, in);
+            surface.Text((band.left + band.right) / 2, (band.top + band.bottom) / 2, kTreeOnNextPage, TextAlign::Centre);
+        }
     }
-    DrawFamilyTree(surface, in.record, g.tree);
-    DrawRiskChart(surface, g.chart, in.chart);
+    if (sheet.tree)
+        DrawTree(surface, sheet);
+    DrawRiskChart(surface, Moved(g.chart, sheet.shift), in.chart);
+    SurfaceStateGuard guard(surface);
+    surface.SelectFont(g.face, g.notesFontHeight, kFontWeightNormal);
+    for (std::size_t k = 0; k < in.footer.size(); ++k)
+        surface.Text(g.left, g.footerY + sheet.shift + static_cast<int>(k) * g.footerLineHeight, in.footer[k],
+                     TextAlign::Left);
+}
+
+ReportSheet DrawReportPage(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in)
+{
+    const ReportSheet sheet = PlanReportSheets(surface, g, in, TreeOverflow::GrowSheet).front();
+    DrawReportSheet(surface, g, in, sheet);
+    return sheet;
 }

@@ -64,7 +64,7 @@ TEST_F(QPainterSurfaceTest, RoutinesLeaveThePaintersSelection)
     PatientRecord rec;
     rec.ovarianCancer = 1;
     rec.paternalHalfSisters.count = 2;
-    DrawFamilyTree(surface, rec, FamilyViewTreeGeometry(rec, 200, 200));
+    DrawFamilyTree(surface, rec, FamilyViewTreeGeometry(rec, 200, 200), {0, 0, 200, 200});
     RiskChartData data;
     data.intervals = 2;
     data.step = 10;

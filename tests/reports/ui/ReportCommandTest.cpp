@@ -9,6 +9,7 @@
 #include "ReportTestSupport.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
+#include "evaluation/Version.h"
 #include "patients/PatientFileFormat.h"
 
 #include <fstream>
@@ -55,6 +56,8 @@ TEST_F(ReportCommandTest, WritesThePdfOfTheNumberedPatient)
         const QString text = RunPoppler("pdftotext", {QString::fromStdString(pdf), "-"});
         EXPECT_TRUE(text.contains("Woman's age is 40 years.")) << text.toStdString();
         EXPECT_TRUE(text.contains("Age at first birth was 24 years.")) << "the form's view of the record";
+        EXPECT_TRUE(text.contains("Brca1Fam-02, patient 2 of 8 in families.txt")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString("Corvane " + CorvaneVersion())));
     }
 }
 

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
+#include "TreeChecks.h"
 
 namespace {
 
@@ -205,4 +207,26 @@ TEST_F(ReportDialogsTest, FamilyViewCopiesThePictureOfItsFrameAndPrints)
     Button(dialog, "Print")->click();
     EXPECT_TRUE(QFile::exists(m_prompts.printToFile));
     EXPECT_TRUE(m_prompts.messages.empty());
+}
+
+// The largest family scrolls in "Family View" and in the preview's tree frame, and the Family
+// View's picture is as large as the tree, not cut at the frame.
+TEST_F(ReportDialogsTest, LargestFamilyScrollsAndCopiesWhole)
+{
+    const PatientRecord largest = LargestFamily(1);
+    CFamilyViewDlg view(largest, nullptr, &m_prompts);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_GT(view.Frame()->horizontalScrollBar()->maximum(), 0);
+    Button(view, "Copy to clipboard")->click();
+    const QImage picture = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+    EXPECT_GT(picture.width(), view.Frame()->DrawingSize().width());
+    EXPECT_EQ(picture.width(), view.Frame()->ContentSize().width());
+
+    ReportPatient patient;
+    patient.record = largest;
+    CPrintPreviewDlg preview(MakeReportInputs(EvaluatedResults(60), patient), 0, nullptr, &m_prompts);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_GT(preview.TreeFrame()->horizontalScrollBar()->maximum(), 0);
 }

@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <functional>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
+#include "TreeChecks.h"
 #include "reports/ui/QPainterSurface.h"
 
 namespace {
@@ -23,7 +26,7 @@ protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
-    ReportInputs m_report = MakeReportInputs(EvaluatedResults(40), SamplePatient("P1"));
+    ReportInputs m_report = MakeReportInputs(EvaluatedResults(40), SamplePatient("P1"), "2024-05-06");
 };
 
 int PdfPages(const QString& path)
@@ -55,8 +58,31 @@ TEST_F(ReportOutputTest, PdfExportWritesOnePageThatTellsTheSummary)
     const QString text = RunPoppler("pdftotext", {"-layout", pdf, "-"}).simplified();
     for (const char* sentence : {"Woman's age is 40 years.", "Age at menarche was 13 years.", "Person is premenopausal.",
                                  "Height is 1.62 m.", "Risk after 10 years is 12.35%.", "Probability of a BRCA2 gene is 1.77%.",
-                                 "Personal risk", "Population risk"})
+                                 "Personal risk", "Population risk", "Report of 2024-05-06, Corvane", "Breast cancer",
+                                 "Ovarian cancer", "The woman assessed", "Age unknown",
+                                 "Lifetime risk is the risk of breast cancer from her present age (40) to age 80.",
+                                 "for use by qualified health professionals."})
         EXPECT_TRUE(text.contains(QLatin1String(sentence))) << sentence;
+}
+
+// A tree too large for the page's band at the readable label size goes to a second page, larger
+// than A4 when it must be; its labels stay text.
+TEST_F(ReportOutputTest, PdfOfTheLargestFamilyPutsItsTreeOnASecondPage)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    ReportPatient largest;
+    largest.record = LargestFamily(1);
+    const QString pdf = Path("largest.pdf");
+    ASSERT_EQ(ExportReportPdf(pdf.toStdString(), MakeReportInputs(EvaluatedResults(60), largest)), std::nullopt);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const QString first = RunPoppler("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).simplified();
+    const QString second = RunPoppler("pdftotext", {"-f", "2", "-l", "2", pdf, "-"}).simplified();
+    EXPECT_TRUE(first.contains(QLatin1String(kTreeOnNextPage)));
+    EXPECT_TRUE(first.contains(QLatin1String("Personal risk")));
+    EXPECT_TRUE(second.contains(QLatin1String("Bil 113"))) << "a relative's label on the tree's page";
+    EXPECT_TRUE(second.contains(QLatin1String("The woman assessed")));
+    EXPECT_TRUE(RunPoppler("pdfinfo", {"-f", "2", "-l", "2", pdf}).contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+[0-9.]{4,} x"))));
 }
 
 TEST_F(ReportOutputTest, PdfExportNamesThePathItCannotWrite)
@@ -89,6 +115,7 @@ TEST_F(ReportOutputTest, PrintedPageHasTheSameProportionsAtTwoResolutions)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(Path(QStringLiteral("print-%1.pdf").arg(dpi)));
         printer.setResolution(dpi);
+        printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setFullPage(true);
         ASSERT_EQ(PrintReport(printer, m_report), std::nullopt);
 
@@ -96,7 +123,7 @@ TEST_F(ReportOutputTest, PrintedPageHasTheSameProportionsAtTwoResolutions)
         EXPECT_EQ(PdfPages(pdf), 1);
         EXPECT_EQ(RunPoppler("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))), true);
         // Text tops carry the font's internal leading, a point or two.
-        EXPECT_NEAR(WordTop(pdf, QStringLiteral("menarche")), 0.5 * 72, 3.0) << "the summary's second line";
+        EXPECT_NEAR(WordTop(pdf, QStringLiteral("menarche")), 0.85 * 72, 3.0) << "the summary's second line";
         EXPECT_NEAR(WordTop(pdf, QStringLiteral("70")), 10.1 * 72, 3.0) << "age label under the axis";
     }
 }
@@ -118,11 +145,19 @@ TEST_F(ReportOutputTest, CopyingTwiceLeavesOnlyTheLastPicture)
     const QString svg = QString::fromUtf8(mime->data(QStringLiteral("image/svg+xml")));
     EXPECT_TRUE(svg.contains(QLatin1String("age is 55 years.")));
     EXPECT_FALSE(svg.contains(QLatin1String("age is 40 years.")));
-    EXPECT_TRUE(svg.contains(QLatin1String("viewBox=\"0 0 600 1000\"")));
+    EXPECT_TRUE(svg.contains(QLatin1String("viewBox=\"0 0 600 1040\"")));
     ASSERT_TRUE(mime->hasImage());
     const QImage png = qvariant_cast<QImage>(mime->imageData());
-    EXPECT_EQ(png.size(), QSize(600, 1000));
-    EXPECT_EQ(png.pixelColor(599, 999), QColor(Qt::white)) << "a white ground";
+    EXPECT_EQ(png.size(), QSize(600, 1040));
+    EXPECT_EQ(png.pixelColor(599, 1039), QColor(Qt::white)) << "a white ground";
+
+    // The largest family's tree widens the picture rather than leave anyone out.
+    ReportPatient largest;
+    largest.record = LargestFamily(1);
+    CopyReportToClipboard(MakeReportInputs(EvaluatedResults(60), largest));
+    const QImage wide = qvariant_cast<QImage>(clipboard->mimeData()->imageData());
+    EXPECT_GT(wide.width(), 600);
+    EXPECT_EQ(wide.pixelColor(wide.width() - 1, wide.height() - 1), QColor(Qt::white));
 }
 
 TEST_F(ReportOutputTest, FamilyTreePrintsOnOneNamedPage)
@@ -136,6 +171,37 @@ TEST_F(ReportOutputTest, FamilyTreePrintsOnOneNamedPage)
     EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
     EXPECT_TRUE(RunPoppler("pdfinfo", {printer.outputFileName()}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))));
     EXPECT_TRUE(RunPoppler("pdftotext", {printer.outputFileName(), "-"}).contains(QLatin1String("45"))) << "the mother's age";
+}
+
+// On a printer a tree larger than the paper at the readable label size is spread over as many
+// sheets as it needs, none of it left off: the report's tree after its first page, the tree
+// printout from the first.
+TEST_F(ReportOutputTest, TreesLargerThanThePaperSpreadOverSheets)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    ReportPatient largest;
+    largest.record = LargestFamily(1);
+    const struct {
+        const char* name;
+        std::function<std::optional<QString>(QPrinter&)> print;
+        int atLeast;
+    } rows[] = {
+        {"report", [&](QPrinter& p) { return PrintReport(p, MakeReportInputs(EvaluatedResults(60), largest)); }, 3},
+        {"tree", [&](QPrinter& p) { return PrintFamilyTree(p, largest.record); }, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path(QStringLiteral("%1.pdf").arg(QLatin1String(r.name))));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        ASSERT_EQ(r.print(printer), std::nullopt);
+        EXPECT_GE(PdfPages(printer.outputFileName()), r.atLeast);
+        const QString text = RunPoppler("pdftotext", {printer.outputFileName(), "-"});
+        EXPECT_TRUE(text.contains(QLatin1String("Ov 101"))) << "the woman's own label";
+        EXPECT_GE(text.count(QLatin1String("BRCA2")), 100) << "every relative's test";
+    }
 }
 
 // A long sentence on the left must not run into the results on the right: the summary's font
@@ -160,7 +226,7 @@ TEST_F(ReportOutputTest, SummaryFontShrinksOnlyForALongLeftLine)
         ReportPageGeometry geometry;
         QImage* device;
     } rows[] = {
-        {"A4 page at 600 dpi", PrintedReportPageGeometry(4960, 600, 600), &page},
+        {"A4 page at 600 dpi", PrintedReportPageGeometry(4960, 7016, 600, 600), &page},
         {"picture", ClipboardReportPageGeometry(false), &screen},
     };
     for (const auto& r : rows) {

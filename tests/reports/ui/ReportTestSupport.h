@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "evaluation/RiskResults.h"
@@ -39,6 +40,7 @@ inline RiskResults EvaluatedResults(int age)
     r.brca2 = " 1.770%";
     r.brca2Population = " 0.150%";
     r.startAge = age;
+    r.horizon = std::max(80 - age, 10);
     r.step = 10;
     r.intervals = age < 80 ? (80 - age) / 10 : 0;
     r.lastIndex = r.intervals - 1;
