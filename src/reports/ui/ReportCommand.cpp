@@ -119,7 +119,8 @@ int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& 
         static char* appArgv[] = {appName, nullptr};
         ownApp = std::make_unique<QGuiApplication>(appArgc, appArgv);
     }
-    const ReportPatient patient{record, form, number, file.Count(), QFileInfo(QString::fromStdString(patients)).fileName().toStdString()};
+    const ReportPatient patient{record, form, number, count,
+                                QFileInfo(QString::fromStdString(patients)).fileName().toStdString()};
     if (const auto message = ExportReportPdf(output, MakeReportInputs(results, patient))) {
         err << *message << "\n";
         return 1;
