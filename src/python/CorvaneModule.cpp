@@ -8,6 +8,7 @@
 #include "evaluation/RiskModel.h"
 #include "evaluation/RiskTable.h"
 #include "evaluation/Version.h"
+#include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "patients/PatientFileMessage.h"
@@ -307,6 +308,28 @@ py::tuple ReadPatients(const std::string& path)
     return py::make_tuple(patients, py::none());
 }
 
+// nullopt, or the message naming path and the reason.
+std::optional<std::string> WritePatients(const std::string& path, const std::vector<const Patient*>& patients)
+{
+    if (patients.empty() || patients.size() > static_cast<std::size_t>(kMaxPatients))
+        throw py::value_error("a patient file holds 1 to " + std::to_string(kMaxPatients) + " patients, not "
+                              + std::to_string(patients.size()));
+    py::gil_scoped_release release;
+    return WriteFileAtomically(path, [&patients](std::ostream& out) {
+        std::string buffer;
+        AppendPatientFileHeader(buffer, patients.size());
+        for (const Patient* patient : patients) {
+            AppendPatientRecord(buffer, patient->record);
+            buffer += '\n';
+            if (buffer.size() >= (1u << 16)) {
+                out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                buffer.clear();
+            }
+        }
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    });
+}
+
 py::tuple Evaluate(const Patient& patient)
 {
     static const RiskModel model;
@@ -558,6 +581,7 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
         }));
 
     m.def("read_patients", &ReadPatients, py::arg("path"));
+    m.def("write_patients", &WritePatients, py::arg("path"), py::arg("patients"));
     m.def("evaluate", &Evaluate, py::arg("patient"));
     m.def("evaluate_file", &EvaluateFile, py::arg("path"), py::arg("jobs"), py::arg("progress"));
     m.def("patients_from_tables", &PatientsFromTables, py::arg("ids"), py::arg("personal"), py::arg("relatives"));

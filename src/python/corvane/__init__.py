@@ -28,7 +28,7 @@ from ._corvane import Patient
 
 __all__ = [
     "Patient", "PatientFileError", "NotEvaluable", "FrameError",
-    "read_patients", "evaluate", "evaluate_file", "evaluate_frame", "to_frames", "patients_from_frames",
+    "read_patients", "write_patients", "evaluate", "evaluate_file", "evaluate_frame", "to_frames", "patients_from_frames",
     "RESULT_COLUMNS", "WOMEN_COLUMNS", "RELATIVE_COLUMNS", "RELATIONS",
 ]
 
@@ -144,6 +144,20 @@ def read_patients(path):
     return patients
 
 
+def write_patients(path, patients):
+    """Writes the patients (1 to 100,000 corvane.Patient) as a "v6" patient file, crash-safely:
+    the file at path is replaced only once the new one is complete. Raises OSError when it
+    cannot be written. White space in an id is written as "_" (an id is one token)."""
+    path = os.fspath(path)
+    patients = list(patients)
+    for patient in patients:
+        if not isinstance(patient, Patient):
+            raise TypeError(f"write_patients() takes corvane.Patient objects, not {type(patient).__name__}")
+    error = _corvane.write_patients(path, patients)
+    if error is not None:
+        raise OSError(error)
+
+
 def evaluate(patient):
     """Her full results as a dict with exactly the keys of `corvane-cli evaluate --json`, in
     the same order: id, patient (her position), age, the fractions risk10, risk10Population,
@@ -232,7 +246,7 @@ def _tables(women, relatives):
     _check_frame("women", women, WOMEN_COLUMNS)
     if not women.index.is_unique:
         duplicate = women.index[women.index.duplicated()][0]
-        raise FrameError(f"women: the row label {duplicate!r} appears twice; rows must have unique labels",
+        raise FrameError(f"women row {duplicate!r}: this label appears twice; rows must have unique labels",
                          frame="women", row=duplicate)
     ids = ["*" if _blank(value) else str(value) for value in women["id"]]
     personal = [_numbers("women", women, name) for name, _ in _PERSONAL]
