@@ -49,35 +49,17 @@ int RunBatch(const BatchOptions& options, CliContext& context)
         context.err << *error << "\n";
         return 1;
     }
-    PatientFileReader reader(in);
-    if (auto error = reader.ReadHeader()) {
+    // Workers read the file's blocks in parallel; the reader's checks and messages apply.
+    PatientFileBatchSource records(in);
+    if (auto error = records.ReadHeader()) {
         context.err << options.input << ": " << *error << "\n";
         return 1;
     }
 
-    // Record by record, then the check that nothing follows the last one.
-    bool finished = false;
-    const RiskRecordSource records = [&reader, &finished](PatientRecord& record, std::string& error) {
-        if (finished)
-            return false;
-        if (reader.RecordsRead() < reader.Count()) {
-            if (auto problem = reader.ReadNext(record)) {
-                error = *problem;
-                finished = true;
-                return false;
-            }
-            return true;
-        }
-        finished = true;
-        if (auto problem = reader.Finish())
-            error = *problem;
-        return false;
-    };
-
     const RiskModel model;
     // The bar goes to the terminal only; piped or redirected standard error stays clean.
     const bool showProgress = &context.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-    ProgressBar progress(context.err, reader.Count(), showProgress);
+    ProgressBar progress(context.err, records.Count(), showProgress);
     BatchRiskOptions batchOptions;
     batchOptions.jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
     batchOptions.problem = [&](const RiskFileProblem& problem) {
@@ -89,13 +71,13 @@ int RunBatch(const BatchOptions& options, CliContext& context)
     BatchRiskOutcome outcome;
     std::optional<std::string> saveError;
     if (options.output.empty()) {
-        outcome = WriteRiskFileParallel(records, model.incidence, model.params, model.pen, context.out, batchOptions);
+        outcome = WriteRiskFileParallel(records, WorkerModel(model), context.out, batchOptions);
         context.out.flush();
         if (!outcome.error && !context.out)
             outcome.error = "Could not write the risk file";
     } else {
         saveError = WriteFileAtomically(options.output, [&](std::ostream& out) {
-            outcome = WriteRiskFileParallel(records, model.incidence, model.params, model.pen, out, batchOptions);
+            outcome = WriteRiskFileParallel(records, WorkerModel(model), out, batchOptions);
             if (outcome.error)
                 out.setstate(std::ios::failbit);
         });

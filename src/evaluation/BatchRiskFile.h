@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluation/PatientBatch.h"
 #include "model/FamilyLikelihood.h"
 #include "model/GeneticParameters.h"
 #include "model/PenetranceTable.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -50,34 +52,38 @@ void WriteRiskFile(std::vector<PatientRecord>& records, const PopulationIncidenc
 
 // Supplies the patients of a batch in list order, one per call: fills record and returns true;
 // returns false after the last one, or on a failure with its message in error.
-using RiskRecordSource = std::function<bool(PatientRecord& record, std::string& error)>;
+using RiskRecordSource = PatientRecordFunction;
 
 struct BatchRiskOptions {
     int jobs = 1; // worker threads, at least 1
-    // Records taken at a time by one worker; 0 chooses one so that about 500 records at most are
-    // held at once whatever the number of jobs (at least 16 per worker).
+    // Records taken at a time from a RiskRecordSource; 0 chooses 64.
     int chunkSize = 0;
     // Called in list order, on one thread at a time, for every patient that could not be evaluated.
     std::function<void(const RiskFileProblem&)> problem;
-    // Called after lines are written with the number of patients written so far.
+    // Called with the number of lines written so far, every few hundred patients or tenth of a
+    // second, and at the end.
     std::function<void(int written)> progress;
+    // A stop request ends the batch after the lines written so far (the outcome says cancelled).
+    std::stop_token stop;
 };
 
 struct BatchRiskOutcome {
     int written = 0;                  // lines written
     int problems = 0;                 // of them, nan lines
+    bool cancelled = false;           // stopped by the stop token
     std::optional<std::string> error; // the source's failure, or a failed write of out
 };
 
-// Writes the risk file of every patient the source yields, evaluating with `jobs` threads. Each
-// worker has its own copy of params and its own posterior; incidence and pen are only read and
-// are shared. Records are read in chunks and their lines written in list order, so the output is
-// the same byte for byte whatever the number of jobs, and memory stays bounded whatever the
-// number of patients.
+// Writes the risk file of every patient the source yields, evaluating with `jobs` threads, each
+// with its own copy of model's genetic parameters (see PatientBatch.h). Lines are written in list
+// order, so the output is the same byte for byte whatever the number of jobs, and memory stays
+// bounded whatever the number of patients.
 //
 // When the source fails, exactly the lines of the patients before the refused one have been
 // written, and the outcome's error holds the source's message. A write that fails on out stops
 // the batch with "Could not write the risk file".
+BatchRiskOutcome WriteRiskFileParallel(PatientBatchSource& source, const WorkerModel& model, std::ostream& out,
+                                       const BatchRiskOptions& options);
 BatchRiskOutcome WriteRiskFileParallel(const RiskRecordSource& source, const PopulationIncidence& incidence,
                                        const GeneticParameters& params, const PenetranceTable& pen,
                                        std::ostream& out, const BatchRiskOptions& options);

@@ -274,6 +274,16 @@ public:
     // True when the stream failed for another reason than its end; what was read is incomplete.
     bool ReadFailed() const { return m_readFailed; }
 
+    // For text in memory: the offset just after the last token returned, and whether only white
+    // space is left.
+    std::size_t Position() const { return m_pos; }
+    bool AtEnd()
+    {
+        while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
+            ++m_pos;
+        return m_pos == m_view.size();
+    }
+
 private:
     static constexpr std::size_t kChunk = 1 << 16;
     // No valid token comes near this; a longer run of non-blank bytes is returned in pieces.
@@ -330,13 +340,17 @@ std::string Quoted(std::string_view token)
 // Reads one record's fields, remembering where it is so that a failure can say which field.
 class RecordParser {
 public:
-    RecordParser(PatientTokenizer& tokens, PatientFileVersion version, int recordNumber)
-        : m_tokens(tokens), m_version(version), m_recordNumber(recordNumber)
+    // keepUnused: leave members beyond a group's count and groups beyond a set's count as they
+    // are instead of resetting them, and reset only the fields the file does not hold.
+    RecordParser(PatientTokenizer& tokens, PatientFileVersion version, int recordNumber, bool keepUnused = false)
+        : m_tokens(tokens), m_version(version), m_recordNumber(recordNumber), m_keepUnused(keepUnused)
     {
     }
 
     bool Read(PatientRecord& r)
     {
+        if (m_keepUnused)
+            ResetFieldsNotInFile(r);
         m_field = "id";
         const std::string_view id = m_tokens.Next();
         if (id.empty())
@@ -377,6 +391,18 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    static void ResetFieldsNotInFile(PatientRecord& r)
+    {
+        static const PatientRecord kDefaults;
+        r.densityTested = kDefaults.densityTested;
+        r.densityPercent = kDefaults.densityPercent;
+        const int status = r.menopause.status;
+        const int ageAtMenopause = r.menopause.ageAtMenopause;
+        r.menopause = kDefaults.menopause;
+        r.menopause.status = status;
+        r.menopause.ageAtMenopause = ageAtMenopause;
+    }
+
     bool Int(const char* field, int& value)
     {
         m_field = field;
@@ -452,6 +478,8 @@ private:
                 m_member = i;
                 if (!ReadRelative(member))
                     return false;
+            } else if (m_keepUnused) {
+                break;
             } else {
                 member.Reset();
             }
@@ -483,6 +511,8 @@ private:
                 m_group = i;
                 if (!ReadGroup(group))
                     return false;
+            } else if (m_keepUnused) {
+                break;
             } else {
                 group.Reset();
             }
@@ -535,6 +565,7 @@ private:
     PatientTokenizer& m_tokens;
     PatientFileVersion m_version;
     int m_recordNumber;
+    bool m_keepUnused;
     const std::string* m_id = nullptr;
     const char* m_field = "";
     int m_group = -1;
@@ -612,6 +643,11 @@ PatientFileReadResult ReadPatientFile(std::string_view text)
 
 PatientFileReader::PatientFileReader(std::istream& in) : m_tokens(std::make_unique<PatientTokenizer>(in)) {}
 
+PatientFileReader::PatientFileReader(std::istream& in, PatientFileVersion version, int count, int recordsRead)
+    : m_tokens(std::make_unique<PatientTokenizer>(in)), m_version(version), m_count(count), m_read(recordsRead)
+{
+}
+
 PatientFileReader::~PatientFileReader() = default;
 
 namespace {
@@ -620,7 +656,7 @@ namespace {
 std::optional<std::string> ReadFailure(const PatientTokenizer& tokens, std::optional<std::string> error)
 {
     if (tokens.ReadFailed())
-        return std::string("The file could not be read to its end (read error)");
+        return std::string(kPatientFileReadErrorMessage);
     return error;
 }
 
@@ -648,4 +684,34 @@ std::optional<std::string> PatientFileReader::ReadNext(PatientRecord& record)
 std::optional<std::string> PatientFileReader::Finish()
 {
     return ReadFailure(*m_tokens, CheckNothingFollows(*m_tokens, m_count));
+}
+
+bool ReadPatientFileHeader(std::string_view text, PatientFileVersion& version, int& count, std::size_t& consumed)
+{
+    PatientTokenizer tokens(text);
+    if (ReadHeaderFrom(tokens, version, count))
+        return false;
+    consumed = tokens.Position();
+    return true;
+}
+
+PatientBlockRead ReadPatientBlock(std::string_view text, PatientFileVersion version, int maxRecords,
+                                  std::vector<PatientRecord>& records)
+{
+    PatientBlockRead result;
+    PatientTokenizer tokens(text);
+    while (result.count < maxRecords) {
+        if (tokens.AtEnd()) {
+            result.complete = true;
+            return result;
+        }
+        if (records.size() <= static_cast<std::size_t>(result.count))
+            records.resize(records.size() + 16);
+        RecordParser parser(tokens, version, 0, true);
+        if (!parser.Read(records[static_cast<std::size_t>(result.count)]))
+            return result;
+        ++result.count;
+    }
+    result.complete = tokens.AtEnd();
+    return result;
 }

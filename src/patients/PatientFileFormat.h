@@ -43,6 +43,8 @@ const char* PatientFileVersionName(PatientFileVersion version);
 
 // The message for a count of records that is missing, not an integer, or outside 1..kMaxPatients.
 inline constexpr const char* kBadPatientCountMessage = "No. of patients specified incorrectly";
+// The message for a stream that fails before its end for another reason than the end.
+inline constexpr const char* kPatientFileReadErrorMessage = "The file could not be read to its end (read error)";
 
 // ---- Writer -------------------------------------------------------------------------------
 // Each appends to out without a line end. Counts are written clamped to 0..7 with exactly that
@@ -86,6 +88,9 @@ class PatientTokenizer;
 class PatientFileReader {
 public:
     explicit PatientFileReader(std::istream& in);
+    // Continues a file whose header and first recordsRead records were read elsewhere: in is
+    // positioned where record recordsRead + 1 begins. ReadHeader is not called then.
+    PatientFileReader(std::istream& in, PatientFileVersion version, int count, int recordsRead);
     ~PatientFileReader();
     PatientFileReader(const PatientFileReader&) = delete;
     PatientFileReader& operator=(const PatientFileReader&) = delete;
@@ -109,3 +114,29 @@ private:
     int m_count = 0;
     int m_read = 0;
 };
+
+// ---- Reading in blocks ----------------------------------------------------------------------
+// For readers that split a file into blocks of whole lines and read the blocks on several
+// threads. Neither function makes a message: a caller that meets a problem reads that part of
+// the file again with PatientFileReader, which names the record and the field.
+
+// Reads the version and the count from the start of text; consumed is the length of text they
+// took. False when text does not start with a valid header (the file may still be valid if text
+// is only its beginning).
+bool ReadPatientFileHeader(std::string_view text, PatientFileVersion& version, int& count, std::size_t& consumed);
+
+struct PatientBlockRead {
+    int count = 0;         // records read whole, in records[0 .. count - 1]
+    bool complete = false; // after them only white space is left in the text
+};
+
+// Reads the records of text, which must begin where a record begins, into records (grown when
+// needed; records already there are reused), at most maxRecords of them. It stops at the first
+// record that cannot be read whole, from a fault or from the end of the text.
+//
+// A record read is the one PatientFileReader::ReadNext would give, with one difference that
+// saves clearing several kilobytes a record: members beyond a group's count and groups beyond
+// a set's count keep whatever they held (the model never reads them). The fields the file does
+// not hold (densityTested, densityPercent, the menopause constants) get their defaults.
+PatientBlockRead ReadPatientBlock(std::string_view text, PatientFileVersion version, int maxRecords,
+                                  std::vector<PatientRecord>& records);

@@ -1,0 +1,37 @@
+#include "evaluation/PatientRiskRow.h"
+
+#include "evaluation/EvaluatePatient.h"
+#include "model/GenotypePosterior.h"
+#include "model/RiskProjection.h"
+
+#include <limits>
+
+PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence& incidence, GeneticParameters& params,
+                               const PenetranceTable& pen, bool withLifetime)
+{
+    constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+    PatientRiskRow row;
+    row.age = record.age;
+    row.horizon = LifetimeHorizon(record.age);
+    params.SetAncestry(record.ashkenazi);
+    GenotypePosterior posterior;
+    row.status = ComputeGenotypePosterior(record, params, pen, posterior);
+    const bool ok = row.status == PosteriorStatus::Ok;
+
+    row.risk10 = ok ? ComputeRisk(record, 10, params, pen, posterior) : kNoValue;
+    row.risk10Population = incidence.PopulationRisk(row.age, 10);
+    if (withLifetime) {
+        row.lifetimeRisk = ok ? ComputeRisk(record, row.horizon, params, pen, posterior) : kNoValue;
+        row.lifetimeRiskPopulation = incidence.PopulationRisk(row.age, row.horizon);
+    } else {
+        row.lifetimeRisk = row.lifetimeRiskPopulation = kNoValue;
+    }
+    if (ok) {
+        const CarrierProbabilities carrier = CarrierProbabilitiesOf(posterior);
+        row.brca1 = carrier.brca1;
+        row.brca2 = carrier.brca2;
+    } else {
+        row.brca1 = row.brca2 = kNoValue;
+    }
+    return row;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/FamilyLikelihood.h"
+#include "model/GeneticParameters.h"
+#include "model/PenetranceTable.h"
+#include "model/PopulationIncidence.h"
+#include "patients/PatientRecord.h"
+
+// The figures of one patient in a table of many patients (the risk file, a data frame): the
+// evaluation of EvaluatePatient without the texts, the chart and the posterior. Each number is
+// computed as EvaluatePatient computes it, in the same order, so both give the same bits.
+struct PatientRiskRow {
+    PosteriorStatus status = PosteriorStatus::Ok;
+    int age = 0;      // her age in years, as in the record
+    int horizon = 0;  // years of the lifetime risk: to age 80, at least 10
+    // Fractions from 0 to 1. The personal figures are NaN when status is not Ok; the
+    // population figures are always filled.
+    double risk10 = 0.0;                 // ComputeRisk over 10 years
+    double risk10Population = 0.0;       // PopulationRisk(age, 10)
+    double lifetimeRisk = 0.0;           // ComputeRisk over horizon years (NaN unless asked for)
+    double lifetimeRiskPopulation = 0.0; // PopulationRisk(age, horizon) (NaN unless asked for)
+    double brca1 = 0.0;                  // S1 + S3 + S4 / 2 of her genotype posterior
+    double brca2 = 0.0;                  // S2 + S5 + S4 / 2
+};
+
+// Evaluates one woman: SetAncestry(record.ashkenazi) on params, her posterior, then the 10-year
+// risk and, when withLifetime, the lifetime risk. The record is the model's to change (a
+// perimenopausal woman's age at menopause becomes her age).
+PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence& incidence, GeneticParameters& params,
+                               const PenetranceTable& pen, bool withLifetime = true);
