@@ -20,7 +20,10 @@ echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
+# Without the Python module: an instrumented extension needs the sanitizer runtimes preloaded
+# into python3, whose own allocations at exit LeakSanitizer would report; the C++ it calls (reader,
+# batch engine, evaluation) is tested under the sanitizers by the GoogleTest suites.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF \
-  -DCORVANE_WERROR=$werror
+  -DCORVANE_PYTHON=OFF -DCORVANE_WERROR=$werror
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -7,12 +7,13 @@ import subprocess
 import pytest
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
-BUILD = pathlib.Path(os.environ.get("CORVANE_BUILD_DIR", SOURCE / "build"))
+# Where corvane-cli and corvane-genpatients are (ctest says; by hand, the usual build folder).
+BIN = pathlib.Path(os.environ.get("CORVANE_BIN_DIR", SOURCE / "build" / "bin"))
 EXAMPLE = SOURCE / "examples" / "families.txt"
 
 
 def _program(name):
-    path = BUILD / "bin" / name
+    path = BIN / name
     return path if path.is_file() and os.access(path, os.X_OK) else None
 
 
@@ -21,7 +22,7 @@ def cli():
     """Runs corvane-cli and returns the completed process."""
     program = _program("corvane-cli")
     if program is None:
-        pytest.fail(f"corvane-cli is not built in {BUILD}/bin (set CORVANE_BUILD_DIR)")
+        pytest.fail(f"corvane-cli is not built in {BIN} (set CORVANE_BIN_DIR)")
 
     def run(*args):
         return subprocess.run([str(program), *map(str, args)], capture_output=True, text=True, check=False)
@@ -35,15 +36,25 @@ def example():
 
 
 @pytest.fixture(scope="session")
-def generated(tmp_path_factory):
-    """A file of 3,000 generated patients, or a skip when the generator (a benchmark program)
-    is not built."""
+def generate(tmp_path_factory):
+    """Writes a file of generated patients; skips when the generator (a benchmark program) is
+    not built."""
     program = _program("corvane-genpatients")
     if program is None:
         pytest.skip("corvane-genpatients is not built (CORVANE_BENCH=OFF)")
-    path = tmp_path_factory.mktemp("generated") / "patients.txt"
-    subprocess.run([str(program), "3000", str(path)], check=True)
-    return path
+
+    def write(count):
+        path = tmp_path_factory.mktemp("generated") / f"patients-{count}.txt"
+        subprocess.run([str(program), str(count), str(path)], check=True)
+        return path
+
+    return write
+
+
+@pytest.fixture(scope="session")
+def generated(generate):
+    """A file of 3,000 generated patients."""
+    return generate(3000)
 
 
 @pytest.fixture

@@ -2,6 +2,8 @@
 import json
 import math
 import pickle
+import subprocess
+import sys
 
 import numpy as np
 import pandas as pd
@@ -175,6 +177,24 @@ def test_progress_reaches_the_end_and_can_stop_the_run(generated):
 
     with pytest.raises(Stop):
         corvane.evaluate_file(generated, progress=stop)
+
+
+INTERRUPTED = """
+import os, signal, sys, corvane
+def progress(done, total):
+    if done < total:
+        os.kill(os.getpid(), signal.SIGINT)
+try:
+    corvane.evaluate_file(sys.argv[1], jobs=1, progress=progress)
+except KeyboardInterrupt:
+    sys.exit(3)
+"""
+
+
+def test_ctrl_c_stops_a_run(generate):
+    run = subprocess.run([sys.executable, "-c", INTERRUPTED, str(generate(20000))], capture_output=True, text=True,
+                         timeout=300, check=False)
+    assert run.returncode == 3, run.stderr
 
 
 @pytest.mark.parametrize("jobs", [0, -1, 257, 1.5, True, "2"])
