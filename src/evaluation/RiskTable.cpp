@@ -6,6 +6,7 @@
 #include "evaluation/RiskModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -81,7 +82,9 @@ RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl&
         },
         [&](int firstPosition, std::span<Row> rows) -> std::optional<std::string> {
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                const PatientRiskRow& f = rows[i].figures;
+                PatientRiskRow& f = rows[i].figures;
+                if (f.status != PosteriorStatus::Ok)
+                    f.risk10Population = f.lifetimeRiskPopulation = std::numeric_limits<double>::quiet_NaN();
                 table.position.push_back(firstPosition + static_cast<std::int64_t>(i));
                 table.id.push_back(std::move(rows[i].id));
                 table.age.push_back(f.age);

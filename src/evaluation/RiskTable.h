@@ -19,7 +19,7 @@ struct RiskTable {
     std::vector<std::int64_t> position; // 1-based place in the list
     std::vector<std::string> id;        // "*" when empty
     std::vector<std::int64_t> age;      // years
-    // Fractions from 0 to 1; NaN for the personal figures of a woman who cannot be evaluated.
+    // Fractions from 0 to 1; all NaN for a woman who cannot be evaluated, as in the risk file.
     std::vector<double> risk10, risk10Population, lifetimeRisk, lifetimeRiskPopulation, brca1, brca2;
     std::vector<std::string> status;    // "ok", or why she cannot be evaluated (PosteriorStatusText)
 

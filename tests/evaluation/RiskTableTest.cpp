@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -57,7 +58,9 @@ void ExpectRowsOf(const RiskTable& table, std::vector<PatientRecord> records)
         SCOPED_TRACE("row " + std::to_string(i));
         PatientRecord& r = records[i];
         GeneticParameters params = Model().params;
-        const PatientRiskRow row = EvaluateRiskRow(r, Model().incidence, params, Model().pen);
+        PatientRiskRow row = EvaluateRiskRow(r, Model().incidence, params, Model().pen);
+        if (row.status != PosteriorStatus::Ok)
+            row.risk10Population = row.lifetimeRiskPopulation = std::nan("");
         EXPECT_EQ(table.position[i], static_cast<std::int64_t>(i) + 1);
         EXPECT_EQ(table.id[i], r.id.empty() ? "*" : r.id);
         EXPECT_EQ(table.age[i], r.age);

@@ -22,9 +22,8 @@ def g5(value):
     return "nan" if math.isnan(value) else "%.5g" % value
 
 
-@pytest.mark.parametrize("which", ["example", "generated"])
-def test_evaluate_file_equals_the_risk_file(request, cli, which):
-    path = request.getfixturevalue(which)
+def expect_the_risk_file(cli, path):
+    """The frame of the file prints as the risk file, with the batch's warnings for its status."""
     frame = corvane.evaluate_file(path, jobs=2)
     lines, warnings = batch_lines(cli, path)
 
@@ -35,13 +34,20 @@ def test_evaluate_file_equals_the_risk_file(request, cli, which):
                for row in frame.itertuples()]
     assert printed == lines
     # Patients written as nan are the ones whose status gives the reason, as the warnings do.
+    numbers = list(corvane.RESULT_COLUMNS[3:9])
     unevaluable = frame[frame["status"] != "ok"]
-    assert unevaluable[["risk10", "lifetime_risk", "brca1", "brca2"]].isna().all().all()
-    assert frame.loc[frame["status"] == "ok", ["risk10", "lifetime_risk", "brca1", "brca2"]].notna().all().all()
+    assert unevaluable[numbers].isna().all().all()
+    assert frame.loc[frame["status"] == "ok", numbers].notna().all().all()
     for row in unevaluable.itertuples():
         assert f"warning: patient {row.position} (id {row.id}): {row.status}; " in warnings
     assert warnings.count("warning:") == len(unevaluable)
     assert frame.attrs["model_version"] == corvane.version_text
+    return frame
+
+
+@pytest.mark.parametrize("which", ["example", "generated"])
+def test_evaluate_file_equals_the_risk_file(request, cli, which):
+    expect_the_risk_file(cli, request.getfixturevalue(which))
 
 
 def test_the_number_of_jobs_changes_nothing(generated):
@@ -156,10 +162,10 @@ def test_a_woman_who_cannot_be_evaluated(cli, tmp_path):
     assert "genetic test results" in error.reason
     assert str(error) in refused.stderr
 
-    frame = corvane.evaluate_file(path)
+    frame = expect_the_risk_file(cli, path)
     assert frame["status"].tolist() == ["ok", error.reason, "ok"]
-    assert frame.loc[1, ["risk10", "lifetime_risk", "brca1", "brca2"]].isna().all()
-    assert frame.loc[1, ["risk10_population", "lifetime_risk_population"]].notna().all()
+    assert frame.loc[1, list(corvane.RESULT_COLUMNS[3:9])].isna().all()
+    assert frame.loc[[0, 2], list(corvane.RESULT_COLUMNS[3:9])].notna().all().all()
     pd.testing.assert_frame_equal(corvane.evaluate_frame(women, relatives), frame)
 
 

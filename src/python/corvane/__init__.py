@@ -187,9 +187,9 @@ def evaluate_file(path, jobs=None, progress=None):
     Returns a pandas DataFrame with one row per patient in file order and the columns
     RESULT_COLUMNS: position (from 1), id ("*" when empty), age, risk10, risk10_population,
     lifetime_risk, lifetime_risk_population, brca1, brca2 (fractions) and status: "ok", or the
-    reason she could not be evaluated, her own figures then being NaN. risk10, risk10_population,
-    brca1 and brca2 are the numbers the risk file prints with "%.5g". attrs["model_version"]
-    holds the version text.
+    reason she could not be evaluated, her six figures then being NaN as in the risk file.
+    risk10, risk10_population, brca1 and brca2 are the numbers the risk file prints with "%.5g".
+    attrs["model_version"] holds the version text.
 
     progress, when given, is called as progress(done, total) about ten times a second from the
     calling thread. Ctrl-C, or an exception raised by progress, stops the run and is raised.
