@@ -28,10 +28,16 @@ struct RiskFileChunk {
 
 } // namespace
 
+RiskFileProblem MakeRiskFileProblem(int position, const PatientRecord& record, PosteriorStatus status)
+{
+    return {position, record.id.empty() ? std::string("*") : record.id, status, EvaluationProblemText(status, record)};
+}
+
 std::string RiskFileProblemText(const RiskFileProblem& problem)
 {
-    return "warning: patient " + std::to_string(problem.position) + " (id " + problem.id
-        + "): " + PosteriorStatusText(problem.status) + "; her risks are written as nan";
+    return "warning: patient " + std::to_string(problem.position) + " (id " + problem.id + "): "
+        + (problem.reason.empty() ? PosteriorStatusText(problem.status) : problem.reason)
+        + "; her risks are written as nan";
 }
 
 PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, const PopulationIncidence& incidence,
@@ -64,8 +70,7 @@ void WriteRiskFile(std::vector<PatientRecord>& records, const PopulationIncidenc
         PatientRecord& record = records[i];
         const PosteriorStatus status = AppendRiskFileLine(buffer, record, incidence, params, pen);
         if (status != PosteriorStatus::Ok && problems)
-            problems->push_back(
-                {static_cast<int>(i) + 1, record.id.empty() ? std::string("*") : record.id, status});
+            problems->push_back(MakeRiskFileProblem(static_cast<int>(i) + 1, record, status));
         if (buffer.size() >= (1u << 16) || i + 1 == records.size()) {
             out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             buffer.clear();
@@ -88,7 +93,7 @@ BatchRiskOutcome WriteRiskFileParallel(PatientBatchSource& source, const WorkerM
         const PosteriorStatus status =
             AppendRiskFileLine(chunk.lines, record, worker.incidence, worker.params, worker.pen);
         if (status != PosteriorStatus::Ok)
-            chunk.problems.push_back({position, record.id.empty() ? std::string("*") : record.id, status});
+            chunk.problems.push_back(MakeRiskFileProblem(position, record, status));
     };
     int problems = 0;
     const PatientChunkConsumer<RiskFileChunk> write = [&](int, int, RiskFileChunk& chunk) -> std::optional<std::string> {

@@ -1,5 +1,7 @@
 #include "evaluation/EvaluationJson.h"
 
+#include "evaluation/Version.h"
+
 nlohmann::ordered_json EvaluationJson(const PatientRecord& record, int position, const RiskResults& r)
 {
     using Json = nlohmann::ordered_json;
@@ -51,5 +53,6 @@ nlohmann::ordered_json EvaluationJson(const PatientRecord& record, int position,
     j["horizon"] = r.horizon;
     j["chart"] = chart;
     j["posterior"] = posterior;
+    j["version"] = CorvaneVersion();
     return j;
 }

@@ -19,6 +19,7 @@
 //                            population of n + 1 values (index 0: her present age, risk 0)
 //   posterior                the 6 x 3 genotype probabilities, rows MajorGenotype 0..5,
 //                            columns MinorGenotype 0..2
+//   version                  the version text of the program (CorvaneVersion())
 //
 // `corvane-cli evaluate --json` prints it and the Python module returns it as a dict, so both
 // always carry the same keys. results must come from a successful EvaluatePatient of record.

@@ -1,6 +1,7 @@
 #include "evaluation/PatientRiskRow.h"
 
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/ModelInputRanges.h"
 #include "model/GenotypePosterior.h"
 #include "model/RiskProjection.h"
 
@@ -13,6 +14,14 @@ PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence&
     PatientRiskRow row;
     row.age = record.age;
     row.horizon = LifetimeHorizon(record.age);
+    if (ValidateModelInputs(record)) {
+        // As EvaluatePatient: nothing is computed from a value outside its range.
+        row.status = PosteriorStatus::ValueOutOfRange;
+        row.horizon = 0;
+        row.risk10 = row.risk10Population = row.lifetimeRisk = row.lifetimeRiskPopulation = kNoValue;
+        row.brca1 = row.brca2 = kNoValue;
+        return row;
+    }
     params.SetAncestry(record.ashkenazi);
     GenotypePosterior posterior;
     row.status = ComputeGenotypePosterior(record, params, pen, posterior);

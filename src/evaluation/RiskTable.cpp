@@ -21,6 +21,7 @@ const RiskModel& Model()
 struct Row {
     PatientRiskRow figures;
     std::string id;
+    std::string problem; // why she cannot be evaluated
 };
 
 // Passes a source through, keeping its failure apart from the run's other ones.
@@ -79,6 +80,8 @@ RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl&
         [](PatientRecord& record, int, WorkerModel& model, Row& row) {
             row.id = record.id.empty() ? std::string("*") : record.id;
             row.figures = EvaluateRiskRow(record, model.incidence, model.params, model.pen);
+            if (row.figures.status != PosteriorStatus::Ok)
+                row.problem = EvaluationProblemText(row.figures.status, record);
         },
         [&](int firstPosition, std::span<Row> rows) -> std::optional<std::string> {
             for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -94,7 +97,7 @@ RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl&
                 table.lifetimeRiskPopulation.push_back(f.lifetimeRiskPopulation);
                 table.brca1.push_back(f.brca1);
                 table.brca2.push_back(f.brca2);
-                table.status.push_back(f.status == PosteriorStatus::Ok ? ok : PosteriorStatusText(f.status));
+                table.status.push_back(f.status == PosteriorStatus::Ok ? ok : std::move(rows[i].problem));
             }
             return std::nullopt;
         });

@@ -338,7 +338,7 @@ py::tuple Evaluate(const Patient& patient)
     RiskResults results;
     const PosteriorStatus status = EvaluatePatient(record, model.incidence, params, model.pen, results);
     if (status != PosteriorStatus::Ok)
-        return py::make_tuple(py::none(), PosteriorStatusText(status));
+        return py::make_tuple(py::none(), EvaluationProblemText(status, record));
     return py::make_tuple(FromJson(EvaluationJson(patient.record, patient.position, results)), py::none());
 }
 

@@ -70,7 +70,7 @@ void ExpectRowsOf(const RiskTable& table, std::vector<PatientRecord> records)
         EXPECT_TRUE(SameBits(table.lifetimeRiskPopulation[i], row.lifetimeRiskPopulation));
         EXPECT_TRUE(SameBits(table.brca1[i], row.brca1));
         EXPECT_TRUE(SameBits(table.brca2[i], row.brca2));
-        EXPECT_EQ(table.status[i], row.status == PosteriorStatus::Ok ? "ok" : PosteriorStatusText(row.status));
+        EXPECT_EQ(table.status[i], row.status == PosteriorStatus::Ok ? "ok" : EvaluationProblemText(row.status, r));
     }
 }
 

@@ -128,9 +128,12 @@ def test_files_that_cannot_be_opened_raise_oserror(tmp_path):
 
 
 def unevaluable_patients():
-    """Three women; the second tested BRCA1 positive while both her parents tested negative."""
-    women = pd.DataFrame([dict(DEFAULT_WOMAN, id=name, age=age) for name, age in (("A", 40), ("X", 44), ("C", 50))])
+    """Four women; the second tested BRCA1 positive while both her parents tested negative, the
+    fourth reached menopause at an impossible age."""
+    women = pd.DataFrame([dict(DEFAULT_WOMAN, id=name, age=age)
+                          for name, age in (("A", 40), ("X", 44), ("C", 50), ("M", 60))])
     women.loc[1, ["genetic_test", "father_genetic_test"]] = [2, 1]
+    women.loc[3, ["menopause_status", "age_at_menopause"]] = [2, 442]
     relatives = pd.DataFrame([{"woman": 1, "relation": "mother", "group": None, "member": None,
                                **dict(DEFAULT_RELATIVE, age=70, genetic_test=1)}])
     return women, relatives
@@ -162,9 +165,14 @@ def test_a_woman_who_cannot_be_evaluated(cli, tmp_path):
     assert "genetic test results" in error.reason
     assert str(error) in refused.stderr
 
+    with pytest.raises(corvane.NotEvaluable) as raised:
+        corvane.evaluate(corvane.read_patients(path)[3])
+    out_of_range = raised.value.reason
+    assert "442" in out_of_range and out_of_range in cli("evaluate", path, "--patient", 4).stderr
+
     frame = expect_the_risk_file(cli, path)
-    assert frame["status"].tolist() == ["ok", error.reason, "ok"]
-    assert frame.loc[1, list(corvane.RESULT_COLUMNS[3:9])].isna().all()
+    assert frame["status"].tolist() == ["ok", error.reason, "ok", out_of_range]
+    assert frame.loc[[1, 3], list(corvane.RESULT_COLUMNS[3:9])].isna().all().all()
     assert frame.loc[[0, 2], list(corvane.RESULT_COLUMNS[3:9])].notna().all().all()
     pd.testing.assert_frame_equal(corvane.evaluate_frame(women, relatives), frame)
 
