@@ -163,10 +163,12 @@ def evaluate(patient):
     the same order: id, patient (her position), age, the fractions risk10, risk10Population,
     lifetimeRisk, lifetimeRiskPopulation, noBrca, brca1, brca2, noBrcaPopulation,
     brca1Population, brca2Population, texts (the ten texts of the results, "7.030%"), horizon
-    (years of the lifetime risk), chart (startAge, step, intervals, ages, personal, population)
-    and posterior (6 x 3 genotype probabilities as a list of lists).
+    (years of the lifetime risk), chart (startAge, step, intervals, ages, personal, population),
+    posterior (6 x 3 genotype probabilities as a list of lists) and version (the version text).
 
-    The patient is not changed. A woman who cannot be evaluated raises NotEvaluable.
+    The patient is not changed. A woman who cannot be evaluated (a value outside its valid
+    range, contradictory genetic test results, a family beyond the model's limits) raises
+    NotEvaluable.
     """
     if not isinstance(patient, Patient):
         raise TypeError(f"evaluate() takes a corvane.Patient, not {type(patient).__name__}")
