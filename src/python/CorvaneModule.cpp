@@ -308,13 +308,13 @@ py::tuple ReadPatients(const std::string& path)
     return py::make_tuple(patients, py::none());
 }
 
-// nullopt, or the message naming path and the reason.
+// nullopt, or the message naming path and the reason. The GIL stays held: the patients are
+// Python's objects, which another thread could change meanwhile.
 std::optional<std::string> WritePatients(const std::string& path, const std::vector<const Patient*>& patients)
 {
     if (patients.empty() || patients.size() > static_cast<std::size_t>(kMaxPatients))
         throw py::value_error("a patient file holds 1 to " + std::to_string(kMaxPatients) + " patients, not "
                               + std::to_string(patients.size()));
-    py::gil_scoped_release release;
     return WriteFileAtomically(path, [&patients](std::ostream& out) {
         std::string buffer;
         AppendPatientFileHeader(buffer, patients.size());

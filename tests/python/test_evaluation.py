@@ -217,6 +217,17 @@ def test_jobs_must_be_a_number_of_threads(example, jobs):
         corvane.evaluate_file(example, jobs=jobs)
 
 
+def test_written_patients_read_back_the_same(example, tmp_path):
+    patients = corvane.read_patients(example)
+    corvane.write_patients(tmp_path / "copy.txt", patients)
+    assert (tmp_path / "copy.txt").read_bytes() == example.read_bytes()
+    assert corvane.read_patients(tmp_path / "copy.txt") == patients
+    with pytest.raises(ValueError):
+        corvane.write_patients(tmp_path / "empty.txt", [])
+    with pytest.raises(OSError):
+        corvane.write_patients(tmp_path / "no-such-folder" / "copy.txt", patients)
+
+
 def test_patients_are_values(example):
     patient = corvane.Patient(id="Made-1", age=52, height_m=1.7, hyperplasia=1)
     assert (patient.id, patient.age, patient.height_m, patient.hyperplasia, patient.position) == ("Made-1", 52, 1.7, 1, 0)
