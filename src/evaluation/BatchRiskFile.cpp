@@ -3,17 +3,10 @@
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/PatientRiskRow.h"
 
-#include <cstdio>
+#include <charconv>
 #include <ostream>
 
 namespace {
-
-void AppendField(std::string& out, double value)
-{
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "%.5g", value);
-    out.append(text, static_cast<std::size_t>(length));
-}
 
 void AppendId(std::string& out, const PatientRecord& record)
 {
@@ -27,6 +20,15 @@ struct RiskFileChunk {
 };
 
 } // namespace
+
+void AppendRiskFileNumber(std::string& out, double value)
+{
+    // to_chars with a precision is specified to give printf's text for the same precision in
+    // the C locale, "nan" and "inf" included, at a fraction of snprintf's cost.
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 5);
+    out.append(text, result.ptr);
+}
 
 RiskFileProblem MakeRiskFileProblem(int position, const PatientRecord& record, PosteriorStatus status)
 {
@@ -50,13 +52,13 @@ PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, cons
         return row.status;
     }
     out += '\t';
-    AppendField(out, row.risk10);
+    AppendRiskFileNumber(out, row.risk10);
     out += '\t';
-    AppendField(out, row.risk10Population);
+    AppendRiskFileNumber(out, row.risk10Population);
     out += '\t';
-    AppendField(out, row.brca1);
+    AppendRiskFileNumber(out, row.brca1);
     out += '\t';
-    AppendField(out, row.brca2);
+    AppendRiskFileNumber(out, row.brca2);
     out += '\n';
     return row.status;
 }

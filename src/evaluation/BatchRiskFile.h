@@ -29,6 +29,9 @@
 // a posterior that cannot be computed, see PosteriorStatus) gets "nan" in all four number
 // fields, so that every patient keeps one line of five fields.
 
+// Appends a number as printf's "%.5g" writes it (the same text, byte for byte).
+void AppendRiskFileNumber(std::string& out, double value);
+
 // A patient the risk file could not evaluate.
 struct RiskFileProblem {
     int position = 0; // 1-based place in the list

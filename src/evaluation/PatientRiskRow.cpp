@@ -13,15 +13,14 @@ PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence&
     constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
     PatientRiskRow row;
     row.age = record.age;
-    row.horizon = LifetimeHorizon(record.age);
     if (ValidateModelInputs(record)) {
-        // As EvaluatePatient: nothing is computed from a value outside its range.
+        // No arithmetic on a value outside its range, her age included.
         row.status = PosteriorStatus::ValueOutOfRange;
-        row.horizon = 0;
         row.risk10 = row.risk10Population = row.lifetimeRisk = row.lifetimeRiskPopulation = kNoValue;
         row.brca1 = row.brca2 = kNoValue;
         return row;
     }
+    row.horizon = LifetimeHorizon(record.age);
     params.SetAncestry(record.ashkenazi);
     GenotypePosterior posterior;
     row.status = ComputeGenotypePosterior(record, params, pen, posterior);

@@ -14,7 +14,7 @@ struct PatientRiskRow {
     int age = 0;      // her age in years, as in the record
     int horizon = 0;  // years of the lifetime risk: to age 80, at least 10 (0 for ValueOutOfRange)
     // Fractions from 0 to 1. The personal figures are NaN when status is not Ok; the
-    // population figures are filled unless status is ValueOutOfRange.
+    // population figures too for ValueOutOfRange (her age may be the value), else they are filled.
     double risk10 = 0.0;                 // ComputeRisk over 10 years
     double risk10Population = 0.0;       // PopulationRisk(age, 10)
     double lifetimeRisk = 0.0;           // ComputeRisk over horizon years (NaN unless asked for)
@@ -23,10 +23,9 @@ struct PatientRiskRow {
     double brca2 = 0.0;                  // S2 + S5 + S4 / 2
 };
 
-// Evaluates one woman: first every value the model reads is checked (ValidateModelInputs; a value
-// outside its range gives ValueOutOfRange with every figure NaN and params and the record left
-// as they were), then SetAncestry(record.ashkenazi) on params, her posterior, the 10-year risk
-// and, when withLifetime, the lifetime risk. The record is the model's to change (a
+// Evaluates one woman: first ValidateModelInputs (ValueOutOfRange, before any computation), then
+// SetAncestry(record.ashkenazi) on params, her posterior, the 10-year risk and, when withLifetime,
+// the lifetime risk. The record is the model's to change (a
 // perimenopausal woman's age at menopause becomes her age).
 PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence& incidence, GeneticParameters& params,
                                const PenetranceTable& pen, bool withLifetime = true);

@@ -8,7 +8,6 @@ namespace {
 constexpr double kRootAccuracy = 1e-7;
 constexpr double kBracketTolerance = 1e-10;
 constexpr int kMaxRootIterations = 100;
-constexpr double kNegligibleRisk = 1e-100;
 
 ModelReporter& IgnoredMessages()
 {
@@ -114,6 +113,12 @@ PenetranceTable::PenetranceTable(const GeneticParameters& params, const Populati
             }
         }
 
+    for (int i = 0; i < bandWidth * bandCount; ++i) {
+        const int k = i / bandWidth;
+        const int r = i % bandWidth;
+        m_ageSteps.push_back({k + 1, static_cast<double>(bandWidth - r - 1) / bandWidth});
+    }
+
     ovarianCumulative = kOvarianCumulative;
     for (int i = 1; i <= 5; ++i)
         ovarianCumulative[0][i] = (ovarianCumulative[0][i] - PopulationIncidence::kBrca1CarrierShare * ovarianCumulative[1][i] -
@@ -133,79 +138,4 @@ PenetranceTable::PenetranceTable(const GeneticParameters& params, const Populati
             }
         }
     }
-}
-
-double PenetranceTable::SurvivalAt(int age, int g, int m) const
-{
-    if (age < startAge)
-        return 1.0;
-    const int k = (age - startAge) / bandWidth;
-    const int r = (age - startAge) % bandWidth;
-    if (k + 1 > bandCount)
-        return survival[bandCount][g][m];
-    return survival[k + 1][g][m] + (static_cast<double>(bandWidth - r - 1) / bandWidth) * decrement[k + 1][g][m];
-}
-
-double PenetranceTable::BandDecrement(int age, int g, int m) const
-{
-    if (age < startAge)
-        return decrement[1][g][m];
-    const int k = (age - startAge) / bandWidth + 1;
-    return decrement[std::min(k, bandCount)][g][m];
-}
-
-double PenetranceTable::SurvivalPower(double r, int age, int g, int m) const
-{
-    if (age < startAge)
-        return 1.0;
-    return std::pow(SurvivalAt(age, g, m), r);
-}
-
-double PenetranceTable::ConditionalRisk(double r, int age, int years, int g, int m) const
-{
-    const double s1 = SurvivalPower(r, age, g, m);
-    const double v = s1 - SurvivalPower(r, age + years, g, m);
-    if (v <= kNegligibleRisk)
-        return v;
-    return v / s1;
-}
-
-double PenetranceTable::BreastDecrement(int age, int g, int m) const
-{
-    int k = 0;
-    if (age >= startAge) {
-        k = (age - startAge) / bandWidth;
-        if (k >= bandCount)
-            k = bandCount - 1;
-    }
-    return std::sqrt(survival[k][g][m]) - std::sqrt(survival[k + 1][g][m]);
-}
-
-int PenetranceTable::OvarianDecade(int age) const
-{
-    // Integer division truncates toward zero, so ages from 11 to 29 all fall in decade 1.
-    const int d = (age - startAge) / 10 + 1;
-    return std::clamp(d, 1, 5);
-}
-
-double PenetranceTable::OvarianRatio(int affected, int age, int g) const
-{
-    const int d = OvarianDecade(age);
-    const int c = OvarianClass(g);
-    if (affected == 1)
-        return ovarianCumulative[c][d] / ovarianCumulative[0][d];
-    if (age < startAge)
-        return 1.0;
-    return ovarianSurvivalRatio[c][d];
-}
-
-double PenetranceTable::OvarianRatioAtOnset(int affected, int age, int g) const
-{
-    const int d = OvarianDecade(age);
-    const int c = OvarianClass(g);
-    if (age < startAge && affected == 0)
-        return 1.0;
-    if (age < 70)
-        return affected == 1 ? ovarianOnsetRatio[c][d] : ovarianSurvivalRatio[c][d];
-    return affected == 1 ? 1.0 : ovarianSurvivalRatio[c][d];
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/GeneticParameters.h"
 #include "model/ModelReporter.h"
@@ -78,4 +81,94 @@ public:
 
 private:
     int OvarianDecade(int age) const;
+
+    // For age startAge + i, i from 0 to bandWidth * bandCount - 1: the band k + 1 = i / bandWidth
+    // + 1 whose end follows the age, and the weight (bandWidth - r - 1) / bandWidth, r = i mod
+    // bandWidth, of that band's decrement in SurvivalAt. The lookups need no division then.
+    struct AgeStep {
+        int band = 0;
+        double weight = 0.0;
+    };
+    std::vector<AgeStep> m_ageSteps;
 };
+
+// The lookups are called many thousands of times a patient; they are defined here so that the
+// compiler can keep what a caller's loop over genotypes shares out of the loop.
+
+inline double PenetranceTable::SurvivalAt(int age, int g, int m) const
+{
+    if (age < startAge)
+        return 1.0;
+    const auto i = static_cast<std::size_t>(age - startAge);
+    if (i >= m_ageSteps.size())
+        return survival[bandCount][g][m];
+    const AgeStep step = m_ageSteps[i];
+    return survival[step.band][g][m] + step.weight * decrement[step.band][g][m];
+}
+
+inline double PenetranceTable::BandDecrement(int age, int g, int m) const
+{
+    if (age < startAge)
+        return decrement[1][g][m];
+    const auto i = static_cast<std::size_t>(age - startAge);
+    return decrement[i < m_ageSteps.size() ? m_ageSteps[i].band : bandCount][g][m];
+}
+
+inline double PenetranceTable::SurvivalPower(double r, int age, int g, int m) const
+{
+    if (age < startAge)
+        return 1.0;
+    const double s = SurvivalAt(age, g, m);
+    // pow(s, 1) is s exactly; the model always passes 1.
+    return r == 1.0 ? s : std::pow(s, r);
+}
+
+inline double PenetranceTable::ConditionalRisk(double r, int age, int years, int g, int m) const
+{
+    constexpr double kNegligibleRisk = 1e-100;
+    const double s1 = SurvivalPower(r, age, g, m);
+    const double v = s1 - SurvivalPower(r, age + years, g, m);
+    if (v <= kNegligibleRisk)
+        return v;
+    return v / s1;
+}
+
+inline double PenetranceTable::BreastDecrement(int age, int g, int m) const
+{
+    int k = 0;
+    if (age >= startAge) {
+        k = (age - startAge) / bandWidth;
+        if (k >= bandCount)
+            k = bandCount - 1;
+    }
+    return std::sqrt(survival[k][g][m]) - std::sqrt(survival[k + 1][g][m]);
+}
+
+inline int PenetranceTable::OvarianDecade(int age) const
+{
+    // Integer division truncates toward zero, so ages from 11 to 29 all fall in decade 1.
+    const int d = (age - startAge) / 10 + 1;
+    return std::clamp(d, 1, 5);
+}
+
+inline double PenetranceTable::OvarianRatio(int affected, int age, int g) const
+{
+    const int d = OvarianDecade(age);
+    const int c = OvarianClass(g);
+    if (affected == 1)
+        return ovarianCumulative[c][d] / ovarianCumulative[0][d];
+    if (age < startAge)
+        return 1.0;
+    return ovarianSurvivalRatio[c][d];
+}
+
+inline double PenetranceTable::OvarianRatioAtOnset(int affected, int age, int g) const
+{
+    const int d = OvarianDecade(age);
+    const int c = OvarianClass(g);
+    if (age < startAge && affected == 0)
+        return 1.0;
+    if (age < 70)
+        return affected == 1 ? ovarianOnsetRatio[c][d] : ovarianSurvivalRatio[c][d];
+    return affected == 1 ? 1.0 : ovarianSurvivalRatio[c][d];
+}

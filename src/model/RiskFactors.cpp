@@ -1,7 +1,9 @@
 #include "model/RiskFactors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "model/ModelTables.h"
 
@@ -15,6 +17,42 @@ constexpr double kBmiCap = 29.0;
 double HeightMetres(double h)
 {
     return h > 100.0 ? h * 0.01 : h;
+}
+
+// Relative risk R^j of each class of age at menopause, and the normaliser N = sum of w_j R^j,
+// of a record's menopause constants.
+struct MenopauseClassRisks {
+    std::array<double, MenopauseInfo::kClassCapacity> risk{};
+    double norm = 0.0;
+
+    explicit MenopauseClassRisks(const MenopauseInfo& info)
+    {
+        const int n = std::clamp(info.classCount, 0, MenopauseInfo::kClassCapacity);
+        for (int j = 0; j < MenopauseInfo::kClassCapacity; ++j)
+            risk[j] = std::pow(info.relativeRiskPerClass, j);
+        for (int j = 0; j < n; ++j)
+            norm += info.classProbability[j] * risk[j];
+    }
+};
+
+// Every record carries the same constants; their powers are computed once.
+const MenopauseInfo& DefaultMenopause()
+{
+    static const MenopauseInfo info;
+    return info;
+}
+
+const MenopauseClassRisks& DefaultClassRisks()
+{
+    static const MenopauseClassRisks risks(DefaultMenopause());
+    return risks;
+}
+
+bool HasDefaultConstants(const MenopauseInfo& info)
+{
+    const MenopauseInfo& d = DefaultMenopause();
+    return info.classCount == d.classCount && info.relativeRiskPerClass == d.relativeRiskPerClass
+        && std::equal(info.classProbability.begin(), info.classProbability.end(), d.classProbability.begin());
 }
 
 } // namespace
@@ -54,18 +92,19 @@ double MenopauseFactor(PatientRecord& record)
     MenopauseInfo& info = record.menopause;
     const int w = record.age;
     const int n = std::clamp(info.classCount, 0, MenopauseInfo::kClassCapacity);
+    if (info.status == kMenopauseNoInformation)
+        return 1.0;
     const double rr = info.relativeRiskPerClass;
     const auto& p = info.classProbability;
+    const std::optional<MenopauseClassRisks> ownRisks =
+        HasDefaultConstants(info) ? std::nullopt : std::optional<MenopauseClassRisks>(info);
+    const MenopauseClassRisks& risks = ownRisks ? *ownRisks : DefaultClassRisks();
     // Relative risk of class j before normalisation.
-    const auto classRisk = [rr](int j) { return std::pow(rr, j); };
-    double norm = 0.0;
-    for (int j = 0; j < n; ++j)
-        norm += p[j] * classRisk(j);
+    const auto classRisk = [&risks](int j) { return risks.risk[j]; };
+    const double norm = risks.norm;
     const auto atAge = [&](int age) { return std::pow(rr, (age - 32) * 0.2) / norm; };
 
     switch (info.status) {
-    case kMenopauseNoInformation:
-        return 1.0;
     case kPremenopausal: {
         if (w < 35)
             return 1.0;

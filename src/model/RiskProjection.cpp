@@ -30,7 +30,8 @@ double SplitRisk(PatientRecord& record, int n, int years, double exponent, const
 
 double ApplyRelativeRisk(double p, double r)
 {
-    return 1.0 - std::pow(1.0 - p, r);
+    // pow(x, 1) is x exactly.
+    return 1.0 - (r == 1.0 ? 1.0 - p : std::pow(1.0 - p, r));
 }
 
 void ApplyRelativeRiskInPlace(double& p, double r)
@@ -42,10 +43,15 @@ double ProjectRisk(PatientRecord& record, int years, const GeneticParameters& /*
                    const GenotypePosterior& posterior)
 {
     const double factor = PersonalRiskFactor(record);
+    // The conditional risk depends on g only through its class (0, 1 or 2): nine distinct values.
+    double byClass[3][kMinorGenotypeCount];
+    for (int c = 0; c < 3; ++c)
+        for (int m = 0; m < kMinorGenotypeCount; ++m)
+            byClass[c][m] = pen.ConditionalRisk(1.0, record.age, years, c, m);
     double risk = 0.0;
     for (int g = 0; g < kMajorGenotypeCount; ++g)
         for (int m = 0; m < kMinorGenotypeCount; ++m)
-            risk += posterior.p[g][m] * pen.ConditionalRisk(1.0, record.age, years, g, m);
+            risk += posterior.p[g][m] * byClass[OvarianClass(g)][m];
     ApplyRelativeRiskInPlace(risk, factor);
     return risk;
 }

@@ -247,6 +247,38 @@ public:
     // The next token; empty at the end of the input.
     std::string_view Next()
     {
+        // Nearly always the token lies wholly in the buffer, before its end.
+        std::size_t pos = m_pos;
+        const std::size_t size = m_view.size();
+        while (pos < size && IsSpace(m_view[pos]))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < size && !IsSpace(m_view[pos]))
+            ++pos;
+        if (pos < size || (m_in == nullptr && start < size)) {
+            m_pos = pos;
+            return m_view.substr(start, pos - start);
+        }
+        return NextAtBufferEnd();
+    }
+
+    // True when the stream failed for another reason than its end; what was read is incomplete.
+    bool ReadFailed() const { return m_readFailed; }
+
+    // For text in memory: the offset just after the last token returned, and whether only white
+    // space is left.
+    std::size_t Position() const { return m_pos; }
+    bool AtEnd()
+    {
+        while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
+            ++m_pos;
+        return m_pos == m_view.size();
+    }
+
+private:
+    // Next when the token may go on beyond the buffer or the buffer holds no further token.
+    [[gnu::noinline]] std::string_view NextAtBufferEnd()
+    {
         for (;;) {
             while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
                 ++m_pos;
@@ -271,27 +303,14 @@ public:
         }
     }
 
-    // True when the stream failed for another reason than its end; what was read is incomplete.
-    bool ReadFailed() const { return m_readFailed; }
-
-    // For text in memory: the offset just after the last token returned, and whether only white
-    // space is left.
-    std::size_t Position() const { return m_pos; }
-    bool AtEnd()
-    {
-        while (m_pos < m_view.size() && IsSpace(m_view[m_pos]))
-            ++m_pos;
-        return m_pos == m_view.size();
-    }
-
-private:
     static constexpr std::size_t kChunk = 1 << 16;
     // No valid token comes near this; a longer run of non-blank bytes is returned in pieces.
     static constexpr std::size_t kMaxTokenLength = 1 << 16;
 
+    // Blank, TAB, line feed, vertical tab, form feed, carriage return: ' ' and '\t'..'\r'.
     static bool IsSpace(char c)
     {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        return c == ' ' || (c >= '\t' && c <= '\r');
     }
 
     // Drops what has been consumed, appends the next chunk; false when nothing more was read.
@@ -437,6 +456,8 @@ private:
         if (token.empty())
             return Fail("expected an integer, but the file ends here");
         const std::string_view digits = WithoutPlus(token);
+        if (SmallInt(digits, value))
+            return true;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size())
             return Fail("expected an integer, found " + Quoted(token));
@@ -528,6 +549,25 @@ private:
         m_member = -1;
         m_item = nullptr;
         m_isCount = false;
+    }
+
+    // Nearly every integer of a file is a few digits: read them directly. False for anything else
+    // (then from_chars decides), including more than nine digits, which might not fit an int.
+    static bool SmallInt(std::string_view token, int& value)
+    {
+        const bool negative = !token.empty() && token[0] == '-';
+        const std::size_t digits = token.size() - (negative ? 1 : 0);
+        if (digits == 0 || digits > 9)
+            return false;
+        int v = 0;
+        for (std::size_t i = negative ? 1 : 0; i < token.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(token[i]) - unsigned{'0'};
+            if (digit > 9)
+                return false;
+            v = v * 10 + static_cast<int>(digit);
+        }
+        value = negative ? -v : v;
+        return true;
     }
 
     static std::string_view WithoutPlus(std::string_view token)

@@ -399,7 +399,8 @@ TEST_F(FormViewTest, CalculateRiskRefusesImpossibleValuesWithTheirRange)
     } rows[] = {
         {"her age -20", [this] { Type(kFieldWomanAge, "-20"); },
          "Her risks cannot be calculated: Woman's age is -20, outside its valid range: 1 to 110 years."},
-        {"her age 340", [this] { Type(kFieldWomanAge, "340"); }, "Woman's age is 340, outside its valid range: 1 to 110"},
+        {"her age 340", [this] { Type(kFieldWomanAge, "340"); },
+         "Woman's age is 340, outside its valid range: 1 to 110"},
         {"a new patient's age 0", [this] { Type(kFieldWomanAge, "0"); }, "Woman's age is 0, outside its valid range"},
         {"menopause at 442",
          [this] {

@@ -82,6 +82,19 @@ TEST_F(CliTest, BatchWritesOneLinePerPatientInOrder)
     EXPECT_EQ(Read(patients), FormatPatientFile(records));
 }
 
+// The risk file of the example, as recorded: faster code must not change a byte of it.
+TEST_F(CliTest, BatchOfTheExampleIsTheRecordedFile)
+{
+    const std::string expected = Read(std::string(CORVANE_TEST_DATA) + "/families-risks.txt");
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 8);
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        const CliRun run = RunWith({"batch", kExample, "--jobs", jobs});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+    }
+}
+
 TEST_F(CliTest, BatchIsTheSameWhateverTheJobs)
 {
     std::vector<PatientRecord> records;

@@ -1,11 +1,17 @@
 #include "evaluation/BatchRiskFile.h"
 
 #include "FamilyTestData.h"
+#include "evaluation/PatientRiskRow.h"
 #include "evaluation/RiskModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -246,4 +252,50 @@ TEST(BatchRiskFile, FailedWriteIsReported)
         WriteRiskFileParallel(source, Model().incidence, Model().params, Model().pen, out, options);
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.written, 0);
+}
+
+TEST(BatchRiskFile, NumbersAreWrittenAsPrintfWritesThem)
+{
+    const auto printfText = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.5g", value);
+        return std::string(text);
+    };
+    const auto ours = [](double value) {
+        std::string text;
+        AppendRiskFileNumber(text, value);
+        return text;
+    };
+    std::vector<double> values{
+        0.0, -0.0, 1.0, 0.5, 1e-5, 0.0001, 1e5, 123456, 99999.5, 999995, 12345.5, 0.000123455, 0.0234565,
+        // Rounding to five digits carries into a new digit, here and at the switch to exponents.
+        9.99995, 9.999949999999999, 0.0000999995, 0.000099999499999, 9.99995e-5, 99999.4999, 99999.5000001,
+        std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), 1.5e-308, 1e300, -2.5e-7};
+    // What the model writes: every risk and probability of the varied families at many ages.
+    GeneticParameters params = Model().params;
+    for (const Family& family : VariedFamilies())
+        for (int age = 5; age <= 95; age += 3)
+            for (int ashkenazi = 0; ashkenazi < 2; ++ashkenazi) {
+                PatientRecord r = family.build();
+                r.age = age;
+                r.ashkenazi = ashkenazi;
+                const PatientRiskRow row = EvaluateRiskRow(r, Model().incidence, params, Model().pen);
+                values.insert(values.end(), {row.risk10, row.risk10Population, row.lifetimeRisk,
+                                             row.lifetimeRiskPopulation, row.brca1, row.brca2});
+            }
+    // Any bits at all, and decimal rounding edges k / 10^n nudged by an ulp either way.
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(std::bit_cast<double>(random()));
+        const double edge = static_cast<double>(random() % 2000000) / std::pow(10.0, static_cast<int>(random() % 24));
+        values.insert(values.end(), {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300)});
+    }
+    int mismatches = 0;
+    for (const double value : values)
+        if (ours(value) != printfText(value) && ++mismatches <= 10)
+            ADD_FAILURE() << std::hexfloat << value << ": " << ours(value) << " instead of " << printfText(value);
+    EXPECT_EQ(mismatches, 0) << "of " << values.size();
 }

@@ -317,3 +317,52 @@ TEST(PatientRiskRow, SameBitsAsEvaluatePatient)
         EXPECT_EQ(forRow, forResults);
     }
 }
+
+// Workers wait for their turn to take a block's records; a run that stops early must release
+// them all, from whichever worker stops it.
+TEST(PatientFileBatchSource, StopsCleanlyWhereverTheRunEnds)
+{
+    std::vector<PatientRecord> records;
+    for (int round = 0; round < 10; ++round)
+        for (const PatientRecord& r : Patients())
+            records.push_back(r);
+    const std::string text = FormatPatientFile(records);
+    enum class Fault { Cancel, ConsumerFails, EvaluatorThrows };
+    for (const Fault fault : {Fault::Cancel, Fault::ConsumerFails, Fault::EvaluatorThrows})
+        for (const int jobs : {1, 2, 4}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(fault) << ", " << jobs << " jobs");
+            std::istringstream in(text);
+            PatientFileBatchSource source(in, 600);
+            ASSERT_FALSE(source.ReadHeader());
+            std::stop_source stop;
+            PatientBatchOptions options;
+            options.jobs = jobs;
+            options.stop = stop.get_token();
+            const int failAt = 77;
+            int delivered = 0;
+            const PatientBatchOutcome outcome = RunPatientBatch<int>(
+                source, WorkerModel(Model()), options,
+                [&](PatientRecord&, int position, WorkerModel&, int& result) {
+                    if (fault == Fault::EvaluatorThrows && position == failAt)
+                        throw std::runtime_error("boom");
+                    result = position;
+                },
+                [&](int firstPosition, std::span<int> results) -> std::optional<std::string> {
+                    const int last = firstPosition + static_cast<int>(results.size()) - 1;
+                    if (fault == Fault::ConsumerFails && last >= failAt)
+                        return "disk full";
+                    delivered = last;
+                    if (fault == Fault::Cancel && last >= failAt)
+                        stop.request_stop();
+                    return std::nullopt;
+                });
+            EXPECT_EQ(outcome.delivered, delivered);
+            EXPECT_EQ(outcome.cancelled, fault == Fault::Cancel);
+            EXPECT_EQ(outcome.error.has_value(), fault != Fault::Cancel);
+            if (fault == Fault::Cancel)
+                EXPECT_GE(delivered, failAt);
+            else
+                EXPECT_LT(delivered, failAt);
+            EXPECT_LT(delivered, 300);
+        }
+}
