@@ -13,7 +13,8 @@ werror=OFF
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=$werror
+# The Python module asked for outright, so that its tests (python.pytest) cannot drop out unseen.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_PYTHON=ON -DCORVANE_WERROR=$werror
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -24,7 +25,10 @@ echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
+# Without the Python module: an instrumented extension needs the sanitizer runtimes preloaded
+# into python3, whose own allocations at exit LeakSanitizer would report; the C++ it calls (reader,
+# batch engine, evaluation) is tested under the sanitizers by the GoogleTest suites.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF \
-  -DCORVANE_WERROR=$werror
+  -DCORVANE_PYTHON=OFF -DCORVANE_WERROR=$werror
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"

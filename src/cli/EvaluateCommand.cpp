@@ -1,14 +1,13 @@
 #include "cli/Commands.h"
 
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/EvaluationJson.h"
 #include "evaluation/ModelInputRanges.h"
 #include "evaluation/RiskModel.h"
-#include "evaluation/Version.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
@@ -34,61 +33,6 @@ std::string ShownId(const std::string& id)
 bool IdMatches(const PatientRecord& record, const std::string& id)
 {
     return record.id == id || (id == "*" && record.id.empty());
-}
-
-nlohmann::ordered_json ResultsJson(const PatientRecord& record, int position, const RiskResults& r)
-{
-    using Json = nlohmann::ordered_json;
-    Json chart;
-    chart["startAge"] = r.startAge;
-    chart["step"] = r.step;
-    chart["intervals"] = r.intervals;
-    Json ages = Json::array(), personal = Json::array(), population = Json::array();
-    for (int i = 0; i <= r.intervals; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        ages.push_back(r.startAge + i * r.step);
-        personal.push_back(r.curve.personal[index]);
-        population.push_back(r.curve.population[index]);
-    }
-    chart["ages"] = ages;
-    chart["personal"] = personal;
-    chart["population"] = population;
-
-    Json posterior = Json::array();
-    for (const auto& row : r.posterior)
-        posterior.push_back(Json::array({row[0], row[1], row[2]}));
-
-    Json j;
-    j["id"] = record.id;
-    j["patient"] = position;
-    j["age"] = record.age;
-    j["risk10"] = r.risk10Value;
-    j["risk10Population"] = r.risk10PopulationValue;
-    j["lifetimeRisk"] = r.lifetimeRiskValue;
-    j["lifetimeRiskPopulation"] = r.lifetimeRiskPopulationValue;
-    j["noBrca"] = r.noBrcaValue;
-    j["brca1"] = r.brca1Value;
-    j["brca2"] = r.brca2Value;
-    j["noBrcaPopulation"] = r.noBrcaPopulationValue;
-    j["brca1Population"] = r.brca1PopulationValue;
-    j["brca2Population"] = r.brca2PopulationValue;
-    j["texts"] = {
-        {"risk10", r.risk10},
-        {"risk10Population", r.risk10Population},
-        {"lifetimeRisk", r.lifetimeRisk},
-        {"lifetimeRiskPopulation", r.lifetimeRiskPopulation},
-        {"noBrca", r.noBrca},
-        {"brca1", r.brca1},
-        {"brca2", r.brca2},
-        {"noBrcaPopulation", r.noBrcaPopulation},
-        {"brca1Population", r.brca1Population},
-        {"brca2Population", r.brca2Population},
-    };
-    j["horizon"] = r.horizon;
-    j["chart"] = chart;
-    j["posterior"] = posterior;
-    j["version"] = CorvaneVersion();
-    return j;
 }
 
 void WriteTable(std::ostream& out, const PatientRecord& record, int position, int count, const RiskResults& r)
@@ -167,7 +111,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
         return 1;
     }
     if (options.json)
-        context.out << ResultsJson(chosen, position, results).dump(2) << "\n";
+        context.out << EvaluationJson(chosen, position, results).dump(2) << "\n";
     else
         WriteTable(context.out, chosen, position, reader.Count(), results);
     return 0;

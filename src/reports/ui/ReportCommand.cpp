@@ -48,7 +48,7 @@ bool IsReportCommand(int argc, const char* const* argv)
     return false;
 }
 
-int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate, std::ostream& out,
+int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate, std::ostream& out,
                      std::ostream& err)
 {
     CLI::App app{"corvane --report: writes one patient's risk report as a PDF"};
@@ -129,7 +129,7 @@ int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& 
     return 0;
 }
 
-int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate)
+int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate)
 {
     return RunReportCommand(argc, argv, evaluate, std::cout, std::cerr);
 }

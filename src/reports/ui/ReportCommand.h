@@ -19,7 +19,7 @@ struct FormValues;
 // Evaluates one record as "Calculate Risk" does into results; may change the record as the
 // evaluation does. Returns "" on success, else the sentence that says why she cannot be
 // evaluated (for example inconsistent genetic test results); no report is written then.
-using PatientEvaluator = std::function<std::string(PatientRecord&, RiskResults&)>;
+using ReportEvaluator = std::function<std::string(PatientRecord&, RiskResults&)>;
 
 // True when the arguments ask for a report (one of them is "--report" or starts "--report=").
 bool IsReportCommand(int argc, const char* const* argv);
@@ -29,10 +29,10 @@ bool IsReportCommand(int argc, const char* const* argv);
 // naming the file and the patient, on err. Returns 0 on success, 1 when the patient file is
 // refused, N is outside the file, she cannot be evaluated or the PDF cannot be written, 2 on bad
 // usage.
-int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate, std::ostream& out,
+int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate, std::ostream& out,
                      std::ostream& err);
 // The same on the standard streams.
-int RunReportCommand(int argc, const char* const* argv, const PatientEvaluator& evaluate);
+int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate);
 
 // The summary's form part from the form's values: menarche, parity and first child, menopause
 // status and age, units, and the imperial height and weight as shown.

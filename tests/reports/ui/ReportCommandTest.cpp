@@ -36,7 +36,7 @@ protected:
     std::string m_patients = CORVANE_SOURCE_DIR "/examples/families.txt";
     std::vector<std::string> m_evaluated;
     std::string m_failure; // what the evaluator answers; "" evaluates
-    PatientEvaluator m_evaluate = [this](PatientRecord& record, RiskResults& results) {
+    ReportEvaluator m_evaluate = [this](PatientRecord& record, RiskResults& results) {
         m_evaluated.push_back(record.id);
         results = EvaluatedResults(record.age);
         return m_failure;

@@ -1,0 +1,142 @@
+#include "evaluation/RiskTable.h"
+
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/PatientBatch.h"
+#include "evaluation/PatientRiskRow.h"
+#include "evaluation/RiskModel.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const RiskModel& Model()
+{
+    static const RiskModel model;
+    return model;
+}
+
+struct Row {
+    PatientRiskRow figures;
+    std::string id;
+    std::string problem; // why she cannot be evaluated
+};
+
+// Passes a source through, keeping its failure apart from the run's other ones.
+class WatchedSource : public PatientBatchSource {
+public:
+    explicit WatchedSource(PatientBatchSource& source) : m_source(source) {}
+    bool Claim(int sequence, PatientChunk& chunk) override { return m_source.Claim(sequence, chunk); }
+    std::optional<std::string> Fill(PatientChunk& chunk) override
+    {
+        std::optional<std::string> error = m_source.Fill(chunk);
+        if (error) {
+            std::lock_guard lock(m_mutex);
+            if (!m_error)
+                m_error = error;
+        }
+        return error;
+    }
+    void Abandon() override { m_source.Abandon(); }
+    std::optional<std::string> Error()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    PatientBatchSource& m_source;
+    std::mutex m_mutex;
+    std::optional<std::string> m_error;
+};
+
+void Reserve(RiskTable& table, std::size_t rows)
+{
+    for (auto* column : {&table.position, &table.age})
+        column->reserve(rows);
+    for (auto* column : {&table.risk10, &table.risk10Population, &table.lifetimeRisk, &table.lifetimeRiskPopulation,
+                         &table.brca1, &table.brca2})
+        column->reserve(rows);
+    table.id.reserve(rows);
+    table.status.reserve(rows);
+}
+
+RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl& control, std::size_t expectedRows)
+{
+    WatchedSource watched(source);
+    RiskTableOutcome outcome;
+    RiskTable& table = outcome.table;
+    Reserve(table, expectedRows);
+    const std::string ok = "ok";
+
+    PatientBatchOptions options;
+    options.jobs = std::max(1, jobs);
+    options.progress = control.progress;
+    options.stop = control.stop;
+    const PatientBatchOutcome run = RunPatientBatch<Row>(
+        watched, WorkerModel(Model()), options,
+        [](PatientRecord& record, int, WorkerModel& model, Row& row) {
+            row.id = record.id.empty() ? std::string("*") : record.id;
+            row.figures = EvaluateRiskRow(record, model.incidence, model.params, model.pen);
+            if (row.figures.status != PosteriorStatus::Ok)
+                row.problem = EvaluationProblemText(row.figures.status, record);
+        },
+        [&](int firstPosition, std::span<Row> rows) -> std::optional<std::string> {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                PatientRiskRow& f = rows[i].figures;
+                if (f.status != PosteriorStatus::Ok)
+                    f.risk10Population = f.lifetimeRiskPopulation = std::numeric_limits<double>::quiet_NaN();
+                table.position.push_back(firstPosition + static_cast<std::int64_t>(i));
+                table.id.push_back(std::move(rows[i].id));
+                table.age.push_back(f.age);
+                table.risk10.push_back(f.risk10);
+                table.risk10Population.push_back(f.risk10Population);
+                table.lifetimeRisk.push_back(f.lifetimeRisk);
+                table.lifetimeRiskPopulation.push_back(f.lifetimeRiskPopulation);
+                table.brca1.push_back(f.brca1);
+                table.brca2.push_back(f.brca2);
+                table.status.push_back(f.status == PosteriorStatus::Ok ? ok : std::move(rows[i].problem));
+            }
+            return std::nullopt;
+        });
+    outcome.cancelled = run.cancelled;
+    outcome.sourceError = watched.Error();
+    if (run.error && run.error != outcome.sourceError)
+        outcome.error = run.error;
+    return outcome;
+}
+
+} // namespace
+
+int DefaultRiskJobs()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 256u));
+}
+
+RiskTableOutcome EvaluateRiskTable(std::vector<PatientRecord>& records, int jobs, const RiskRunControl& control)
+{
+    PatientListBatchSource source(records);
+    return Run(source, jobs, control, records.size());
+}
+
+RiskFileEvaluation::RiskFileEvaluation(std::istream& in) : m_source(std::make_unique<PatientFileBatchSource>(in)) {}
+
+RiskFileEvaluation::~RiskFileEvaluation() = default;
+
+std::optional<std::string> RiskFileEvaluation::ReadHeader()
+{
+    return m_source->ReadHeader();
+}
+
+int RiskFileEvaluation::Count() const
+{
+    return m_source->Count();
+}
+
+RiskTableOutcome RiskFileEvaluation::Run(int jobs, const RiskRunControl& control)
+{
+    return ::Run(*m_source, jobs, control, static_cast<std::size_t>(std::max(0, Count())));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "patients/PatientRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+// The results of many patients as columns, one row per patient in list order: what the Python
+// module turns into a data frame. Rows come from EvaluateRiskRow through the parallel batch
+// engine (evaluation/PatientBatch.h), so the figures equal the risk file's to the last bit
+// whatever the number of jobs.
+struct RiskTable {
+    std::vector<std::int64_t> position; // 1-based place in the list
+    std::vector<std::string> id;        // "*" when empty
+    std::vector<std::int64_t> age;      // years
+    // Fractions from 0 to 1; all NaN for a woman who cannot be evaluated, as in the risk file.
+    std::vector<double> risk10, risk10Population, lifetimeRisk, lifetimeRiskPopulation, brca1, brca2;
+    std::vector<std::string> status;    // "ok", or why she cannot be evaluated (EvaluationProblemText)
+
+    std::size_t Rows() const { return position.size(); }
+};
+
+// How a caller follows and stops a run: progress gets the number of patients done so far, in
+// order, from a worker thread, every few hundred patients or a tenth of a second; a stop request
+// ends the run early.
+struct RiskRunControl {
+    std::function<void(int done)> progress;
+    std::stop_token stop;
+};
+
+struct RiskTableOutcome {
+    RiskTable table;                        // the rows done (all of them on success)
+    std::optional<std::string> sourceError; // the patient file's reader refused a record (its message)
+    std::optional<std::string> error;       // any other failure
+    bool cancelled = false;                 // stopped by the stop request
+};
+
+// Every core, at most 256.
+int DefaultRiskJobs();
+
+// Evaluates a list in memory with `jobs` workers (at least 1). The records are the model's to
+// change (a perimenopausal woman's age at menopause becomes her age).
+RiskTableOutcome EvaluateRiskTable(std::vector<PatientRecord>& records, int jobs, const RiskRunControl& control);
+
+class PatientFileBatchSource;
+
+// Evaluates a patient file read from a stream, in bounded memory whatever its size: the same
+// reading, with the same checks and messages, as the risk file's batch.
+//
+//   RiskFileEvaluation evaluation(stream);
+//   if (auto error = evaluation.ReadHeader()) ...;   // kBadPatientCountMessage
+//   RiskTableOutcome outcome = evaluation.Run(jobs, control);
+class RiskFileEvaluation {
+public:
+    explicit RiskFileEvaluation(std::istream& in);
+    ~RiskFileEvaluation();
+    RiskFileEvaluation(const RiskFileEvaluation&) = delete;
+    RiskFileEvaluation& operator=(const RiskFileEvaluation&) = delete;
+
+    std::optional<std::string> ReadHeader();
+    int Count() const; // patients announced by the header
+    // On a refused record: the rows before it and sourceError.
+    RiskTableOutcome Run(int jobs, const RiskRunControl& control);
+
+private:
+    std::unique_ptr<PatientFileBatchSource> m_source;
+};

@@ -1,0 +1,592 @@
+// corvane._corvane: the C++ half of the Python package `corvane`. The public functions, their
+// documentation and the exceptions are in corvane/__init__.py; these return plain values and
+// describe failures as dicts, which the Python half turns into exceptions.
+#include "PatientTables.h"
+
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/EvaluationJson.h"
+#include "evaluation/RiskModel.h"
+#include "evaluation/RiskTable.h"
+#include "evaluation/Version.h"
+#include "patients/AtomicFile.h"
+#include "patients/PatientFileFormat.h"
+#include "patients/PatientFileIO.h"
+#include "patients/PatientFileMessage.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace py = pybind11;
+
+namespace {
+
+// One woman as Python sees her: her record and her place in the file she came from (0 when
+// she came from elsewhere).
+struct Patient {
+    PatientRecord record;
+    int position = 0;
+};
+
+// ---- Failures as dicts --------------------------------------------------------------------
+
+// Why path cannot be opened for reading, as an errno value.
+int OpenErrno(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat info {};
+    const int error = ::fstat(fd, &info) != 0 ? errno : (S_ISDIR(info.st_mode) ? EISDIR : EIO);
+    ::close(fd);
+    return error;
+}
+
+py::dict OpenFailure(const std::string& path)
+{
+    py::dict failure;
+    failure["kind"] = "open";
+    failure["errno"] = OpenErrno(path);
+    return failure;
+}
+
+py::object OrNone(int value)
+{
+    return value > 0 ? py::object(py::int_(value)) : py::object(py::none());
+}
+
+py::object OrNone(const std::string& value)
+{
+    return value.empty() ? py::object(py::none()) : py::object(py::str(value));
+}
+
+// The reader's message with the place it names taken apart.
+py::dict RefusedFile(const std::string& message)
+{
+    const PatientFilePlace place = PlaceOfPatientFileMessage(message);
+    py::dict failure;
+    failure["kind"] = "refused";
+    failure["message"] = message;
+    failure["record"] = OrNone(place.record);
+    failure["id"] = place.id ? py::object(py::str(*place.id)) : py::object(py::none());
+    failure["field"] = OrNone(place.field);
+    failure["group"] = OrNone(place.group);
+    failure["member"] = OrNone(place.member);
+    failure["item"] = OrNone(place.item);
+    failure["count"] = place.count;
+    failure["problem"] = place.problem;
+    return failure;
+}
+
+py::dict TableFailure(const TableProblem& problem)
+{
+    py::dict failure;
+    failure["kind"] = "table";
+    failure["table"] = problem.relatives ? "relatives" : "women";
+    failure["row"] = problem.row;
+    failure["column"] = problem.column;
+    failure["message"] = problem.message;
+    failure["other_row"] = problem.otherRow ? py::object(py::int_(*problem.otherRow)) : py::object(py::none());
+    return failure;
+}
+
+// A failure of a run that is not about the patient file's content.
+py::dict RunFailure(const std::string& message)
+{
+    py::dict failure;
+    failure["kind"] = "run";
+    failure["message"] = message;
+    return failure;
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+py::object FromJson(const nlohmann::ordered_json& value)
+{
+    switch (value.type()) {
+    case nlohmann::ordered_json::value_t::object: {
+        py::dict dict;
+        for (const auto& [key, item] : value.items())
+            dict[py::str(key)] = FromJson(item);
+        return dict;
+    }
+    case nlohmann::ordered_json::value_t::array: {
+        py::list list;
+        for (const auto& item : value)
+            list.append(FromJson(item));
+        return list;
+    }
+    case nlohmann::ordered_json::value_t::string:
+        return py::str(value.get<std::string>());
+    case nlohmann::ordered_json::value_t::boolean:
+        return py::bool_(value.get<bool>());
+    case nlohmann::ordered_json::value_t::number_integer:
+        return py::int_(value.get<std::int64_t>());
+    case nlohmann::ordered_json::value_t::number_unsigned:
+        return py::int_(value.get<std::uint64_t>());
+    case nlohmann::ordered_json::value_t::number_float:
+        return py::float_(value.get<double>());
+    default:
+        return py::none();
+    }
+}
+
+template <class T>
+py::array_t<T> ArrayOf(const std::vector<T>& values)
+{
+    py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
+    if (!values.empty())
+        std::memcpy(array.mutable_data(), values.data(), values.size() * sizeof(T));
+    return array;
+}
+
+// The columns of a results table, in their order.
+py::dict RiskColumns(const RiskTable& table)
+{
+    py::dict columns;
+    columns["position"] = ArrayOf(table.position);
+    py::list ids;
+    for (const std::string& id : table.id)
+        ids.append(py::str(id));
+    columns["id"] = ids;
+    columns["age"] = ArrayOf(table.age);
+    columns["risk10"] = ArrayOf(table.risk10);
+    columns["risk10_population"] = ArrayOf(table.risk10Population);
+    columns["lifetime_risk"] = ArrayOf(table.lifetimeRisk);
+    columns["lifetime_risk_population"] = ArrayOf(table.lifetimeRiskPopulation);
+    columns["brca1"] = ArrayOf(table.brca1);
+    columns["brca2"] = ArrayOf(table.brca2);
+    // One Python string for each distinct status.
+    std::map<std::string, py::str> texts;
+    py::list status;
+    for (const std::string& text : table.status) {
+        auto found = texts.find(text);
+        if (found == texts.end())
+            found = texts.emplace(text, py::str(text)).first;
+        status.append(found->second);
+    }
+    columns["status"] = status;
+    return columns;
+}
+
+// ---- Runs with progress and interruption --------------------------------------------------
+
+// A run on a thread of its own, so that the calling thread stays free to report progress and
+// to notice Ctrl-C, which Python delivers to the main thread only.
+class WatchedRun {
+public:
+    explicit WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run)
+    {
+        RiskRunControl control;
+        control.progress = [this](int done) { m_done = done; };
+        control.stop = m_stop.get_token();
+        m_thread = std::thread([this, run = std::move(run), control] {
+            RiskTableOutcome outcome;
+            try {
+                outcome = run(control);
+            } catch (const std::exception& e) {
+                outcome.error = std::string("Could not evaluate the patients: ") + e.what();
+            }
+            std::lock_guard lock(m_mutex);
+            m_outcome = std::move(outcome);
+            m_finished = true;
+            m_changed.notify_all();
+        });
+    }
+    ~WatchedRun()
+    {
+        if (m_thread.joinable()) {
+            m_stop.request_stop();
+            m_thread.join();
+        }
+    }
+    WatchedRun(const WatchedRun&) = delete;
+    WatchedRun& operator=(const WatchedRun&) = delete;
+
+    // True once the run has ended; waits at most timeout for it.
+    bool WaitFor(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [this] { return m_finished; });
+    }
+    int Done() const { return m_done; }
+    void Cancel() { m_stop.request_stop(); }
+    RiskTableOutcome Finish()
+    {
+        m_thread.join();
+        return std::move(m_outcome);
+    }
+
+private:
+    std::stop_source m_stop;
+    std::atomic<int> m_done{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_finished = false;
+    RiskTableOutcome m_outcome;
+    std::thread m_thread;
+};
+
+// Runs a table evaluation without the GIL while this thread, taking the GIL between waits,
+// calls progress(done, total) and lets Ctrl-C (KeyboardInterrupt) or an exception raised by
+// progress stop the run; that exception is then raised here.
+RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run, int total,
+                            const py::object& progress)
+{
+    bool pythonError = false;
+    RiskTableOutcome outcome;
+    {
+        py::gil_scoped_release release;
+        WatchedRun watched(std::move(run));
+        for (;;) {
+            const bool finished = watched.WaitFor(std::chrono::milliseconds(100));
+            {
+                py::gil_scoped_acquire acquire;
+                if (!pythonError && PyErr_CheckSignals() != 0)
+                    pythonError = true;
+                if (!pythonError && !progress.is_none()) {
+                    try {
+                        progress(watched.Done(), total);
+                    } catch (py::error_already_set& e) {
+                        e.restore();
+                        pythonError = true;
+                    }
+                }
+            }
+            if (pythonError)
+                watched.Cancel();
+            if (finished)
+                break;
+        }
+        outcome = watched.Finish();
+    }
+    if (pythonError)
+        throw py::error_already_set();
+    return outcome;
+}
+
+int Jobs(int jobs)
+{
+    return jobs > 0 ? jobs : DefaultRiskJobs();
+}
+
+// ---- Functions ----------------------------------------------------------------------------
+
+py::tuple ReadPatients(const std::string& path)
+{
+    std::string text;
+    std::optional<std::string> openError;
+    PatientFileReadResult read;
+    {
+        py::gil_scoped_release release;
+        openError = ReadWholeFile(path, text);
+        if (!openError)
+            read = ReadPatientFile(text);
+    }
+    if (openError)
+        return py::make_tuple(py::none(), OpenFailure(path));
+    if (!read.Ok())
+        return py::make_tuple(py::none(), RefusedFile(read.error));
+    py::list patients;
+    for (std::size_t i = 0; i < read.records.size(); ++i)
+        patients.append(Patient{std::move(read.records[i]), static_cast<int>(i) + 1});
+    return py::make_tuple(patients, py::none());
+}
+
+// nullopt, or the message naming path and the reason. The GIL stays held: the patients are
+// Python's objects, which another thread could change meanwhile.
+std::optional<std::string> WritePatients(const std::string& path, const std::vector<const Patient*>& patients)
+{
+    if (patients.empty() || patients.size() > static_cast<std::size_t>(kMaxPatients))
+        throw py::value_error("a patient file holds 1 to " + std::to_string(kMaxPatients) + " patients, not "
+                              + std::to_string(patients.size()));
+    return WriteFileAtomically(path, [&patients](std::ostream& out) {
+        std::string buffer;
+        AppendPatientFileHeader(buffer, patients.size());
+        for (const Patient* patient : patients) {
+            AppendPatientRecord(buffer, patient->record);
+            buffer += '\n';
+            if (buffer.size() >= (1u << 16)) {
+                out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                buffer.clear();
+            }
+        }
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    });
+}
+
+py::tuple Evaluate(const Patient& patient)
+{
+    static const RiskModel model;
+    PatientRecord record = patient.record;
+    GeneticParameters params = model.params;
+    RiskResults results;
+    const PosteriorStatus status = EvaluatePatient(record, model.incidence, params, model.pen, results);
+    if (status != PosteriorStatus::Ok)
+        return py::make_tuple(py::none(), EvaluationProblemText(status, record));
+    return py::make_tuple(FromJson(EvaluationJson(patient.record, patient.position, results)), py::none());
+}
+
+py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& progress)
+{
+    std::ifstream in;
+    if (OpenInputFile(path, in))
+        return py::make_tuple(py::none(), OpenFailure(path));
+    RiskFileEvaluation evaluation(in);
+    if (auto error = evaluation.ReadHeader())
+        return py::make_tuple(py::none(), RefusedFile(*error));
+    const RiskTableOutcome outcome = RunWatched(
+        [&](const RiskRunControl& control) { return evaluation.Run(Jobs(jobs), control); }, evaluation.Count(),
+        progress);
+    if (outcome.sourceError)
+        return py::make_tuple(py::none(), RefusedFile(*outcome.sourceError));
+    if (outcome.error)
+        return py::make_tuple(py::none(), RunFailure(*outcome.error));
+    return py::make_tuple(RiskColumns(outcome.table), py::none());
+}
+
+std::vector<double> DoubleColumn(const py::array_t<double, py::array::c_style | py::array::forcecast>& array,
+                                 std::size_t rows, const char* name)
+{
+    if (array.ndim() != 1 || static_cast<std::size_t>(array.size()) != rows)
+        throw py::value_error(std::string("column '") + name + "' has the wrong length");
+    return std::vector<double>(array.data(), array.data() + rows);
+}
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// Takes the columns given by the Python half (already numbers, NaN for blanks) into records.
+std::optional<TableProblem> RecordsOf(const std::vector<std::string>& ids, const std::vector<DoubleArray>& personal,
+                                      const std::vector<DoubleArray>& relatives, std::vector<PatientRecord>& records)
+{
+    if (personal.size() != kPersonalColumns.size() || relatives.size() != 4 + kRelativeColumns.size())
+        throw py::value_error("wrong number of columns");
+    WomenColumns women;
+    women.id = ids;
+    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c)
+        women.personal[c] = DoubleColumn(personal[c], ids.size(), kPersonalColumns[c].name);
+    RelativesColumns rows;
+    const auto count = static_cast<std::size_t>(relatives[0].size());
+    rows.woman = DoubleColumn(relatives[0], count, "woman");
+    rows.relation = DoubleColumn(relatives[1], count, "relation");
+    rows.group = DoubleColumn(relatives[2], count, "group");
+    rows.member = DoubleColumn(relatives[3], count, "member");
+    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item)
+        rows.items[item] = DoubleColumn(relatives[4 + item], count, kRelativeColumns[item]);
+    py::gil_scoped_release release;
+    return RecordsFromTables(women, rows, records);
+}
+
+py::tuple PatientsFromTables(const std::vector<std::string>& ids, const std::vector<DoubleArray>& personal,
+                             const std::vector<DoubleArray>& relatives)
+{
+    std::vector<PatientRecord> records;
+    if (auto problem = RecordsOf(ids, personal, relatives, records))
+        return py::make_tuple(py::none(), TableFailure(*problem));
+    py::list patients;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        patients.append(Patient{std::move(records[i]), static_cast<int>(i) + 1});
+    return py::make_tuple(patients, py::none());
+}
+
+py::tuple EvaluateTables(const std::vector<std::string>& ids, const std::vector<DoubleArray>& personal,
+                         const std::vector<DoubleArray>& relatives, int jobs, const py::object& progress)
+{
+    std::vector<PatientRecord> records;
+    if (auto problem = RecordsOf(ids, personal, relatives, records))
+        return py::make_tuple(py::none(), TableFailure(*problem));
+    const RiskTableOutcome outcome = RunWatched(
+        [&](const RiskRunControl& control) { return EvaluateRiskTable(records, Jobs(jobs), control); },
+        static_cast<int>(records.size()), progress);
+    if (outcome.error)
+        return py::make_tuple(py::none(), RunFailure(*outcome.error));
+    return py::make_tuple(RiskColumns(outcome.table), py::none());
+}
+
+py::tuple TablesOf(const std::vector<const Patient*>& patients)
+{
+    std::vector<const PatientRecord*> records;
+    records.reserve(patients.size());
+    for (const Patient* patient : patients)
+        records.push_back(&patient->record);
+    WomenColumns women;
+    RelativesColumns relatives;
+    TablesFromRecords(records, women, relatives);
+
+    py::dict womenColumns;
+    py::list ids;
+    for (const std::string& id : women.id)
+        ids.append(py::str(id));
+    womenColumns["id"] = ids;
+    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c)
+        womenColumns[kPersonalColumns[c].name] = ArrayOf(women.personal[c]);
+    py::dict relativeColumns;
+    relativeColumns["woman"] = ArrayOf(relatives.woman);
+    py::list relations;
+    for (const double relation : relatives.relation)
+        relations.append(py::str(kRelations[static_cast<std::size_t>(relation)].name));
+    relativeColumns["relation"] = relations;
+    relativeColumns["group"] = ArrayOf(relatives.group);
+    relativeColumns["member"] = ArrayOf(relatives.member);
+    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item)
+        relativeColumns[kRelativeColumns[item]] = ArrayOf(relatives.items[item]);
+    return py::make_tuple(womenColumns, relativeColumns);
+}
+
+// ---- Patient ------------------------------------------------------------------------------
+
+const PersonalColumn* FindColumn(const std::string& name)
+{
+    for (const PersonalColumn& column : kPersonalColumns)
+        if (name == column.name)
+            return &column;
+    return nullptr;
+}
+
+void SetField(Patient& patient, const PersonalColumn& column, const py::handle& value)
+{
+    if (py::isinstance<py::bool_>(value) && column.kind != ColumnKind::Flag)
+        throw py::type_error(std::string(column.name) + " takes a number, not True or False");
+    double number = 0.0;
+    try {
+        number = value.cast<double>();
+    } catch (const py::cast_error&) {
+        throw py::type_error(std::string(column.name) + " takes a number, found "
+                             + py::repr(value).cast<std::string>());
+    }
+    const bool whole = std::isfinite(number) && number == std::floor(number) && number >= -2147483648.0
+        && number <= 2147483647.0;
+    if (!std::isfinite(number) || (column.kind != ColumnKind::Number && !whole))
+        throw py::value_error(std::string(column.name)
+                              + (column.kind == ColumnKind::Number ? " takes a finite number"
+                                                                   : " takes a whole number within the range of int")
+                              + ", found " + py::repr(value).cast<std::string>());
+    column.set(patient.record, number);
+}
+
+py::object GetField(const Patient& patient, const PersonalColumn& column)
+{
+    const double value = column.get(patient.record);
+    if (column.kind == ColumnKind::Number)
+        return py::float_(value);
+    return py::int_(static_cast<int>(value));
+}
+
+std::string RecordLine(const PatientRecord& record)
+{
+    std::string line;
+    AppendPatientRecord(line, record);
+    return line;
+}
+
+} // namespace
+
+PYBIND11_MODULE(_corvane, m)
+{
+    m.doc() = "The C++ half of the corvane package; use the functions of corvane itself.";
+    m.attr("__version__") = CORVANE_PROJECT_VERSION;
+    m.attr("version_text") = CorvaneVersion();
+
+    py::list personal, relations, items;
+    for (const PersonalColumn& column : kPersonalColumns)
+        personal.append(py::make_tuple(column.name, column.fileName,
+                                       column.kind == ColumnKind::Number ? "number"
+                                           : column.kind == ColumnKind::Flag ? "flag"
+                                                                              : "integer"));
+    for (const Relation& relation : kRelations)
+        relations.append(py::make_tuple(relation.name, relation.fileName,
+                                        relation.kind == RelationKind::Single ? "single"
+                                            : relation.kind == RelationKind::Group ? "group"
+                                                                                    : "group set"));
+    for (const char* item : kRelativeColumns)
+        items.append(item);
+    m.attr("PERSONAL_COLUMNS") = py::tuple(personal);
+    m.attr("RELATIONS") = py::tuple(relations);
+    m.attr("RELATIVE_ITEMS") = py::tuple(items);
+
+    py::class_<Patient> patient(m, "Patient", R"doc(One woman: her personal factors and her family history.
+
+Patient(**fields) makes a woman with the defaults of a new record, then sets the personal fields
+given (corvane.WOMEN_COLUMNS: id, age, age_at_menarche, ...). read_patients() gives the patients of
+a file; to_frames() shows their relatives. Unknown values are coded as in the patient file: -99 for
+"?", 0 (or -90.0 for numbers) for "u".)doc");
+    patient.def(py::init([](const py::kwargs& fields) {
+        Patient p;
+        for (const auto& [key, value] : fields) {
+            const std::string name = py::str(key);
+            if (name == "id") {
+                p.record.id = value.cast<std::string>();
+            } else if (name == "position") {
+                p.position = value.cast<int>();
+            } else if (const PersonalColumn* column = FindColumn(name)) {
+                SetField(p, *column, value);
+            } else {
+                throw py::type_error("Patient has no field '" + name + "'");
+            }
+        }
+        return p;
+    }));
+    patient.def_property(
+        "id", [](const Patient& p) { return p.record.id; },
+        [](Patient& p, const std::string& id) { p.record.id = id; }, "Her id as in the file (\"*\" for none).");
+    patient.def_readwrite("position", &Patient::position,
+                          "Her place in the file she was read from, from 1; 0 when she was made otherwise.");
+    for (const PersonalColumn& column : kPersonalColumns) {
+        const PersonalColumn* c = &column;
+        patient.def_property(
+            column.name, [c](const Patient& p) { return GetField(p, *c); },
+            [c](Patient& p, const py::object& value) { SetField(p, *c, value); },
+            (std::string("The patient file's field '") + column.fileName + "'.").c_str());
+    }
+    patient.def("__repr__", [](const Patient& p) {
+        return "<corvane.Patient " + std::to_string(p.position) + " id '" + (p.record.id.empty() ? "*" : p.record.id)
+            + "' age " + std::to_string(p.record.age) + ">";
+    });
+    patient.def("__eq__", [](const Patient& a, const py::object& b) {
+        if (!py::isinstance<Patient>(b))
+            return false;
+        const Patient& other = b.cast<const Patient&>();
+        return a.position == other.position && a.record == other.record;
+    });
+    patient.attr("__hash__") = py::none();
+    patient.def("__copy__", [](const Patient& p) { return p; });
+    patient.def("__deepcopy__", [](const Patient& p, const py::object&) { return p; });
+    // Pickled as her line of a patient file (every stored field) beside her id as it is.
+    patient.def(py::pickle(
+        [](const Patient& p) { return py::make_tuple(p.position, p.record.id, RecordLine(p.record)); },
+        [](const py::tuple& state) {
+            if (state.size() != 3)
+                throw std::runtime_error("not a pickled corvane.Patient");
+            PatientFileReadResult read = ReadPatientFile("v6\n1\n" + state[2].cast<std::string>() + "\n");
+            if (!read.Ok())
+                throw std::runtime_error("not a pickled corvane.Patient: " + read.error);
+            Patient p{std::move(read.records[0]), state[0].cast<int>()};
+            p.record.id = state[1].cast<std::string>();
+            return p;
+        }));
+
+    m.def("read_patients", &ReadPatients, py::arg("path"));
+    m.def("write_patients", &WritePatients, py::arg("path"), py::arg("patients"));
+    m.def("evaluate", &Evaluate, py::arg("patient"));
+    m.def("evaluate_file", &EvaluateFile, py::arg("path"), py::arg("jobs"), py::arg("progress"));
+    m.def("patients_from_tables", &PatientsFromTables, py::arg("ids"), py::arg("personal"), py::arg("relatives"));
+    m.def("evaluate_tables", &EvaluateTables, py::arg("ids"), py::arg("personal"), py::arg("relatives"),
+          py::arg("jobs"), py::arg("progress"));
+    m.def("tables_of", &TablesOf, py::arg("patients"));
+    m.def("default_jobs", &DefaultRiskJobs);
+}

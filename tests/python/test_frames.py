@@ -1,0 +1,120 @@
+"""Patients held in tables: the layout of evaluate_frame() and its refusals."""
+import numpy as np
+import pandas as pd
+import pytest
+
+import corvane
+
+
+@pytest.mark.parametrize("which", ["example", "generated"])
+def test_frames_of_a_file_evaluate_as_the_file(request, which):
+    path = request.getfixturevalue(which)
+    patients = corvane.read_patients(path)
+    women, relatives = corvane.to_frames(patients)
+    assert list(women.columns) == list(corvane.WOMEN_COLUMNS)
+    assert list(relatives.columns) == list(corvane.RELATIVE_COLUMNS)
+    assert corvane.patients_from_frames(women, relatives) == patients
+    pd.testing.assert_frame_equal(corvane.evaluate_frame(women, relatives, jobs=2), corvane.evaluate_file(path))
+
+
+def test_rows_in_any_order_with_other_columns_and_labels(example):
+    women, relatives = corvane.to_frames(corvane.read_patients(example))
+    expected = corvane.evaluate_frame(women, relatives)
+    labels = [f"w{i}" for i in range(len(women))]
+    women.index = labels
+    women["note"] = "kept out of the way"
+    relatives["woman"] = [labels[i] for i in relatives["woman"]]
+    relatives = relatives.sample(frac=1.0, random_state=7)
+    # Plain float columns with NaN for blanks are as good as nullable integers.
+    relatives = relatives.astype({column: "float64" for column in corvane.RELATIVE_COLUMNS[2:]})
+    frame = corvane.evaluate_frame(women, relatives)
+    assert frame.index.tolist() == labels
+    pd.testing.assert_frame_equal(frame.reset_index(drop=True), expected)
+
+
+def small_frames():
+    women, relatives = corvane.to_frames([corvane.Patient(id="A", age=45), corvane.Patient(id="B", age=50)])
+    sisters = pd.DataFrame([{"woman": 1, "relation": "sisters", "group": pd.NA, "member": m, "affected_breast": 1,
+                             "bilateral": 0, "affected_ovary": 0, "age": 40 + m, "age_at_second_breast": -99,
+                             "age_at_ovarian_cancer": -99, "genetic_test": 0} for m in (1, 2)])
+    nieces = sisters.iloc[[0]].assign(relation="nieces", group=2, member=1, age=20)
+    relatives = pd.concat([relatives, sisters, nieces], ignore_index=True)
+    for column in corvane.RELATIVE_COLUMNS[2:]:
+        relatives[column] = relatives[column].astype("Int64")
+    return women, relatives
+
+
+def test_small_frames_are_taken_as_written():
+    women, relatives = small_frames()
+    patients = corvane.patients_from_frames(women, relatives)
+    back_women, back_relatives = corvane.to_frames(patients)
+    pd.testing.assert_frame_equal(back_women, women)
+    b = back_relatives[back_relatives["woman"] == 1]
+    assert b[b["relation"] == "sisters"]["age"].tolist() == [41, 42]
+    # Nieces group 2 makes group 1 exist, empty: the first sister has no daughters.
+    nieces = b[b["relation"] == "nieces"]
+    assert nieces["group"].tolist() == [1, 2] and nieces["member"].isna().tolist() == [True, False]
+
+
+def change(frame, row, column, value):
+    frame = frame.copy()
+    if column not in frame.columns:
+        frame[column] = pd.Series(dtype="object")
+    frame[column] = frame[column].astype("object")
+    frame.loc[row, column] = value
+    return frame
+
+
+def malformed_cases():
+    women, relatives = small_frames()
+    last = relatives.index[-1]          # the niece
+    sister2 = relatives.index[-2]       # the second sister
+    mother = relatives.index[0]
+    return [
+        # name, women, relatives, frame, row, column, words of the message
+        ("missing column", women.drop(columns="parity"), relatives, "women", None, "parity", "no column 'parity'"),
+        ("text for a number", change(women, 1, "age", "fifty"), relatives, "women", 1, "age",
+         "expected a number, found 'fifty'"),
+        ("fraction for a whole number", change(women, 0, "age_at_menarche", 12.5), relatives, "women", 0,
+         "age_at_menarche", "whole number"),
+        ("blank", change(women, 1, "weight_kg", np.nan), relatives, "women", 1, "weight_kg", "blank"),
+        ("infinite", change(women, 0, "hrt_years_used", np.inf), relatives, "women", 0, "hrt_years_used", "finite"),
+        ("beyond int", change(women, 0, "age", 2.0**40), relatives, "women", 0, "age", "whole number from"),
+        ("duplicate labels", women.set_axis([5, 5]), relatives, "women", 5, None, "appears twice"),
+        ("unknown woman", women, change(relatives, last, "woman", 9), "relatives", last, "woman",
+         "no row of women has the label 9"),
+        ("unknown relation", women, change(relatives, last, "relation", "aunts"), "relatives", last, "relation",
+         "not a relation: 'aunts'"),
+        ("member beyond 7", women, change(relatives, last, "member", 8), "relatives", last, "member", "1 to 7"),
+        ("group of one person", women, change(relatives, mother, "group", 1), "relatives", mother, "group",
+         "mother is one person"),
+        ("group set without group", women, change(relatives, last, "group", np.nan), "relatives", last, "group",
+         "nieces needs a group"),
+        ("group without member", women, change(relatives, sister2, "member", np.nan), "relatives", sister2,
+         "member", "sisters needs a member"),
+        ("gap in the members", women, change(relatives, sister2, "member", 3), "relatives", sister2, "member",
+         "member 3 but no member 2"),
+        ("member twice", women, change(relatives, sister2, "member", 1), "relatives", sister2, "member",
+         "sisters member 1 of this woman appears twice (also row"),
+        ("mother twice", women, pd.concat([relatives, relatives.loc[[mother]]], ignore_index=True), "relatives",
+         len(relatives), "relation", "mother of this woman appears twice (also row 0)"),
+        ("fields in a row that only names a group", women,
+         change(relatives, last, "member", np.nan), "relatives", last, "affected_breast",
+         "leave the relative's fields blank"),
+        ("text in a relative", women, change(relatives, sister2, "genetic_test", "BRCA1"), "relatives", sister2,
+         "genetic_test", "found 'BRCA1'"),
+    ]
+
+
+@pytest.mark.parametrize("case", malformed_cases(), ids=[case[0] for case in malformed_cases()])
+def test_a_malformed_frame_names_the_row_and_the_column(case):
+    _, women, relatives, frame, row, column, words = case
+    for call in (corvane.evaluate_frame, corvane.patients_from_frames):
+        with pytest.raises(corvane.FrameError) as raised:
+            call(women, relatives)
+        error = raised.value
+        assert isinstance(error, ValueError)
+        assert (error.frame, error.row, error.column) == (frame, row, column)
+        assert words in str(error)
+        if row is not None:
+            assert str(error).startswith(f"{frame} row {row!r}")
