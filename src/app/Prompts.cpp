@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
-void QtPrompts::ShowMessage(const QString& text, bool warning)
-{
+void QtPrompts::ShowMessage(const QString& text, bool warning) {
     if (warning) {
         QApplication::beep();
         QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), text);
@@ -15,8 +15,7 @@ void QtPrompts::ShowMessage(const QString& text, bool warning)
     }
 }
 
-Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName)
-{
+Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName) {
     const auto answer = QMessageBox::warning(m_parent, QApplication::applicationDisplayName(),
                                              QStringLiteral("Save changes to %1?").arg(documentName),
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -27,13 +26,11 @@ Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName)
     return SaveChoice::Cancel;
 }
 
-QString QtPrompts::AskOpenFileName(const QString& filter)
-{
+QString QtPrompts::AskOpenFileName(const QString& filter) {
     return QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open"), QString(), filter);
 }
 
-QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& filter)
-{
+QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& filter) {
     QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Patient files get ".txt" when typed without one; the risk file is saved as named.
@@ -44,7 +41,44 @@ QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& 
     return dialog.selectedFiles().constFirst();
 }
 
-int QtPrompts::RunDialog(QDialog& dialog)
-{
+namespace {
+// "PED files (*.ped)" -> "ped"; nothing for a filter without a plain extension.
+QString SuffixOf(const QString& filter) {
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return QString();
+    const qsizetype end = filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), star);
+    const QString suffix = filter.mid(star + 2, end < 0 ? -1 : end - star - 2);
+    return suffix.contains(QLatin1Char('*')) ? QString() : suffix;
+}
+} // namespace
+
+QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
+                                         int& chosenFilter) {
+    QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (chosenFilter >= 0 && chosenFilter < filters.size()) {
+        dialog.selectNameFilter(filters[chosenFilter]);
+        dialog.setDefaultSuffix(SuffixOf(filters[chosenFilter]));
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPrompts::AskOkCancel(const QString& text, const QString& details) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    return box.exec() == QMessageBox::Ok;
+}
+
+int QtPrompts::RunDialog(QDialog& dialog) {
     return dialog.exec();
 }

@@ -15,13 +15,11 @@
 // Records every message and answers every question from primed answers; never shows a window.
 class ScriptedPrompts : public Prompts {
 public:
-    void ShowMessage(const QString& text, bool warning = false) override
-    {
+    void ShowMessage(const QString& text, bool warning = false) override {
         messages.append(text);
         lastWasWarning = warning;
     }
-    SaveChoice AskSaveChanges(const QString& documentName) override
-    {
+    SaveChoice AskSaveChanges(const QString& documentName) override {
         saveQuestions.append(documentName);
         if (saveAnswers.empty())
             return SaveChoice::Cancel;
@@ -31,8 +29,19 @@ public:
     }
     QString AskOpenFileName(const QString&) override { return openAnswer; }
     QString AskSaveFileName(const QString&, const QString&) override { return saveAnswer; }
-    int RunDialog(QDialog& dialog) override
-    {
+    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
+                                  int& chosenFilter) override {
+        typedSaveQuestions.append(suggestedPath);
+        typedSaveFilters = filters;
+        chosenFilter = typedSaveFilterAnswer;
+        return saveAnswer;
+    }
+    bool AskOkCancel(const QString& text, const QString& details) override {
+        okCancelQuestions.append(text);
+        okCancelDetails.append(details);
+        return okCancelAnswer;
+    }
+    int RunDialog(QDialog& dialog) override {
         ++dialogsRun;
         return onDialog ? onDialog(dialog) : 0;
     }
@@ -43,14 +52,19 @@ public:
     std::deque<SaveChoice> saveAnswers;
     QString openAnswer;
     QString saveAnswer;
+    QStringList typedSaveQuestions;
+    QStringList typedSaveFilters;
+    int typedSaveFilterAnswer = 0;
+    QStringList okCancelQuestions;
+    QStringList okCancelDetails;
+    bool okCancelAnswer = true;
     int dialogsRun = 0;
     std::function<int(QDialog&)> onDialog;
 };
 
 class ScriptedShell : public DesktopShell {
 public:
-    bool OpenUrl(const QUrl& url) override
-    {
+    bool OpenUrl(const QUrl& url) override {
         opened.append(url);
         return answer;
     }
