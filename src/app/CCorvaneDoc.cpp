@@ -12,16 +12,18 @@
 
 namespace {
 // Lines for a message: all of them up to a screenful, else the first ones and how many more.
-QString ShortList(const QStringList& lines) {
+QString ShortList(const QStringList& lines)
+{
     constexpr qsizetype kShown = 15;
     if (lines.size() <= kShown)
         return lines.join(QLatin1Char('\n'));
-    return lines.mid(0, kShown).join(QLatin1Char('\n')) +
-           QStringLiteral("\n... and %1 more (Show Details lists them all)").arg(lines.size() - kShown);
+    return lines.mid(0, kShown).join(QLatin1Char('\n'))
+           + QStringLiteral("\n... and %1 more (Show Details lists them all)").arg(lines.size() - kShown);
 }
 } // namespace
 
-bool CCorvaneDoc::OnNewDocument() {
+bool CCorvaneDoc::OnNewDocument()
+{
     m_path.clear();
     SetModifiedFlag(false);
     if (m_view == nullptr)
@@ -31,7 +33,8 @@ bool CCorvaneDoc::OnNewDocument() {
     return true;
 }
 
-bool CCorvaneDoc::OnOpenDocument(const QString& path) {
+bool CCorvaneDoc::OnOpenDocument(const QString& path)
+{
     if (m_view == nullptr)
         return false;
     if (const auto error = OpenPatientFile(m_view->Patients(), path.toStdString())) {
@@ -44,7 +47,8 @@ bool CCorvaneDoc::OnOpenDocument(const QString& path) {
     return true;
 }
 
-bool CCorvaneDoc::OnSaveDocument(const QString& path) {
+bool CCorvaneDoc::OnSaveDocument(const QString& path)
+{
     if (m_view == nullptr)
         return false;
     m_view->SaveFormToRecord();
@@ -57,7 +61,8 @@ bool CCorvaneDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
-bool CCorvaneDoc::ImportPedigree(const QString& path) {
+bool CCorvaneDoc::ImportPedigree(const QString& path)
+{
     if (m_view == nullptr)
         return false;
     const QString name = QFileInfo(path).fileName();
@@ -69,17 +74,14 @@ bool CCorvaneDoc::ImportPedigree(const QString& path) {
     PedigreeFileImport imported = ImportPedigreeFile(text, {CurrentYear()});
     if (!imported.error.empty()) {
         m_prompts.ShowMessage(
-            QStringLiteral("%1 cannot be imported:\n%2").arg(name, QString::fromStdString(imported.error)),
-            true);
+            QStringLiteral("%1 cannot be imported:\n%2").arg(name, QString::fromStdString(imported.error)), true);
         return false;
     }
     QStringList refused, lossy;
     for (const ImportNote& note : imported.notes)
-        (note.kind == ImportNoteKind::Refused ? refused : lossy)
-            .append(QString::fromStdString(FormatImportNote(note)));
+        (note.kind == ImportNoteKind::Refused ? refused : lossy).append(QString::fromStdString(FormatImportNote(note)));
     if (!refused.isEmpty()) {
-        m_prompts.ShowMessage(QStringLiteral("%1 cannot be imported:\n\n%2").arg(name, ShortList(refused)),
-                              true);
+        m_prompts.ShowMessage(QStringLiteral("%1 cannot be imported:\n\n%2").arg(name, ShortList(refused)), true);
         return false;
     }
 
@@ -88,14 +90,13 @@ bool CCorvaneDoc::ImportPedigree(const QString& path) {
     const bool replaceBlank = records.size() == 1 && records.front() == PatientRecord();
     const std::size_t kept = replaceBlank ? 0 : records.size();
     if (kept + imported.records.size() > static_cast<std::size_t>(kMaxPatients)) {
-        m_prompts.ShowMessage(
-            QStringLiteral("%1 holds %2 families; with the %3 patients of the list that is more than "
-                           "%4 patients.")
-                .arg(name)
-                .arg(imported.records.size())
-                .arg(kept)
-                .arg(kMaxPatients),
-            true);
+        m_prompts.ShowMessage(QStringLiteral("%1 holds %2 families; with the %3 patients of the list that is more than "
+                                             "%4 patients.")
+                                  .arg(name)
+                                  .arg(imported.records.size())
+                                  .arg(kept)
+                                  .arg(kMaxPatients),
+                              true);
         return false;
     }
     const std::size_t count = imported.records.size();
@@ -119,12 +120,14 @@ bool CCorvaneDoc::ImportPedigree(const QString& path) {
     return true;
 }
 
-QStringList CCorvaneDoc::PedigreeExportFilters() {
+QStringList CCorvaneDoc::PedigreeExportFilters()
+{
     return {QStringLiteral("CanRisk files (*.txt)"), QStringLiteral("BOADICEA files (*.txt)"),
             QStringLiteral("PED files (*.ped)")};
 }
 
-bool CCorvaneDoc::ExportPedigree(const QString& path, PedigreeFormat format) {
+bool CCorvaneDoc::ExportPedigree(const QString& path, PedigreeFormat format)
+{
     if (m_view == nullptr)
         return false;
     m_view->SaveFormToRecord();
@@ -144,17 +147,18 @@ bool CCorvaneDoc::ExportPedigree(const QString& path, PedigreeFormat format) {
             lines.append(QString::fromStdString(FormatExportWarning(w)));
         m_prompts.ShowMessage(
             QStringLiteral("%1 was written as a %2 file. Not everything could be written:\n\n%3")
-                .arg(QFileInfo(path).fileName(), QString::fromLatin1(PedigreeFormatName(format)),
-                     ShortList(lines)));
+                .arg(QFileInfo(path).fileName(), QString::fromLatin1(PedigreeFormatName(format)), ShortList(lines)));
     }
     return true;
 }
 
-QString CCorvaneDoc::Title() const {
+QString CCorvaneDoc::Title() const
+{
     return m_path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_path).fileName();
 }
 
-void CCorvaneDoc::SetModifiedFlag(bool modified) {
+void CCorvaneDoc::SetModifiedFlag(bool modified)
+{
     if (m_modified == modified)
         return;
     m_modified = modified;

@@ -51,9 +51,7 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified);
     // Called with the new value whenever the flag changes.
-    void SetModifiedChangedHandler(std::function<void(bool)> handler) {
-        m_onModifiedChanged = std::move(handler);
-    }
+    void SetModifiedChangedHandler(std::function<void(bool)> handler) { m_onModifiedChanged = std::move(handler); }
 
 private:
     Prompts& m_prompts;

@@ -26,7 +26,8 @@ namespace {
 const char kFrameTitle[] = "TALO Risk Duzerizaz";
 
 // prompt is "status-bar prompt\ntool tip"; without a line break the whole text is the prompt.
-QAction* MakeAction(QObject* parent, const char* objectName, const QString& text, const QString& prompt) {
+QAction* MakeAction(QObject* parent, const char* objectName, const QString& text, const QString& prompt)
+{
     auto* action = new QAction(text, parent);
     action->setObjectName(QString::fromLatin1(objectName));
     const qsizetype lineBreak = prompt.indexOf(QLatin1Char('\n'));
@@ -42,7 +43,8 @@ QAction* MakeAction(QObject* parent, const char* objectName, const QString& text
 
 CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients, const QString& path,
                        QWidget* parent)
-    : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_doc(prompts) {
+    : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_doc(prompts)
+{
     setWindowIcon(CorvaneIcon());
     m_view = new CCorvaneView(std::move(patients), prompts, this);
     setCentralWidget(m_view);
@@ -67,26 +69,25 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
 
 CMainFrame::~CMainFrame() = default;
 
-QAction* CMainFrame::Action(const QString& objectName) const {
+QAction* CMainFrame::Action(const QString& objectName) const
+{
     return findChild<QAction*>(objectName);
 }
 
-void CMainFrame::createActions() {
+void CMainFrame::createActions()
+{
     QStyle* s = style();
-    QAction* a = MakeAction(this, "actionFileNew", QStringLiteral("&New"),
-                            QStringLiteral("Create a new document\nNew"));
+    QAction* a = MakeAction(this, "actionFileNew", QStringLiteral("&New"), QStringLiteral("Create a new document\nNew"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     a->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     connect(a, &QAction::triggered, this, [this] { newFile(); });
 
-    a = MakeAction(this, "actionFileOpen", QStringLiteral("&Open..."),
-                   QStringLiteral("Open an existing document\nOpen"));
+    a = MakeAction(this, "actionFileOpen", QStringLiteral("&Open..."), QStringLiteral("Open an existing document\nOpen"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     a->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     connect(a, &QAction::triggered, this, &CMainFrame::open);
 
-    a = MakeAction(this, "actionFileSave", QStringLiteral("&Save"),
-                   QStringLiteral("Save the active document\nSave"));
+    a = MakeAction(this, "actionFileSave", QStringLiteral("&Save"), QStringLiteral("Save the active document\nSave"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     a->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     connect(a, &QAction::triggered, this, [this] { save(); });
@@ -95,16 +96,12 @@ void CMainFrame::createActions() {
                    QStringLiteral("Save the active document with a new name\nSave As"));
     connect(a, &QAction::triggered, this, [this] { saveAs(); });
 
-    a = MakeAction(
-        this, "actionImportPedigree", QStringLiteral("&Import Pedigree..."),
-        QStringLiteral(
-            "Add the families of a CanRisk or BOADICEA pedigree file as patients\nImport Pedigree"));
+    a = MakeAction(this, "actionImportPedigree", QStringLiteral("&Import Pedigree..."),
+                   QStringLiteral("Add the families of a CanRisk or BOADICEA pedigree file as patients\nImport Pedigree"));
     connect(a, &QAction::triggered, this, &CMainFrame::importPedigree);
 
-    a = MakeAction(
-        this, "actionExportPedigree", QStringLiteral("&Export Pedigree..."),
-        QStringLiteral(
-            "Write the current patient as a CanRisk, BOADICEA or PED pedigree file\nExport Pedigree"));
+    a = MakeAction(this, "actionExportPedigree", QStringLiteral("&Export Pedigree..."),
+                   QStringLiteral("Write the current patient as a CanRisk, BOADICEA or PED pedigree file\nExport Pedigree"));
     connect(a, &QAction::triggered, this, &CMainFrame::exportPedigree);
 
     a = MakeAction(this, "actionExit", QStringLiteral("E&xit"),
@@ -117,8 +114,7 @@ void CMainFrame::createActions() {
     connect(a, &QAction::triggered, this, &CMainFrame::about);
 
     for (std::size_t i = 0; i < m_recentActions.size(); ++i) {
-        m_recentActions[i] =
-            MakeAction(this, "actionRecentFile", QString(), QStringLiteral("Open this document"));
+        m_recentActions[i] = MakeAction(this, "actionRecentFile", QString(), QStringLiteral("Open this document"));
         m_recentActions[i]->setObjectName(QStringLiteral("actionRecentFile%1").arg(i + 1));
         connect(m_recentActions[i], &QAction::triggered, this, &CMainFrame::openRecentFile);
     }
@@ -134,8 +130,7 @@ void CMainFrame::createActions() {
         const char* glyph;
     };
     const ListCommand commands[] = {
-        {"actionAddPatient", "&Add", "Add patient\nAdd patient", "toolAddPatient",
-         "Add a new patient\nAdd patient", "+"},
+        {"actionAddPatient", "&Add", "Add patient\nAdd patient", "toolAddPatient", "Add a new patient\nAdd patient", "+"},
         {"actionRemovePatient", "&Del", "Remove Patient\nRemove", "toolRemovePatient",
          "Remove the patient from the file\nRemove patient", "\u2212"},
         {"actionRiskFile", "&Risk", "Create risk file\nRisk file", "toolRiskFile",
@@ -146,8 +141,7 @@ void CMainFrame::createActions() {
          "Find patient with specified id/nFind patient", "F"},
     };
     for (const ListCommand& c : commands) {
-        QAction* menu =
-            MakeAction(this, c.menuName, QString::fromUtf8(c.menuText), QString::fromUtf8(c.menuPrompt));
+        QAction* menu = MakeAction(this, c.menuName, QString::fromUtf8(c.menuText), QString::fromUtf8(c.menuPrompt));
         QAction* tool = MakeAction(this, c.toolName, QString::fromUtf8(c.menuText).remove(QLatin1Char('&')),
                                    QString::fromUtf8(c.toolPrompt));
         tool->setIcon(ToolGlyphIcon(QString::fromUtf8(c.glyph)));
@@ -167,7 +161,8 @@ void CMainFrame::createActions() {
     }
 }
 
-void CMainFrame::createMenus() {
+void CMainFrame::createMenus()
+{
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     for (const char* name : {"actionFileNew", "actionFileOpen", "actionFileSave", "actionFileSaveAs"})
         m_fileMenu->addAction(Action(QString::fromLatin1(name)));
@@ -182,8 +177,8 @@ void CMainFrame::createMenus() {
     m_fileMenu->addAction(Action(QStringLiteral("actionExit")));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    for (const char* name : {"actionAddPatient", "actionRemovePatient", "actionRiskFile",
-                             "actionSortPatients", "actionFindPatient"})
+    for (const char* name :
+         {"actionAddPatient", "actionRemovePatient", "actionRiskFile", "actionSortPatients", "actionFindPatient"})
         edit->addAction(Action(QString::fromLatin1(name)));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
@@ -192,7 +187,8 @@ void CMainFrame::createMenus() {
     help->addAction(Action(QStringLiteral("actionAbout")));
 }
 
-void CMainFrame::createToolBar() {
+void CMainFrame::createToolBar()
+{
     m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -201,8 +197,8 @@ void CMainFrame::createToolBar() {
     for (const char* name : {"actionFileNew", "actionFileOpen", "actionFileSave"})
         m_toolBar->addAction(Action(QString::fromLatin1(name)));
     m_toolBar->addSeparator();
-    for (const char* name : {"actionAbout", "toolAddPatient", "toolRemovePatient", "toolRiskFile",
-                             "toolSortPatients", "toolFindPatient"})
+    for (const char* name : {"actionAbout", "toolAddPatient", "toolRemovePatient", "toolRiskFile", "toolSortPatients",
+                             "toolFindPatient"})
         m_toolBar->addAction(Action(QString::fromLatin1(name)));
 
     auto* menuView = findChild<QMenu*>(QStringLiteral("menuView"));
@@ -220,12 +216,14 @@ void CMainFrame::createToolBar() {
     menuView->addAction(toggleStatus);
 }
 
-void CMainFrame::createStatusBar() {
+void CMainFrame::createStatusBar()
+{
     // Temporary messages (the prompts of menu items and buttons) cover the idle text.
     statusBar()->addWidget(new QLabel(QStringLiteral("Ready")), 1);
 }
 
-void CMainFrame::ShowInitially() {
+void CMainFrame::ShowInitially()
+{
     const std::optional<QString> text = m_settings.WindowPos();
     const std::optional<WindowPlacement> placement =
         text ? ParseWindowPlacement(text->toStdString()) : std::nullopt;
@@ -236,7 +234,8 @@ void CMainFrame::ShowInitially() {
     raise();
 }
 
-bool CMainFrame::newFile() {
+bool CMainFrame::newFile()
+{
     if (!maybeSave())
         return false;
     m_doc.OnNewDocument();
@@ -244,7 +243,8 @@ bool CMainFrame::newFile() {
     return true;
 }
 
-void CMainFrame::open() {
+void CMainFrame::open()
+{
     if (!maybeSave())
         return;
     const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(CCorvaneDoc::kFilter));
@@ -252,20 +252,23 @@ void CMainFrame::open() {
         openFile(path);
 }
 
-bool CMainFrame::openFile(const QString& path) {
+bool CMainFrame::openFile(const QString& path)
+{
     if (!m_doc.OnOpenDocument(path))
         return false;
     setCurrentFile(path);
     return true;
 }
 
-bool CMainFrame::save() {
+bool CMainFrame::save()
+{
     if (m_doc.PathName().isEmpty())
         return saveAs();
     return m_doc.OnSaveDocument(m_doc.PathName());
 }
 
-bool CMainFrame::saveAs() {
+bool CMainFrame::saveAs()
+{
     const QString suggested = m_doc.PathName().isEmpty() ? QString() : m_doc.PathName();
     const QString path = m_prompts.AskSaveFileName(suggested, QString::fromLatin1(CCorvaneDoc::kFilter));
     if (path.isEmpty())
@@ -276,34 +279,37 @@ bool CMainFrame::saveAs() {
     return true;
 }
 
-void CMainFrame::importPedigree() {
+void CMainFrame::importPedigree()
+{
     const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(CCorvaneDoc::kPedigreeImportFilter));
     if (!path.isEmpty())
         m_doc.ImportPedigree(path);
 }
 
-void CMainFrame::exportPedigree() {
+void CMainFrame::exportPedigree()
+{
+    // Suggested: the patient id as a file name, in the patient file's folder.
     QString id = m_view->PatientIdEdit()->text().trimmed();
     id.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString folder =
-        m_doc.PathName().isEmpty() ? QString() : QFileInfo(m_doc.PathName()).absolutePath();
-    const QString name =
-        (id.isEmpty() || id == QLatin1String("*") ? QStringLiteral("pedigree") : id) + QStringLiteral(".txt");
-    int type = 0;
-    const QString path =
-        m_prompts.AskSaveFileNameOfType(folder.isEmpty() ? name : folder + QLatin1Char('/') + name,
-                                        CCorvaneDoc::PedigreeExportFilters(), type);
+    const QString name = (id.isEmpty() || id == QLatin1String("*") ? QStringLiteral("pedigree") : id)
+        + QStringLiteral(".txt");
+    const QString folder = m_doc.PathName().isEmpty() ? QString() : QFileInfo(m_doc.PathName()).absolutePath();
+    int type = static_cast<int>(PedigreeFormat::CanRisk);
+    const QString path = m_prompts.AskSaveFileNameOfType(folder.isEmpty() ? name : folder + QLatin1Char('/') + name,
+                                                         CCorvaneDoc::PedigreeExportFilters(), type);
     if (path.isEmpty() || type < 0 || type > static_cast<int>(PedigreeFormat::Ped))
         return;
     m_doc.ExportPedigree(path, static_cast<PedigreeFormat>(type));
 }
 
-void CMainFrame::about() {
+void CMainFrame::about()
+{
     CAboutDlg dialog(this);
     m_prompts.RunDialog(dialog);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
     writePlacement();
     if (maybeSave())
         event->accept();
@@ -311,28 +317,28 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-bool CMainFrame::maybeSave() {
+bool CMainFrame::maybeSave()
+{
     if (!m_doc.IsModified())
         return true;
     switch (m_prompts.AskSaveChanges(m_doc.Title())) {
-    case Prompts::SaveChoice::Save:
-        return save();
-    case Prompts::SaveChoice::Discard:
-        return true;
-    case Prompts::SaveChoice::Cancel:
-        return false;
+    case Prompts::SaveChoice::Save: return save();
+    case Prompts::SaveChoice::Discard: return true;
+    case Prompts::SaveChoice::Cancel: return false;
     }
     return false;
 }
 
-void CMainFrame::setCurrentFile(const QString& path) {
+void CMainFrame::setCurrentFile(const QString& path)
+{
     if (!path.isEmpty())
         m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), path));
     updateRecentFileActions();
     updateTitle();
 }
 
-void CMainFrame::updateRecentFileActions() {
+void CMainFrame::updateRecentFileActions()
+{
     const QStringList files = m_settings.RecentFiles();
     for (std::size_t i = 0; i < m_recentActions.size(); ++i) {
         const qsizetype index = static_cast<qsizetype>(i);
@@ -348,7 +354,8 @@ void CMainFrame::updateRecentFileActions() {
     m_recentPlaceholder->setVisible(files.isEmpty());
 }
 
-void CMainFrame::openRecentFile() {
+void CMainFrame::openRecentFile()
+{
     auto* action = qobject_cast<QAction*>(sender());
     if (action == nullptr || !maybeSave())
         return;
@@ -361,12 +368,14 @@ void CMainFrame::openRecentFile() {
     updateRecentFileActions();
 }
 
-void CMainFrame::updateTitle() {
+void CMainFrame::updateTitle()
+{
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(m_doc.Title(), QString::fromLatin1(kFrameTitle)));
     setWindowModified(m_doc.IsModified());
 }
 
-void CMainFrame::writePlacement() {
+void CMainFrame::writePlacement()
+{
     const WindowPlacement placement = PlacementForClose(CaptureWindowPlacement(*this));
     m_settings.SetWindowPos(QString::fromStdString(FormatWindowPlacement(placement)));
 }

@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QRegularExpression>
 
-void QtPrompts::ShowMessage(const QString& text, bool warning) {
+void QtPrompts::ShowMessage(const QString& text, bool warning)
+{
     if (warning) {
         QApplication::beep();
         QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), text);
@@ -15,7 +15,8 @@ void QtPrompts::ShowMessage(const QString& text, bool warning) {
     }
 }
 
-Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName) {
+Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName)
+{
     const auto answer = QMessageBox::warning(m_parent, QApplication::applicationDisplayName(),
                                              QStringLiteral("Save changes to %1?").arg(documentName),
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -26,11 +27,13 @@ Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName) {
     return SaveChoice::Cancel;
 }
 
-QString QtPrompts::AskOpenFileName(const QString& filter) {
+QString QtPrompts::AskOpenFileName(const QString& filter)
+{
     return QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open"), QString(), filter);
 }
 
-QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& filter) {
+QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& filter)
+{
     QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Patient files get ".txt" when typed without one; the risk file is saved as named.
@@ -43,18 +46,21 @@ QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& 
 
 namespace {
 // "PED files (*.ped)" -> "ped"; nothing for a filter without a plain extension.
-QString SuffixOf(const QString& filter) {
+QString SuffixOf(const QString& filter)
+{
     const qsizetype star = filter.indexOf(QStringLiteral("*."));
     if (star < 0)
         return QString();
-    const qsizetype end = filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), star);
-    const QString suffix = filter.mid(star + 2, end < 0 ? -1 : end - star - 2);
+    qsizetype end = star + 2;
+    while (end < filter.size() && filter[end] != QLatin1Char(' ') && filter[end] != QLatin1Char(')'))
+        ++end;
+    const QString suffix = filter.mid(star + 2, end - star - 2);
     return suffix.contains(QLatin1Char('*')) ? QString() : suffix;
 }
 } // namespace
 
-QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
-                                         int& chosenFilter) {
+QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter)
+{
     QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
@@ -70,7 +76,8 @@ QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtPrompts::AskOkCancel(const QString& text, const QString& details) {
+bool QtPrompts::AskOkCancel(const QString& text, const QString& details)
+{
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok | QMessageBox::Cancel, m_parent);
     box.setDefaultButton(QMessageBox::Ok);
@@ -79,6 +86,7 @@ bool QtPrompts::AskOkCancel(const QString& text, const QString& details) {
     return box.exec() == QMessageBox::Ok;
 }
 
-int QtPrompts::RunDialog(QDialog& dialog) {
+int QtPrompts::RunDialog(QDialog& dialog)
+{
     return dialog.exec();
 }

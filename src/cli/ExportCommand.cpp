@@ -28,19 +28,18 @@ struct ExportOptions {
     int year = 0; // 0: this year
 };
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameFile(const std::string& a, const std::string& b)
+{
     std::error_code error;
     return std::filesystem::equivalent(a, b, error);
 }
 
-const char* WrittenFormatName(PedigreeFormat format) {
+const char* WrittenFormatName(PedigreeFormat format)
+{
     switch (format) {
-    case PedigreeFormat::CanRisk:
-        return "CanRisk 2.0";
-    case PedigreeFormat::Boadicea:
-        return "BOADICEA 4.0";
-    case PedigreeFormat::Ped:
-        return "PED";
+    case PedigreeFormat::CanRisk: return "CanRisk 2.0";
+    case PedigreeFormat::Boadicea: return "BOADICEA 4.0";
+    case PedigreeFormat::Ped: return "PED";
     }
     return "";
 }
@@ -48,10 +47,10 @@ const char* WrittenFormatName(PedigreeFormat format) {
 // Streams the patient file record by record into a temporary pedigree file that replaces OUT
 // only when every record was read (so a refused patient file is refused whichever patient is
 // asked for) and the chosen families were written.
-int RunExport(const ExportOptions& options, CliContext& context) {
+int RunExport(const ExportOptions& options, CliContext& context)
+{
     if (SameFile(options.input, options.output)) {
-        context.err << "Refusing to write the pedigree file over the patient file '" << options.input
-                    << "'.\n";
+        context.err << "Refusing to write the pedigree file over the patient file '" << options.input << "'.\n";
         return 2;
     }
     const PedigreeFormat format = *ParsePedigreeFormat(options.format);
@@ -80,9 +79,10 @@ int RunExport(const ExportOptions& options, CliContext& context) {
             if ((readError = reader.ReadNext(record)))
                 break;
             const bool chosen =
-                everyPatient || (written == 0 && (options.idGiven ? (record.id == options.id ||
-                                                                     (options.id == "*" && record.id.empty()))
-                                                                  : i == options.patient));
+                everyPatient
+                || (written == 0
+                    && (options.idGiven ? (record.id == options.id || (options.id == "*" && record.id.empty()))
+                                        : i == options.patient));
             if (chosen) {
                 PedigreeExportResult family = exporter.Export(record, i);
                 AppendPedigreeFamily(buffer, format, family.pedigree);
@@ -101,9 +101,9 @@ int RunExport(const ExportOptions& options, CliContext& context) {
             if (options.idGiven)
                 readError = "No matching ID '" + options.id + "'";
             else
-                readError = "Number out of range: patient " + std::to_string(options.patient) +
-                            " asked for, the file holds " + std::to_string(reader.Count()) +
-                            (reader.Count() == 1 ? " patient" : " patients");
+                readError = "Number out of range: patient " + std::to_string(options.patient)
+                            + " asked for, the file holds " + std::to_string(reader.Count())
+                            + (reader.Count() == 1 ? " patient" : " patients");
         }
         if (readError)
             out.setstate(std::ios::failbit);
@@ -121,34 +121,32 @@ int RunExport(const ExportOptions& options, CliContext& context) {
     }
     for (const ExportWarning& w : warnings)
         context.out << "warning: " << FormatExportWarning(w) << "\n";
-    context.out << "Wrote " << written << (written == 1 ? " family" : " families") << " to " << options.output
-                << " as " << WrittenFormatName(format) << "\n";
+    context.out << "Wrote " << written << (written == 1 ? " family" : " families") << " to " << options.output << " as "
+                << WrittenFormatName(format) << "\n";
     return 0;
 }
 
 } // namespace
 
-void AddExportCommand(CLI::App& app, CliContext& context) {
+void AddExportCommand(CLI::App& app, CliContext& context)
+{
     auto options = std::make_shared<ExportOptions>();
     CLI::App* command = app.add_subcommand(
-        "export",
-        "Write patients as a pedigree file: every patient as one family each (default), or the one chosen "
-        "with --patient or --id. CanRisk files are written as version 2 with the woman's factors in header "
-        "lines; BOADICEA as import format 4.0; PED as a LINKAGE pedigree with breast cancer as the "
-        "phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); "
-        "made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, "
-        "cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of "
-        "unknown age, benign breast disease, HRT years, premenopausal status, ...). OUT is replaced only "
-        "when it was written completely; the patient file is never changed.");
+        "export", "Write patients as a pedigree file: every patient as one family each (default), or the one chosen "
+                  "with --patient or --id. CanRisk files are written as version 2 with the woman's factors in header "
+                  "lines; BOADICEA as import format 4.0; PED as a LINKAGE pedigree with breast cancer as the "
+                  "phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); "
+                  "made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, "
+                  "cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of "
+                  "unknown age, benign breast disease, HRT years, premenopausal status, ...). OUT is replaced only "
+                  "when it was written completely; the patient file is never changed.");
     command->add_option("PATIENTS", options->input, "Patient file to read")->required();
     command->add_option("OUT", options->output, "Pedigree file to write")->required();
     command->add_option("-f,--format", options->format, "canrisk (default), boadicea or ped")
         ->check(CLI::IsMember({"canrisk", "boadicea", "ped"}, CLI::ignore_case));
-    CLI::Option* patient =
-        command->add_option("-p,--patient", options->patient, "Only this patient, by number from 1")
-            ->check(CLI::PositiveNumber);
-    CLI::Option* id =
-        command->add_option("--id", options->id, "Only this patient, by id (the first with it)");
+    CLI::Option* patient = command->add_option("-p,--patient", options->patient, "Only this patient, by number from 1")
+                               ->check(CLI::PositiveNumber);
+    CLI::Option* id = command->add_option("--id", options->id, "Only this patient, by id (the first with it)");
     patient->excludes(id);
     command
         ->add_option("--year", options->year,

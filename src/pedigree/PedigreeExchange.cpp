@@ -3,23 +3,27 @@
 #include <algorithm>
 #include <chrono>
 
-int CurrentYear() {
+int CurrentYear()
+{
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
     return static_cast<int>(std::chrono::year_month_day(today).year());
 }
 
-bool PedigreeFileImport::Refused() const {
+bool PedigreeFileImport::Refused() const
+{
     return !error.empty() || std::any_of(notes.begin(), notes.end(), [](const ImportNote& n) {
         return n.kind == ImportNoteKind::Refused;
     });
 }
 
-bool PedigreeFileImport::Lossy() const {
+bool PedigreeFileImport::Lossy() const
+{
     return std::any_of(notes.begin(), notes.end(),
                        [](const ImportNote& n) { return n.kind != ImportNoteKind::Refused; });
 }
 
-PedigreeFileImport ImportPedigreeFile(std::string_view text, const PedigreeImportOptions& options) {
+PedigreeFileImport ImportPedigreeFile(std::string_view text, const PedigreeImportOptions& options)
+{
     PedigreeFileImport out;
     PedigreeReadResult read = ReadPedigreeFile(text);
     if (!read.Ok()) {
@@ -27,8 +31,8 @@ PedigreeFileImport ImportPedigreeFile(std::string_view text, const PedigreeImpor
         return out;
     }
     if (read.families.size() > static_cast<std::size_t>(kMaxPatients)) {
-        out.error = "The file holds " + std::to_string(read.families.size()) +
-                    " families; a patient file holds at most " + std::to_string(kMaxPatients) + " patients";
+        out.error = "The file holds " + std::to_string(read.families.size())
+                    + " families; a patient file holds at most " + std::to_string(kMaxPatients) + " patients";
         return out;
     }
     for (const Pedigree& family : read.families) {
@@ -39,8 +43,9 @@ PedigreeFileImport ImportPedigreeFile(std::string_view text, const PedigreeImpor
     return out;
 }
 
-PedigreeFileText ExportPedigreeFile(const std::vector<PatientRecord>& records,
-                                    const PedigreeExportOptions& options, int firstPosition) {
+PedigreeFileText ExportPedigreeFile(const std::vector<PatientRecord>& records, const PedigreeExportOptions& options,
+                                    int firstPosition)
+{
     PedigreeFileText out;
     out.text = PedigreeFileHeader(options.format);
     PedigreeExporter exporter(options);

@@ -34,5 +34,5 @@ struct PedigreeFileText {
 };
 
 // The patients (records[0] at position firstPosition of the patient file) as one file.
-PedigreeFileText ExportPedigreeFile(const std::vector<PatientRecord>& records,
-                                    const PedigreeExportOptions& options, int firstPosition = 1);
+PedigreeFileText ExportPedigreeFile(const std::vector<PatientRecord>& records, const PedigreeExportOptions& options,
+                                    int firstPosition = 1);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-std::string FormatExportWarning(const ExportWarning& warning) {
+std::string FormatExportWarning(const ExportWarning& warning)
+{
     std::string s = "family " + warning.familyId;
     if (!warning.personId.empty())
         s += ", person " + warning.personId;
@@ -13,18 +14,22 @@ std::string FormatExportWarning(const ExportWarning& warning) {
 
 namespace {
 
-std::string Years(double value) {
+std::string Years(double value)
+{
     return FormatSignificant(value, 6);
 }
 
 class Exporter {
 public:
     Exporter(const PatientRecord& record, const std::string& familyId, const PedigreeExportOptions& options)
-        : m_record(record), m_options(options) {
+        : m_record(record)
+        , m_options(options)
+    {
         m_result.pedigree.familyId = familyId;
     }
 
-    PedigreeExportResult Run() {
+    PedigreeExportResult Run()
+    {
         const PatientRecord& r = m_record;
         AddWoman();
         AddMan("Father", "PatGF", "PatGM").tests = TestsFor("Father", r.fatherGeneticTest);
@@ -81,16 +86,18 @@ public:
 private:
     static int Count(int count) { return std::clamp(count, 0, kGroupCapacity); }
     static std::string Number(int index) { return std::to_string(index + 1); }
-    static const RelativeRecord& Member(const RelativeGroup& group, int i) {
+    static const RelativeRecord& Member(const RelativeGroup& group, int i)
+    {
         return group.members[static_cast<std::size_t>(i)];
     }
 
-    void Warn(const std::string& personId, const std::string& text) {
+    void Warn(const std::string& personId, const std::string& text)
+    {
         m_result.warnings.push_back({m_result.pedigree.familyId, personId, text});
     }
 
-    PedigreePerson& Add(const std::string& id, PedigreeSex sex, const std::string& father,
-                        const std::string& mother) {
+    PedigreePerson& Add(const std::string& id, PedigreeSex sex, const std::string& father, const std::string& mother)
+    {
         PedigreePerson p;
         p.id = id;
         p.sex = sex;
@@ -100,36 +107,32 @@ private:
         return m_result.pedigree.people.back();
     }
 
-    PedigreePerson& AddMan(const std::string& id, const std::string& father, const std::string& mother) {
+    PedigreePerson& AddMan(const std::string& id, const std::string& father, const std::string& mother)
+    {
         return Add(id, PedigreeSex::Male, father, mother);
     }
 
-    std::array<GeneTest, kGeneCount> TestsFor(const std::string& id, int code) {
+    std::array<GeneTest, kGeneCount> TestsFor(const std::string& id, int code)
+    {
         std::array<GeneTest, kGeneCount> tests{};
         const GeneTest negative{GeneTestType::Search, GeneTestResult::Negative};
         const GeneTest positive{GeneTestType::Search, GeneTestResult::Positive};
         switch (code) {
-        case kTestNone:
-            break;
+        case kTestNone: break;
         case kTestNegative:
             tests[static_cast<std::size_t>(Gene::Brca1)] = negative;
             tests[static_cast<std::size_t>(Gene::Brca2)] = negative;
             break;
-        case kTestBrca1:
-            tests[static_cast<std::size_t>(Gene::Brca1)] = positive;
-            break;
-        case kTestBrca2:
-            tests[static_cast<std::size_t>(Gene::Brca2)] = positive;
-            break;
-        default:
-            Warn(id,
-                 "genetic test code " + std::to_string(code) + " is not a known result; written as untested");
+        case kTestBrca1: tests[static_cast<std::size_t>(Gene::Brca1)] = positive; break;
+        case kTestBrca2: tests[static_cast<std::size_t>(Gene::Brca2)] = positive; break;
+        default: Warn(id, "genetic test code " + std::to_string(code) + " is not a known result; written as untested");
         }
         return tests;
     }
 
     // An age for the Age column: 1..125, or 0 when not known.
-    int WrittenAge(const std::string& id, int age) {
+    int WrittenAge(const std::string& id, int age)
+    {
         if (age <= 0)
             return 0;
         if (age > kMaxPedigreeAge) {
@@ -139,13 +142,12 @@ private:
         return age;
     }
 
-    int Diagnosis(const std::string& id, int age) {
-        return age > 0 ? WrittenAge(id, age) : kAffectedAtUnknownAge;
-    }
+    int Diagnosis(const std::string& id, int age) { return age > 0 ? WrittenAge(id, age) : kAffectedAtUnknownAge; }
 
     void SetYearOfBirth(PedigreePerson& p) { p.yearOfBirth = p.age > 0 ? m_options.year - p.age : 0; }
 
-    void AddWoman() {
+    void AddWoman()
+    {
         PedigreePerson& self = Add("Self", PedigreeSex::Female, "Father", "Mother");
         self.target = true;
         self.age = WrittenAge("Self", m_record.age);
@@ -159,7 +161,8 @@ private:
     }
 
     PedigreePerson& AddRelative(const std::string& id, const RelativeRecord& r, const std::string& father,
-                                const std::string& mother) {
+                                const std::string& mother)
+    {
         PedigreePerson& p = Add(id, PedigreeSex::Female, father, mother);
         const bool breast = r.affectedBreast != 0 || r.bilateral != 0;
         if (breast)
@@ -182,7 +185,8 @@ private:
     }
 
     // The daughters of a sister (her partner is made up) or of a man (their mother is).
-    void AddChildren(const std::string& parent, const RelativeGroup& daughters, bool parentIsMan) {
+    void AddChildren(const std::string& parent, const RelativeGroup& daughters, bool parentIsMan)
+    {
         const std::string partner = parent + "Pt";
         Add(partner, parentIsMan ? PedigreeSex::Female : PedigreeSex::Male, "", "");
         const std::string& father = parentIsMan ? parent : partner;
@@ -192,7 +196,8 @@ private:
     }
 
     void AddHalfSisters(const std::string& prefix, const std::string& otherParent, const RelativeGroup& group,
-                        bool paternal) {
+                        bool paternal)
+    {
         if (Count(group.count) == 0)
             return;
         Add(otherParent, paternal ? PedigreeSex::Female : PedigreeSex::Male, "", "");
@@ -201,10 +206,10 @@ private:
                         paternal ? otherParent : "Mother");
     }
 
-    void AddParentSide(const std::string& side, const std::string& grandfather,
-                       const std::string& grandmother, const RelativeGroup& aunts,
-                       const RelativeGroupSet& cousins, const RelativeGroupSet& uncleDaughters,
-                       const std::string& sideName) {
+    void AddParentSide(const std::string& side, const std::string& grandfather, const std::string& grandmother,
+                       const RelativeGroup& aunts, const RelativeGroupSet& cousins,
+                       const RelativeGroupSet& uncleDaughters, const std::string& sideName)
+    {
         const int auntCount = Count(aunts.count);
         for (int i = 0; i < auntCount; ++i)
             AddRelative(side + "A" + Number(i), Member(aunts, i), grandfather, grandmother);
@@ -215,9 +220,8 @@ private:
             if (i < auntCount)
                 AddChildren(side + "A" + Number(i), daughters, false);
             else
-                Warn("", "the daughters of " + sideName + " aunt " + Number(i) +
-                             " are not written: the record has " + std::to_string(auntCount) + " " +
-                             sideName + " aunts");
+                Warn("", "the daughters of " + sideName + " aunt " + Number(i) + " are not written: the record has "
+                             + std::to_string(auntCount) + " " + sideName + " aunts");
         }
         int uncle = 0;
         for (int k = 0; k < Count(uncleDaughters.count); ++k) {
@@ -230,7 +234,8 @@ private:
         }
     }
 
-    void AddFactors() {
+    void AddFactors()
+    {
         const PatientRecord& r = m_record;
         PedigreeFactors& f = m_result.pedigree.factors;
         if (r.ageAtMenarche > 0)
@@ -245,23 +250,19 @@ private:
         }
 
         switch (r.menopause.status) {
-        case kPremenopausal:
-            Warn("", "premenopausal: CanRisk 2 files have no way to say so; not written");
-            break;
+        case kPremenopausal: Warn("", "premenopausal: CanRisk 2 files have no way to say so; not written"); break;
         case kPerimenopausal:
             if (r.age > 0) {
                 f.menopause = r.age;
                 Warn("", "perimenopausal: written as menopause at her present age, " + std::to_string(r.age));
             }
             break;
-        case kMenopauseNoInformation:
-            break;
+        case kMenopauseNoInformation: break;
         default:
             if (r.menopause.ageAtMenopause > 0)
                 f.menopause = r.menopause.ageAtMenopause;
             else
-                Warn("",
-                     "postmenopausal at an unknown age: not written (the format holds an age at menopause)");
+                Warn("", "postmenopausal at an unknown age: not written (the format holds an age at menopause)");
         }
 
         const double height = r.heightM > 100 ? r.heightM * 0.01 : r.heightM;
@@ -278,8 +279,7 @@ private:
         } else if (r.hrtUse == kHrtStoppedFiveOrMoreYearsAgo || r.hrtUse == kHrtStoppedLessThanFiveYearsAgo) {
             f.mhtUse = MhtUse::Former;
             if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo)
-                Warn("",
-                     "HRT stopped less than 5 years ago: written as former use (F), which does not say when");
+                Warn("", "HRT stopped less than 5 years ago: written as former use (F), which does not say when");
             if (r.hrtType == 0)
                 Warn("", "oestrogen-only HRT of a former user: written as former use (F), which does not say "
                          "the type");
@@ -303,15 +303,16 @@ private:
 
         std::string benign;
         for (const auto& [flag, name] :
-             {std::pair{r.hyperplasia, "hyperplasia"},
-              std::pair{r.atypicalHyperplasia, "atypical hyperplasia"}, std::pair{r.lcis, "LCIS"}})
+             {std::pair{r.hyperplasia, "hyperplasia"}, std::pair{r.atypicalHyperplasia, "atypical hyperplasia"},
+              std::pair{r.lcis, "LCIS"}})
             if (flag != 0)
                 benign += (benign.empty() ? "" : ", ") + std::string(name);
         if (!benign.empty())
             Warn("", "benign breast disease (" + benign + ") is not written: the format has no place for it");
     }
 
-    void AddFormatWarnings() {
+    void AddFormatWarnings()
+    {
         PedigreeFactors& f = m_result.pedigree.factors;
         if (m_options.format == PedigreeFormat::Boadicea) {
             std::string given;
@@ -326,15 +327,13 @@ private:
             add(f.bmi.has_value(), "BMI");
             add(f.mhtUse.has_value() && *f.mhtUse != MhtUse::Never, "HRT use");
             if (!given.empty())
-                Warn("", "her personal factors (" + given +
-                             ") are not written: BOADICEA files have no place "
-                             "for them");
+                Warn("", "her personal factors (" + given
+                             + ") are not written: BOADICEA files have no place "
+                               "for them");
             f = PedigreeFactors();
         } else if (m_options.format == PedigreeFormat::Ped) {
-            Warn(
-                "",
-                "PED files hold the family tree and breast cancer only: ages, ovarian cancer, genetic tests, "
-                "Ashkenazi origin and her personal factors are not written");
+            Warn("", "PED files hold the family tree and breast cancer only: ages, ovarian cancer, genetic tests, "
+                     "Ashkenazi origin and her personal factors are not written");
             f = PedigreeFactors();
         }
     }
@@ -348,11 +347,13 @@ private:
 } // namespace
 
 PedigreeExportResult ExportPedigree(const PatientRecord& record, const std::string& familyId,
-                                    const PedigreeExportOptions& options) {
+                                    const PedigreeExportOptions& options)
+{
     return Exporter(record, familyId, options).Run();
 }
 
-PedigreeExportResult PedigreeExporter::Export(const PatientRecord& record, int position) {
+PedigreeExportResult PedigreeExporter::Export(const PatientRecord& record, int position)
+{
     constexpr std::size_t kMaxLength = 13;
     std::string id;
     if (record.id.empty() || record.id == "*") {
@@ -372,10 +373,9 @@ PedigreeExportResult PedigreeExporter::Export(const PatientRecord& record, int p
 
     PedigreeExportResult result = ExportPedigree(record, id, m_options);
     if (id != record.id)
-        result.warnings.insert(result.warnings.begin(),
-                               {id, "",
-                                "patient " + std::to_string(position) + " (id " +
-                                    (record.id.empty() ? std::string("*") : record.id) +
-                                    ") is written as family " + id});
+        result.warnings.insert(result.warnings.begin(), {id, "",
+                                                         "patient " + std::to_string(position) + " (id "
+                                                             + (record.id.empty() ? std::string("*") : record.id)
+                                                             + ") is written as family " + id});
     return result;
 }

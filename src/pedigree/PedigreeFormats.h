@@ -40,7 +40,8 @@
 // (0 unknown); Yob 0 or a year; cancers 0, an age 1..125 or "AU"; Ashkn 0/1; a gene column
 // "type:result" with type 0, S or T and result 0, N, P (HOXB13 also HET, HOM); pathology "0", N
 // or P each. FathID and MothID are both "0" or both the ids of people of the same family, a
-// man and a woman. A family's lines are together; ids are unique within a family.
+// man and a woman. A family's lines are together; ids are unique within a family. No field is
+// longer than 255 bytes.
 //
 // A reader refuses a malformed file as a whole with a message naming the line, and when known the
 // family, the person and the column:

@@ -5,19 +5,18 @@
 #include <algorithm>
 #include <map>
 
-const char* ImportNoteKindName(ImportNoteKind kind) {
+const char* ImportNoteKindName(ImportNoteKind kind)
+{
     switch (kind) {
-    case ImportNoteKind::Refused:
-        return "refused";
-    case ImportNoteKind::Dropped:
-        return "dropped";
-    case ImportNoteKind::Approximated:
-        return "approximated";
+    case ImportNoteKind::Refused: return "refused";
+    case ImportNoteKind::Dropped: return "dropped";
+    case ImportNoteKind::Approximated: return "approximated";
     }
     return "";
 }
 
-std::string FormatImportNote(const ImportNote& note) {
+std::string FormatImportNote(const ImportNote& note)
+{
     std::string s = std::string(ImportNoteKindName(note.kind)) + ": family " + note.familyId;
     if (!note.personId.empty()) {
         s += ", person " + note.personId;
@@ -27,7 +26,8 @@ std::string FormatImportNote(const ImportNote& note) {
     return s + ": " + note.text;
 }
 
-bool PedigreeImportResult::Refused() const {
+bool PedigreeImportResult::Refused() const
+{
     return std::any_of(notes.begin(), notes.end(),
                        [](const ImportNote& n) { return n.kind == ImportNoteKind::Refused; });
 }
@@ -38,41 +38,52 @@ namespace {
 // 1.1, which the factor's normaliser 1 / 1.1 turns into 1): the height a BMI without one gets.
 constexpr double kNeutralHeightM = 1.625;
 
-std::string AgeText(int age) {
+std::string AgeText(int age)
+{
     return age == kAffectedAtUnknownAge ? std::string("AU") : std::to_string(age);
 }
 
-bool BreastAffected(const PedigreePerson& p) {
+bool BreastAffected(const PedigreePerson& p)
+{
     return p.breast1 != 0 || p.breast2 != 0;
 }
 
-bool HasTestResult(const PedigreePerson& p) {
+bool HasTestResult(const PedigreePerson& p)
+{
     return std::any_of(p.tests.begin(), p.tests.end(),
                        [](const GeneTest& t) { return t.result != GeneTestResult::None; });
 }
 
 // Whether a woman outside the record tells anything: an age, a cancer or a test.
-bool CarriesInformation(const PedigreePerson& p) {
-    return p.age > 0 || p.yearOfBirth > 0 || BreastAffected(p) || p.ovarian != 0 || p.prostate != 0 ||
-           p.pancreatic != 0 || HasTestResult(p);
+bool CarriesInformation(const PedigreePerson& p)
+{
+    return p.age > 0 || p.yearOfBirth > 0 || BreastAffected(p) || p.ovarian != 0 || p.prostate != 0 || p.pancreatic != 0
+           || HasTestResult(p);
 }
 
-std::string TestText(const GeneTest& t) {
+std::string TestText(const GeneTest& t)
+{
     static constexpr const char* kTypes[] = {"0", "S", "T"};
     static constexpr const char* kResults[] = {"0", "N", "P", "HET", "HOM"};
     return std::string(kTypes[static_cast<int>(t.type)]) + ":" + kResults[static_cast<int>(t.result)];
 }
 
-bool Positive(GeneTestResult r) {
+bool Positive(GeneTestResult r)
+{
     return r == GeneTestResult::Positive || r == GeneTestResult::Het || r == GeneTestResult::Hom;
 }
 
 class Importer {
 public:
     Importer(const Pedigree& pedigree, const PedigreeImportOptions& options)
-        : m_p(pedigree), m_options(options), m_place(pedigree.people.size()),
-          m_blood(pedigree.people.size(), false), m_inRecord(pedigree.people.size(), false),
-          m_handled(pedigree.people.size(), false), m_children(pedigree.people.size()) {
+        : m_p(pedigree)
+        , m_options(options)
+        , m_place(pedigree.people.size())
+        , m_blood(pedigree.people.size(), false)
+        , m_inRecord(pedigree.people.size(), false)
+        , m_handled(pedigree.people.size(), false)
+        , m_children(pedigree.people.size())
+    {
         for (std::size_t i = 0; i < m_p.people.size(); ++i)
             m_index.emplace(m_p.people[i].id, static_cast<int>(i));
         for (std::size_t i = 0; i < m_p.people.size(); ++i)
@@ -82,7 +93,8 @@ public:
         m_result.record.id = m_p.familyId;
     }
 
-    PedigreeImportResult Run() {
+    PedigreeImportResult Run()
+    {
         if (!FindTarget())
             return std::move(m_result);
         CheckBothGenes();
@@ -107,7 +119,8 @@ private:
     };
 
     const PedigreePerson& P(int i) const { return m_p.people[static_cast<std::size_t>(i)]; }
-    int Index(const std::string& id) const {
+    int Index(const std::string& id) const
+    {
         const auto it = m_index.find(id);
         return it == m_index.end() ? -1 : it->second;
     }
@@ -115,7 +128,8 @@ private:
     int Mother(int i) const { return Index(P(i).motherId); }
     bool Female(int i) const { return P(i).sex == PedigreeSex::Female; }
 
-    void Note(ImportNoteKind kind, int person, std::string text) {
+    void Note(ImportNoteKind kind, int person, std::string text)
+    {
         ImportNote note;
         note.kind = kind;
         note.familyId = m_p.familyId;
@@ -128,7 +142,8 @@ private:
     }
 
     // Gives person a place in the family; a second, different place refuses the family.
-    bool Place(int person, const std::string& place, bool blood) {
+    bool Place(int person, const std::string& place, bool blood)
+    {
         if (person < 0)
             return false;
         std::string& current = m_place[static_cast<std::size_t>(person)];
@@ -144,20 +159,23 @@ private:
     }
 
     // A woman whose data go into the record.
-    void Keep(int person, const std::string& place) {
+    void Keep(int person, const std::string& place)
+    {
         if (person >= 0 && Place(person, place, true))
             m_inRecord[static_cast<std::size_t>(person)] = true;
     }
 
     // A placed relative the record leaves out, with the reason.
-    void Drop(int person, const std::string& place, const std::string& reason) {
+    void Drop(int person, const std::string& place, const std::string& reason)
+    {
         Place(person, place, true);
         m_handled[static_cast<std::size_t>(person)] = true;
         if (CarriesInformation(P(person)))
             Note(ImportNoteKind::Dropped, person, reason);
     }
 
-    bool FindTarget() {
+    bool FindTarget()
+    {
         std::vector<int> targets;
         for (std::size_t i = 0; i < m_p.people.size(); ++i)
             if (m_p.people[i].target)
@@ -183,7 +201,8 @@ private:
         return true;
     }
 
-    void CheckBothGenes() {
+    void CheckBothGenes()
+    {
         for (std::size_t i = 0; i < m_p.people.size(); ++i) {
             const PedigreePerson& p = m_p.people[i];
             if (Positive(p.Test(Gene::Brca1).result) && Positive(p.Test(Gene::Brca2).result))
@@ -193,7 +212,8 @@ private:
     }
 
     // The children of person, in file order, with their other parent placed as a partner.
-    std::vector<int> Children(int person, const std::string& partnerPlace) {
+    std::vector<int> Children(int person, const std::string& partnerPlace)
+    {
         std::vector<int> children = m_children[static_cast<std::size_t>(person)];
         for (int c : children) {
             const int other = Female(person) ? Father(c) : Mother(c);
@@ -203,7 +223,8 @@ private:
         return children;
     }
 
-    void PlaceFamily() {
+    void PlaceFamily()
+    {
         // Her daughters.
         for (int c : Children(m_target, "partner")) {
             if (Female(c)) {
@@ -261,7 +282,8 @@ private:
         m_paternal = PlaceSide(m_father, "paternal");
     }
 
-    void PlaceNieces(const std::vector<int>& brothers) {
+    void PlaceNieces(const std::vector<int>& brothers)
+    {
         constexpr std::size_t kSistersWithNieces = 3;
         m_nieces.resize(m_sisters.size());
         for (std::size_t k = 0; k < m_sisters.size(); ++k) {
@@ -273,8 +295,7 @@ private:
                 else if (k >= kSistersWithNieces)
                     Drop(c, place, "the record keeps the nieces of the first three sisters only");
                 else if (!BreastAffected(P(c)))
-                    Drop(c, place,
-                         "niece without breast cancer; the record keeps only nieces with breast cancer");
+                    Drop(c, place, "niece without breast cancer; the record keeps only nieces with breast cancer");
                 else {
                     m_nieces[k].push_back(c);
                     Keep(c, place);
@@ -290,8 +311,7 @@ private:
                 if (!Female(c))
                     Place(c, "son of " + brother, true);
                 else if (!BreastAffected(P(c)))
-                    Drop(c, place,
-                         "niece without breast cancer; the record keeps only nieces with breast cancer");
+                    Drop(c, place, "niece without breast cancer; the record keeps only nieces with breast cancer");
                 else if (!first)
                     Drop(c, place, "the record keeps the nieces of one brother only");
                 else {
@@ -304,7 +324,8 @@ private:
         }
     }
 
-    Side PlaceSide(int parent, const std::string& side) {
+    Side PlaceSide(int parent, const std::string& side)
+    {
         Side s;
         s.grandmother = Mother(parent);
         s.grandfather = Father(parent);
@@ -349,14 +370,15 @@ private:
         return s;
     }
 
-    void Limit(std::size_t count, const std::string& what) {
+    void Limit(std::size_t count, const std::string& what)
+    {
         if (count > static_cast<std::size_t>(kGroupCapacity))
             Note(ImportNoteKind::Refused, -1,
-                 std::to_string(count) + " " + what + "; the record holds at most " +
-                     std::to_string(kGroupCapacity));
+                 std::to_string(count) + " " + what + "; the record holds at most " + std::to_string(kGroupCapacity));
     }
 
-    void CheckLimits() {
+    void CheckLimits()
+    {
         Limit(m_sisters.size() + (m_brotherNieces.empty() ? 0 : 1), "sisters and brothers with daughters");
         Limit(m_daughters.size(), "daughters");
         Limit(m_maternalHalfSisters.size(), "maternal half-sisters");
@@ -364,13 +386,11 @@ private:
         for (std::size_t k = 0; k < m_nieces.size(); ++k)
             Limit(m_nieces[k].size(), "nieces through sister " + std::to_string(k + 1));
         Limit(m_brotherNieces.size(), "nieces through a brother");
-        for (const auto& [side, name] :
-             {std::pair{&m_maternal, "maternal"}, std::pair{&m_paternal, "paternal"}}) {
+        for (const auto& [side, name] : {std::pair{&m_maternal, "maternal"}, std::pair{&m_paternal, "paternal"}}) {
             Limit(side->aunts.size() + side->uncleDaughters.size(),
                   std::string(name) + " aunts and uncles with daughters");
             for (std::size_t i = 0; i < side->cousins.size(); ++i)
-                Limit(side->cousins[i].size(),
-                      "daughters of " + std::string(name) + " aunt " + std::to_string(i + 1));
+                Limit(side->cousins[i].size(), "daughters of " + std::string(name) + " aunt " + std::to_string(i + 1));
             for (std::size_t k = 0; k < side->uncleDaughters.size(); ++k)
                 Limit(side->uncleDaughters[k].size(),
                       "daughters of " + std::string(name) + " uncle " + std::to_string(k + 1));
@@ -380,7 +400,8 @@ private:
     // ---- Filling the record ---------------------------------------------------------------
 
     // The record's code for the BRCA1 and BRCA2 results of person; notes an approximation.
-    int TestCode(int person) {
+    int TestCode(int person)
+    {
         const PedigreePerson& p = P(person);
         const GeneTestResult b1 = p.Test(Gene::Brca1).result;
         const GeneTestResult b2 = p.Test(Gene::Brca2).result;
@@ -394,8 +415,8 @@ private:
             return kTestNegative;
         if (n1 || n2) {
             Note(ImportNoteKind::Approximated, person,
-                 std::string("negative for ") + (n1 ? "BRCA1" : "BRCA2") + " only, " +
-                     (n1 ? "BRCA2" : "BRCA1") + " untested: kept as negative (for both genes)");
+                 std::string("negative for ") + (n1 ? "BRCA1" : "BRCA2") + " only, " + (n1 ? "BRCA2" : "BRCA1")
+                     + " untested: kept as negative (for both genes)");
             return kTestNegative;
         }
         return kTestNone;
@@ -403,7 +424,8 @@ private:
 
     // The age a person has reached: Age, or the import year minus Yob when only that is given
     // for someone alive; -99 when unknown.
-    int ReachedAge(int person) {
+    int ReachedAge(int person)
+    {
         const PedigreePerson& p = P(person);
         if (p.age > 0)
             return p.age;
@@ -411,15 +433,15 @@ private:
             const int age = m_options.year - p.yearOfBirth;
             if (age > 0 && age <= kMaxPedigreeAge) {
                 Note(ImportNoteKind::Approximated, person,
-                     "age " + std::to_string(age) + " from the year of birth " +
-                         std::to_string(p.yearOfBirth));
+                     "age " + std::to_string(age) + " from the year of birth " + std::to_string(p.yearOfBirth));
                 return age;
             }
         }
         return kUnknownInt;
     }
 
-    RelativeRecord Relative(int person) {
+    RelativeRecord Relative(int person)
+    {
         RelativeRecord r;
         if (person < 0)
             return r;
@@ -435,7 +457,8 @@ private:
         return r;
     }
 
-    RelativeGroup Group(const std::vector<int>& people) {
+    RelativeGroup Group(const std::vector<int>& people)
+    {
         RelativeGroup g;
         g.count = static_cast<int>(people.size());
         for (std::size_t i = 0; i < people.size(); ++i)
@@ -443,8 +466,9 @@ private:
         return g;
     }
 
-    void FillSide(const Side& side, RelativeRecord& grandmother, RelativeGroup& aunts,
-                  RelativeGroupSet& cousins, RelativeGroupSet& uncleDaughters) {
+    void FillSide(const Side& side, RelativeRecord& grandmother, RelativeGroup& aunts, RelativeGroupSet& cousins,
+                  RelativeGroupSet& uncleDaughters)
+    {
         grandmother = Relative(side.grandmother);
         aunts = Group(side.aunts);
         cousins.count = aunts.count;
@@ -455,14 +479,14 @@ private:
             uncleDaughters.groups[k] = Group(side.uncleDaughters[k]);
     }
 
-    void FillRecord() {
+    void FillRecord()
+    {
         PatientRecord& r = m_result.record;
         const PedigreePerson& self = P(m_target);
         r.age = ReachedAge(m_target);
         if (r.age < 0) {
             r.age = 0;
-            Note(ImportNoteKind::Approximated, m_target,
-                 "her age is not given; recorded as 0, to be entered");
+            Note(ImportNoteKind::Approximated, m_target, "her age is not given; recorded as 0, to be entered");
         }
         r.ovarianCancer = self.ovarian != 0 ? 1 : 0;
         r.ageAtOvarianCancer = self.ovarian > 0 ? self.ovarian : kUnknownInt;
@@ -475,10 +499,8 @@ private:
         r.daughters = Group(m_daughters);
         r.maternalHalfSisters = Group(m_maternalHalfSisters);
         r.paternalHalfSisters = Group(m_paternalHalfSisters);
-        FillSide(m_maternal, r.maternalGrandmother, r.maternalAunts, r.maternalCousins,
-                 r.maternalUncleDaughters);
-        FillSide(m_paternal, r.paternalGrandmother, r.paternalAunts, r.paternalCousins,
-                 r.paternalUncleDaughters);
+        FillSide(m_maternal, r.maternalGrandmother, r.maternalAunts, r.maternalCousins, r.maternalUncleDaughters);
+        FillSide(m_paternal, r.paternalGrandmother, r.paternalAunts, r.paternalCousins, r.paternalUncleDaughters);
 
         r.nieces.count = r.sisters.count;
         for (std::size_t k = 0; k < m_nieces.size(); ++k)
@@ -489,7 +511,8 @@ private:
 
     // ---- What the record does not hold ----------------------------------------------------
 
-    void NotePeople() {
+    void NotePeople()
+    {
         for (std::size_t n = 0; n < m_p.people.size(); ++n) {
             const int i = static_cast<int>(n);
             const PedigreePerson& p = P(i);
@@ -506,12 +529,12 @@ private:
             }
             if (i == m_target && BreastAffected(p))
                 Note(ImportNoteKind::Dropped, i,
-                     "her own breast cancer (BC1 " + AgeText(p.breast1) + ", BC2 " + AgeText(p.breast2) +
-                         "): the record is of a woman without breast cancer");
+                     "her own breast cancer (BC1 " + AgeText(p.breast1) + ", BC2 " + AgeText(p.breast2)
+                         + "): the record is of a woman without breast cancer");
             if (i != m_target && p.mzTwin != "0")
                 Note(ImportNoteKind::Approximated, i,
-                     "identical twin (MZtwin " + p.mzTwin +
-                         "): the record has no twins; entered as an ordinary " + m_place[n]);
+                     "identical twin (MZtwin " + p.mzTwin + "): the record has no twins; entered as an ordinary "
+                         + m_place[n]);
             std::string other;
             if (p.pancreatic != 0)
                 other += "pancreatic cancer " + AgeText(p.pancreatic);
@@ -523,12 +546,13 @@ private:
         }
     }
 
-    void NoteMan(int i) {
+    void NoteMan(int i)
+    {
         const PedigreePerson& p = P(i);
         std::string cancers;
-        for (const auto& [age, name] : {std::pair{p.breast1, "breast"}, std::pair{p.breast2, "second breast"},
-                                        std::pair{p.ovarian, "ovarian"}, std::pair{p.prostate, "prostate"},
-                                        std::pair{p.pancreatic, "pancreatic"}})
+        for (const auto& [age, name] :
+             {std::pair{p.breast1, "breast"}, std::pair{p.breast2, "second breast"}, std::pair{p.ovarian, "ovarian"},
+              std::pair{p.prostate, "prostate"}, std::pair{p.pancreatic, "pancreatic"}})
             if (age != 0)
                 cancers += (cancers.empty() ? "" : ", ") + std::string(name) + " " + AgeText(age);
         if (!cancers.empty())
@@ -542,8 +566,7 @@ private:
         for (int g = 0; g < kGeneCount; ++g) {
             const GeneTest& t = p.tests[static_cast<std::size_t>(g)];
             if (t.result != GeneTestResult::None)
-                tests += (tests.empty() ? "" : ", ") + std::string(GeneName(static_cast<Gene>(g))) + " " +
-                         TestText(t);
+                tests += (tests.empty() ? "" : ", ") + std::string(GeneName(static_cast<Gene>(g))) + " " + TestText(t);
         }
         if (!tests.empty())
             Note(ImportNoteKind::Dropped, i,
@@ -552,26 +575,23 @@ private:
 
     // Tests of other genes, pathology and columns without a place, of someone whose BRCA results
     // the record holds.
-    void NoteOtherData(int i) {
+    void NoteOtherData(int i)
+    {
         const PedigreePerson& p = P(i);
         std::string tests;
         for (int g = static_cast<int>(Gene::Palb2); g < kGeneCount; ++g) {
             const GeneTest& t = p.tests[static_cast<std::size_t>(g)];
             if (t.result != GeneTestResult::None)
-                tests += (tests.empty() ? "" : ", ") + std::string(GeneName(static_cast<Gene>(g))) + " " +
-                         TestText(t);
+                tests += (tests.empty() ? "" : ", ") + std::string(GeneName(static_cast<Gene>(g))) + " " + TestText(t);
         }
         if (!tests.empty())
-            Note(ImportNoteKind::Dropped, i,
-                 "tests of other genes (" + tests + "): the record holds BRCA1 and BRCA2");
+            Note(ImportNoteKind::Dropped, i, "tests of other genes (" + tests + "): the record holds BRCA1 and BRCA2");
         std::string pathology;
         for (std::size_t m = 0; m < p.pathology.size(); ++m)
             if (p.pathology[m] != '0')
-                pathology +=
-                    (pathology.empty() ? "" : ", ") + std::string(kPathologyNames[m]) + " " + p.pathology[m];
+                pathology += (pathology.empty() ? "" : ", ") + std::string(kPathologyNames[m]) + " " + p.pathology[m];
         if (!pathology.empty())
-            Note(ImportNoteKind::Dropped, i,
-                 "tumour pathology (" + pathology + "): the record has no place for it");
+            Note(ImportNoteKind::Dropped, i, "tumour pathology (" + pathology + "): the record has no place for it");
         std::string columns;
         for (const std::string& c : p.otherColumns)
             columns += (columns.empty() ? "" : ", ") + c;
@@ -579,7 +599,8 @@ private:
             Note(ImportNoteKind::Dropped, i, "columns the record has no place for (" + columns + ")");
     }
 
-    void SetAshkenazi() {
+    void SetAshkenazi()
+    {
         PatientRecord& r = m_result.record;
         if (P(m_target).ashkenazi) {
             r.ashkenazi = 1;
@@ -596,7 +617,8 @@ private:
              "Ashkenazi origin of relatives (" + ids + ") taken as the family's; the woman is not marked");
     }
 
-    void ImportFactors() {
+    void ImportFactors()
+    {
         PatientRecord& r = m_result.record;
         const PedigreeFactors& f = m_p.factors;
         if (f.menarche && *f.menarche > 0)
@@ -607,15 +629,15 @@ private:
             r.ageAtFirstChild = 0;
             if (f.firstLiveBirth)
                 Note(ImportNoteKind::Dropped, -1,
-                     "first live birth at " + std::to_string(*f.firstLiveBirth) +
-                         " with parity 0: kept as nulliparous");
+                     "first live birth at " + std::to_string(*f.firstLiveBirth)
+                         + " with parity 0: kept as nulliparous");
         } else if (f.parity || (f.firstLiveBirth && *f.firstLiveBirth > 0)) {
             r.parity = 1;
             r.ageAtFirstChild = f.firstLiveBirth && *f.firstLiveBirth > 0 ? *f.firstLiveBirth : kUnknownInt;
             if (f.parity && *f.parity > 1)
                 Note(ImportNoteKind::Dropped, -1,
-                     "the number of live births (" + std::to_string(*f.parity) +
-                         "): the record keeps only whether she has children");
+                     "the number of live births (" + std::to_string(*f.parity)
+                         + "): the record keeps only whether she has children");
         }
 
         if (f.notMenopausal)
@@ -628,8 +650,7 @@ private:
             if (*f.heightCm < 3) {
                 height = *f.heightCm;
                 Note(ImportNoteKind::Approximated, -1,
-                     "height " + FormatSignificant(*f.heightCm, 6) +
-                         " is too small for centimetres: read as metres");
+                     "height " + FormatSignificant(*f.heightCm, 6) + " is too small for centimetres: read as metres");
             } else {
                 height = RoundToSignificant(*f.heightCm / 100, 6);
             }
@@ -640,18 +661,16 @@ private:
                 height = kNeutralHeightM;
                 r.heightM = height;
                 Note(ImportNoteKind::Approximated, -1,
-                     "BMI " + FormatSignificant(*f.bmi, 6) +
-                         " without a height: height taken as 1.625 m (neither "
-                         "raises nor lowers the risk), the weight from the BMI");
+                     "BMI " + FormatSignificant(*f.bmi, 6)
+                         + " without a height: height taken as 1.625 m (neither "
+                           "raises nor lowers the risk), the weight from the BMI");
             }
             r.weightKg = RoundToSignificant(*f.bmi * height * height, 6);
         }
 
         if (f.mhtUse) {
             switch (*f.mhtUse) {
-            case MhtUse::Never:
-                r.hrtUse = kHrtNever;
-                break;
+            case MhtUse::Never: r.hrtUse = kHrtNever; break;
             case MhtUse::Former:
                 r.hrtUse = kHrtStoppedFiveOrMoreYearsAgo;
                 Note(ImportNoteKind::Approximated, -1,
@@ -697,6 +716,7 @@ private:
 
 } // namespace
 
-PedigreeImportResult ImportPedigree(const Pedigree& pedigree, const PedigreeImportOptions& options) {
+PedigreeImportResult ImportPedigree(const Pedigree& pedigree, const PedigreeImportOptions& options)
+{
     return Importer(pedigree, options).Run();
 }

@@ -9,11 +9,13 @@ namespace {
 
 // ---- Text helpers ---------------------------------------------------------------------------
 
-bool IsBlank(char c) {
+bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string_view Trim(std::string_view s) {
+std::string_view Trim(std::string_view s)
+{
     while (!s.empty() && IsBlank(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back()))
@@ -21,20 +23,24 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char Lower(char c) {
+char Lower(char c)
+{
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
     std::vector<std::string_view> fields;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -49,13 +55,13 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
-std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+std::vector<std::string_view> SplitAt(std::string_view text, char separator)
+{
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos)
             return parts;
         start = end + 1;
@@ -69,7 +75,8 @@ struct TextLine {
     std::string_view text;
 };
 
-std::vector<TextLine> SplitLines(std::string_view text) {
+std::vector<TextLine> SplitLines(std::string_view text)
+{
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::vector<TextLine> lines;
@@ -87,7 +94,8 @@ std::vector<TextLine> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text)
+{
     constexpr std::size_t kShown = 40;
     std::string shown(text.substr(0, kShown));
     if (text.size() > kShown)
@@ -95,7 +103,8 @@ std::string Quoted(std::string_view text) {
     return "'" + shown + "'";
 }
 
-std::optional<int> ParseInt(std::string_view text) {
+std::optional<int> ParseInt(std::string_view text)
+{
     int value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size())
@@ -103,7 +112,8 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+std::optional<double> ParseNumber(std::string_view text)
+{
     if (text.empty() || text.size() > 40)
         return std::nullopt;
     const std::string copy(text);
@@ -114,6 +124,10 @@ std::optional<double> ParseNumber(std::string_view text) {
     return value;
 }
 
+// The longest field of a person line: far beyond any id or value of the formats, and within what
+// a patient file holds as an id.
+constexpr std::size_t kMaxFieldBytes = 255;
+
 // ---- Where a problem is ---------------------------------------------------------------------
 
 struct Place {
@@ -122,7 +136,8 @@ struct Place {
     std::string person;
 };
 
-std::string Where(const Place& place) {
+std::string Where(const Place& place)
+{
     std::string s = "Line " + std::to_string(place.line);
     if (!place.family.empty() || !place.person.empty()) {
         s += " (";
@@ -135,7 +150,8 @@ std::string Where(const Place& place) {
     return s;
 }
 
-std::string ColumnError(const Place& place, std::string_view column, std::string_view problem) {
+std::string ColumnError(const Place& place, std::string_view column, std::string_view problem)
+{
     return Where(place) + ": column '" + std::string(column) + "': " + std::string(problem);
 }
 
@@ -173,7 +189,8 @@ struct Column {
     int index = 0; // the gene or the pathology marker
 };
 
-Column ClassifyColumn(std::string_view name) {
+Column ClassifyColumn(std::string_view name)
+{
     struct Named {
         const char* name;
         ColumnKind kind;
@@ -239,17 +256,19 @@ Column ClassifyColumn(std::string_view name) {
     return column;
 }
 
-std::vector<Column> ColumnsFromNames(const std::vector<std::string_view>& names) {
+std::vector<Column> ColumnsFromNames(const std::vector<std::string_view>& names)
+{
     std::vector<Column> columns;
     for (std::string_view n : names)
         columns.push_back(ClassifyColumn(n));
     return columns;
 }
 
-std::vector<std::string_view> CanRiskColumnNames(int version) {
-    std::vector<std::string_view> names{
-        "FamID", "Name", "Target", "IndivID", "FathID", "MothID", "Sex",   "MZtwin", "Dead",  "Age", "Yob",
-        "BC1",   "BC2",  "OC",     "PRO",     "PAN",    "Ashkn",  "BRCA1", "BRCA2",  "PALB2", "ATM", "CHEK2"};
+std::vector<std::string_view> CanRiskColumnNames(int version)
+{
+    std::vector<std::string_view> names{"FamID", "Name",  "Target", "IndivID", "FathID", "MothID", "Sex", "MZtwin",
+                                        "Dead",  "Age",   "Yob",    "BC1",     "BC2",    "OC",     "PRO", "PAN",
+                                        "Ashkn", "BRCA1", "BRCA2",  "PALB2",   "ATM",    "CHEK2"};
     if (version >= 2)
         names.push_back("BARD1");
     for (std::string_view n : {"RAD51D", "RAD51C", "BRIP1"})
@@ -260,7 +279,8 @@ std::vector<std::string_view> CanRiskColumnNames(int version) {
     return names;
 }
 
-std::vector<std::string_view> BoadiceaColumnNames() {
+std::vector<std::string_view> BoadiceaColumnNames()
+{
     return {"FamID", "Name",   "Target", "IndivID", "FathID",  "MothID", "Sex",    "MZtwin",
             "Dead",  "Age",    "Yob",    "1stBrCa", "2ndBrCa", "OvCa",   "ProCa",  "PanCa",
             "Ashkn", "BRCA1t", "BRCA1r", "BRCA2t",  "BRCA2r",  "PALB2t", "PALB2r", "ATMt",
@@ -268,14 +288,16 @@ std::vector<std::string_view> BoadiceaColumnNames() {
 }
 
 // The index of the first column of kind, or -1.
-int FindColumn(const std::vector<Column>& columns, ColumnKind kind) {
+int FindColumn(const std::vector<Column>& columns, ColumnKind kind)
+{
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (columns[i].kind == kind)
             return static_cast<int>(i);
     return -1;
 }
 
-std::optional<std::string> CheckRequiredColumns(const std::vector<Column>& columns, int line) {
+std::optional<std::string> CheckRequiredColumns(const std::vector<Column>& columns, int line)
+{
     static constexpr std::pair<ColumnKind, const char*> kRequired[] = {
         {ColumnKind::FamId, "FamID"},   {ColumnKind::Target, "Target"}, {ColumnKind::IndivId, "IndivID"},
         {ColumnKind::FathId, "FathID"}, {ColumnKind::MothId, "MothID"}, {ColumnKind::Sex, "Sex"},
@@ -288,7 +310,8 @@ std::optional<std::string> CheckRequiredColumns(const std::vector<Column>& colum
 
 // ---- One person line ------------------------------------------------------------------------
 
-std::optional<GeneTestType> ParseTestType(std::string_view t) {
+std::optional<GeneTestType> ParseTestType(std::string_view t)
+{
     if (t == "0")
         return GeneTestType::None;
     if (EqualsNoCase(t, "S"))
@@ -298,7 +321,8 @@ std::optional<GeneTestType> ParseTestType(std::string_view t) {
     return std::nullopt;
 }
 
-std::optional<GeneTestResult> ParseTestResult(std::string_view r) {
+std::optional<GeneTestResult> ParseTestResult(std::string_view r)
+{
     if (r == "0")
         return GeneTestResult::None;
     if (EqualsNoCase(r, "N"))
@@ -312,7 +336,8 @@ std::optional<GeneTestResult> ParseTestResult(std::string_view r) {
     return std::nullopt;
 }
 
-std::optional<char> ParsePathology(std::string_view v) {
+std::optional<char> ParsePathology(std::string_view v)
+{
     if (v == "0")
         return '0';
     if (EqualsNoCase(v, "N"))
@@ -323,7 +348,8 @@ std::optional<char> ParsePathology(std::string_view v) {
 }
 
 // Reads one field into person; returns the problem ("expected ..., found ...") or nullopt.
-std::optional<std::string> ReadField(const Column& column, std::string_view value, PedigreePerson& person) {
+std::optional<std::string> ReadField(const Column& column, std::string_view value, PedigreePerson& person)
+{
     const auto expected = [value](const char* what) {
         return std::optional<std::string>("expected " + std::string(what) + ", found " + Quoted(value));
     };
@@ -347,24 +373,16 @@ std::optional<std::string> ReadField(const Column& column, std::string_view valu
     };
 
     switch (column.kind) {
-    case ColumnKind::FamId:
-        return std::nullopt; // taken before the other fields
-    case ColumnKind::Name:
-        person.name = std::string(value);
-        return std::nullopt;
-    case ColumnKind::Target:
-        return flag(person.target);
+    case ColumnKind::FamId: return std::nullopt; // taken before the other fields
+    case ColumnKind::Name: person.name = std::string(value); return std::nullopt;
+    case ColumnKind::Target: return flag(person.target);
     case ColumnKind::IndivId:
         if (value == "0")
             return expected("a person id other than 0");
         person.id = std::string(value);
         return std::nullopt;
-    case ColumnKind::FathId:
-        person.fatherId = value == "0" ? std::string() : std::string(value);
-        return std::nullopt;
-    case ColumnKind::MothId:
-        person.motherId = value == "0" ? std::string() : std::string(value);
-        return std::nullopt;
+    case ColumnKind::FathId: person.fatherId = value == "0" ? std::string() : std::string(value); return std::nullopt;
+    case ColumnKind::MothId: person.motherId = value == "0" ? std::string() : std::string(value); return std::nullopt;
     case ColumnKind::Sex:
         if (EqualsNoCase(value, "M"))
             person.sex = PedigreeSex::Male;
@@ -373,11 +391,8 @@ std::optional<std::string> ReadField(const Column& column, std::string_view valu
         else
             return expected("M or F");
         return std::nullopt;
-    case ColumnKind::MzTwin:
-        person.mzTwin = std::string(value);
-        return std::nullopt;
-    case ColumnKind::Dead:
-        return flag(person.dead);
+    case ColumnKind::MzTwin: person.mzTwin = std::string(value); return std::nullopt;
+    case ColumnKind::Dead: return flag(person.dead);
     case ColumnKind::Age: {
         const auto age = ParseInt(value);
         if (!age || *age < 0 || *age > kMaxPedigreeAge)
@@ -392,18 +407,12 @@ std::optional<std::string> ReadField(const Column& column, std::string_view valu
         person.yearOfBirth = *year;
         return std::nullopt;
     }
-    case ColumnKind::Breast1:
-        return diagnosis(person.breast1);
-    case ColumnKind::Breast2:
-        return diagnosis(person.breast2);
-    case ColumnKind::Ovarian:
-        return diagnosis(person.ovarian);
-    case ColumnKind::Prostate:
-        return diagnosis(person.prostate);
-    case ColumnKind::Pancreatic:
-        return diagnosis(person.pancreatic);
-    case ColumnKind::Ashkenazi:
-        return flag(person.ashkenazi);
+    case ColumnKind::Breast1: return diagnosis(person.breast1);
+    case ColumnKind::Breast2: return diagnosis(person.breast2);
+    case ColumnKind::Ovarian: return diagnosis(person.ovarian);
+    case ColumnKind::Prostate: return diagnosis(person.prostate);
+    case ColumnKind::Pancreatic: return diagnosis(person.pancreatic);
+    case ColumnKind::Ashkenazi: return flag(person.ashkenazi);
     case ColumnKind::GeneTest: {
         const auto parts = SplitAt(value, ':');
         const auto type = parts.size() == 2 ? ParseTestType(parts[0]) : std::nullopt;
@@ -462,11 +471,15 @@ std::optional<std::string> ReadField(const Column& column, std::string_view valu
 // new family.
 class FamilyCollector {
 public:
-    explicit FamilyCollector(std::vector<Pedigree>& families) : m_families(families) {}
+    explicit FamilyCollector(std::vector<Pedigree>& families)
+        : m_families(families)
+    {
+    }
 
     // Reads one person line with the given columns; factors go to a family that starts here.
     std::optional<std::string> AddLine(const std::vector<Column>& columns, const TextLine& line,
-                                       const PedigreeFactors& factors) {
+                                       const PedigreeFactors& factors)
+    {
         const std::vector<std::string_view> fields = SplitFields(line.text);
         Place place{line.number, {}, {}};
         const int famColumn = FindColumn(columns, ColumnKind::FamId);
@@ -476,9 +489,14 @@ public:
         if (idColumn >= 0 && static_cast<std::size_t>(idColumn) < fields.size())
             place.person = std::string(fields[static_cast<std::size_t>(idColumn)]);
         if (fields.size() != columns.size())
-            return Where(place) + ": expected " + std::to_string(columns.size()) + " columns, found " +
-                   std::to_string(fields.size());
+            return Where(place) + ": expected " + std::to_string(columns.size()) + " columns, found "
+                   + std::to_string(fields.size());
 
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].size() > kMaxFieldBytes)
+                return ColumnError(place, columns[i].name,
+                                   "expected at most " + std::to_string(kMaxFieldBytes) + " characters, found "
+                                       + Quoted(fields[i]));
         PedigreePerson person;
         person.line = line.number;
         for (std::size_t i = 0; i < columns.size(); ++i)
@@ -488,9 +506,8 @@ public:
         if (m_families.empty() || m_families.back().familyId != place.family) {
             if (const auto seen = m_firstLine.find(place.family); seen != m_firstLine.end())
                 return ColumnError(place, "FamID",
-                                   "the lines of family " + place.family +
-                                       " must come together; it also has line " +
-                                       std::to_string(seen->second));
+                                   "the lines of family " + place.family + " must come together; it also has line "
+                                       + std::to_string(seen->second));
             m_firstLine.emplace(place.family, line.number);
             Pedigree family;
             family.familyId = place.family;
@@ -508,15 +525,16 @@ private:
 
 // Unique ids, both parents or none, parents in the family with the right sex, nobody their own
 // ancestor.
-std::optional<std::string> CheckFamily(const Pedigree& family) {
+std::optional<std::string> CheckFamily(const Pedigree& family)
+{
     std::map<std::string_view, std::size_t> byId;
     for (std::size_t i = 0; i < family.people.size(); ++i) {
         const PedigreePerson& p = family.people[i];
         const auto [it, added] = byId.emplace(p.id, i);
         if (!added)
             return ColumnError({p.line, family.familyId, p.id}, "IndivID",
-                               "'" + p.id + "' is already the id of the person on line " +
-                                   std::to_string(family.people[it->second].line));
+                               "'" + p.id + "' is already the id of the person on line "
+                                   + std::to_string(family.people[it->second].line));
     }
     std::vector<std::array<int, 2>> parents(family.people.size(), {-1, -1});
     for (std::size_t i = 0; i < family.people.size(); ++i) {
@@ -527,8 +545,7 @@ std::optional<std::string> CheckFamily(const Pedigree& family) {
                                "a parent is 0 while the other is given; give both parents or neither");
         if (p.fatherId.empty())
             continue;
-        const std::pair<const std::string*, const char*> links[] = {{&p.fatherId, "FathID"},
-                                                                    {&p.motherId, "MothID"}};
+        const std::pair<const std::string*, const char*> links[] = {{&p.fatherId, "FathID"}, {&p.motherId, "MothID"}};
         for (std::size_t k = 0; k < 2; ++k) {
             const auto& [id, column] = links[k];
             const auto it = byId.find(*id);
@@ -537,8 +554,8 @@ std::optional<std::string> CheckFamily(const Pedigree& family) {
             const PedigreeSex wanted = k == 0 ? PedigreeSex::Male : PedigreeSex::Female;
             if (family.people[it->second].sex != wanted)
                 return ColumnError(place, column,
-                                   "'" + *id + "' is " + (k == 0 ? "a woman" : "a man") +
-                                       " and cannot be the " + (k == 0 ? "father" : "mother"));
+                                   "'" + *id + "' is " + (k == 0 ? "a woman" : "a man") + " and cannot be the "
+                                       + (k == 0 ? "father" : "mother"));
             parents[i][k] = static_cast<int>(it->second);
         }
     }
@@ -563,8 +580,8 @@ std::optional<std::string> CheckFamily(const Pedigree& family) {
                 continue;
             if (state[static_cast<std::size_t>(parent)] == kOnPath) {
                 const PedigreePerson& p = family.people[static_cast<std::size_t>(parent)];
-                return Where({p.line, family.familyId, p.id}) + ": '" + p.id +
-                       "' is among her or his own ancestors (FathID and MothID go round in a circle)";
+                return Where({p.line, family.familyId, p.id}) + ": '" + p.id
+                       + "' is among her or his own ancestors (FathID and MothID go round in a circle)";
             }
             if (state[static_cast<std::size_t>(parent)] == kUnseen) {
                 state[static_cast<std::size_t>(parent)] = kOnPath;
@@ -575,7 +592,8 @@ std::optional<std::string> CheckFamily(const Pedigree& family) {
     return std::nullopt;
 }
 
-PedigreeReadResult Finish(PedigreeReadResult result) {
+PedigreeReadResult Finish(PedigreeReadResult result)
+{
     if (result.error.empty() && result.families.empty())
         result.error = "The file holds no person lines";
     if (result.error.empty())
@@ -589,7 +607,8 @@ PedigreeReadResult Finish(PedigreeReadResult result) {
     return result;
 }
 
-PedigreeReadResult Failed(PedigreeFormat format, std::string error) {
+PedigreeReadResult Failed(PedigreeFormat format, std::string error)
+{
     PedigreeReadResult result;
     result.format = format;
     result.error = std::move(error);
@@ -598,13 +617,14 @@ PedigreeReadResult Failed(PedigreeFormat format, std::string error) {
 
 // ---- CanRisk header lines -------------------------------------------------------------------
 
-std::optional<std::string> ReadHeaderLine(std::string_view body, int line, PedigreeFactors& factors) {
+std::optional<std::string> ReadHeaderLine(std::string_view body, int line, PedigreeFactors& factors)
+{
     const std::size_t equals = body.find('=');
     const std::string_view key = Trim(body.substr(0, equals));
     const std::string_view value = Trim(body.substr(equals + 1));
     const auto problem = [&](const char* what) {
-        return std::optional<std::string>(Where({line, {}, {}}) + ": header '" + std::string(key) +
-                                          "': expected " + what + ", found " + Quoted(value));
+        return std::optional<std::string>(Where({line, {}, {}}) + ": header '" + std::string(key) + "': expected "
+                                          + what + ", found " + Quoted(value));
     };
     if (value.empty() || EqualsNoCase(value, "NA"))
         return std::nullopt;
@@ -661,7 +681,8 @@ std::optional<std::string> ReadHeaderLine(std::string_view body, int line, Pedig
 }
 
 // "2.0" or "2" -> 2 for versions 1 to 4.
-std::optional<int> ParseVersion(std::string_view text) {
+std::optional<int> ParseVersion(std::string_view text)
+{
     if (text.size() == 3 && text.substr(1) == ".0")
         text = text.substr(0, 1);
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '4')
@@ -672,7 +693,8 @@ std::optional<int> ParseVersion(std::string_view text) {
 constexpr std::string_view kBoadiceaFirstLine = "BOADICEA import pedigree file format";
 
 // The first line that holds more than blanks, or nullptr.
-const TextLine* FirstTextLine(const std::vector<TextLine>& lines) {
+const TextLine* FirstTextLine(const std::vector<TextLine>& lines)
+{
     for (const TextLine& line : lines)
         if (!Trim(line.text).empty())
             return &line;
@@ -681,40 +703,40 @@ const TextLine* FirstTextLine(const std::vector<TextLine>& lines) {
 
 } // namespace
 
-const char* PedigreeFormatName(PedigreeFormat format) {
+const char* PedigreeFormatName(PedigreeFormat format)
+{
     switch (format) {
-    case PedigreeFormat::CanRisk:
-        return "CanRisk";
-    case PedigreeFormat::Boadicea:
-        return "BOADICEA";
-    case PedigreeFormat::Ped:
-        return "PED";
+    case PedigreeFormat::CanRisk: return "CanRisk";
+    case PedigreeFormat::Boadicea: return "BOADICEA";
+    case PedigreeFormat::Ped: return "PED";
     }
     return "";
 }
 
-std::optional<PedigreeFormat> ParsePedigreeFormat(std::string_view name) {
+std::optional<PedigreeFormat> ParsePedigreeFormat(std::string_view name)
+{
     for (PedigreeFormat f : {PedigreeFormat::CanRisk, PedigreeFormat::Boadicea, PedigreeFormat::Ped})
         if (EqualsNoCase(name, PedigreeFormatName(f)))
             return f;
     return std::nullopt;
 }
 
-PedigreeReadResult ReadCanRiskFile(std::string_view text) {
+PedigreeReadResult ReadCanRiskFile(std::string_view text)
+{
     const std::vector<TextLine> lines = SplitLines(text);
     const TextLine* first = FirstTextLine(lines);
     if (first == nullptr)
         return Failed(PedigreeFormat::CanRisk, "The file is empty");
     const std::string_view firstText = Trim(first->text);
     if (!StartsWithNoCase(firstText, "##CanRisk"))
-        return Failed(PedigreeFormat::CanRisk, Where({first->number, {}, {}}) +
-                                                   ": expected the version line '##CanRisk 2.0', found " +
-                                                   Quoted(firstText));
+        return Failed(PedigreeFormat::CanRisk, Where({first->number, {}, {}})
+                                                   + ": expected the version line '##CanRisk 2.0', found "
+                                                   + Quoted(firstText));
     const std::string_view versionText = Trim(firstText.substr(9));
     const std::optional<int> version = ParseVersion(versionText);
     if (!version)
-        return Failed(PedigreeFormat::CanRisk, Where({first->number, {}, {}}) + ": CanRisk version " +
-                                                   Quoted(versionText) + " is not one of 1 to 4");
+        return Failed(PedigreeFormat::CanRisk, Where({first->number, {}, {}}) + ": CanRisk version "
+                                                   + Quoted(versionText) + " is not one of 1 to 4");
 
     PedigreeReadResult result;
     result.format = PedigreeFormat::CanRisk;
@@ -760,21 +782,21 @@ PedigreeReadResult ReadCanRiskFile(std::string_view text) {
     return Finish(std::move(result));
 }
 
-PedigreeReadResult ReadBoadiceaFile(std::string_view text) {
+PedigreeReadResult ReadBoadiceaFile(std::string_view text)
+{
     const std::vector<TextLine> lines = SplitLines(text);
     const TextLine* first = FirstTextLine(lines);
     if (first == nullptr)
         return Failed(PedigreeFormat::Boadicea, "The file is empty");
     const std::string_view firstText = Trim(first->text);
     if (!StartsWithNoCase(firstText, kBoadiceaFirstLine))
-        return Failed(PedigreeFormat::Boadicea, Where({first->number, {}, {}}) + ": expected the line '" +
-                                                    std::string(kBoadiceaFirstLine) + " 4.0', found " +
-                                                    Quoted(firstText));
+        return Failed(PedigreeFormat::Boadicea, Where({first->number, {}, {}}) + ": expected the line '"
+                                                    + std::string(kBoadiceaFirstLine) + " 4.0', found "
+                                                    + Quoted(firstText));
     const std::string_view versionText = Trim(firstText.substr(kBoadiceaFirstLine.size()));
     if (ParseVersion(versionText) != 4)
-        return Failed(PedigreeFormat::Boadicea, Where({first->number, {}, {}}) +
-                                                    ": BOADICEA format version " + Quoted(versionText) +
-                                                    " is not 4");
+        return Failed(PedigreeFormat::Boadicea, Where({first->number, {}, {}}) + ": BOADICEA format version "
+                                                    + Quoted(versionText) + " is not 4");
 
     PedigreeReadResult result;
     result.format = PedigreeFormat::Boadicea;
@@ -802,7 +824,8 @@ PedigreeReadResult ReadBoadiceaFile(std::string_view text) {
     return Finish(std::move(result));
 }
 
-PedigreeReadResult ReadPedigreeFile(std::string_view text) {
+PedigreeReadResult ReadPedigreeFile(std::string_view text)
+{
     const std::vector<TextLine> lines = SplitLines(text);
     const TextLine* first = FirstTextLine(lines);
     if (first == nullptr)
@@ -812,9 +835,8 @@ PedigreeReadResult ReadPedigreeFile(std::string_view text) {
         return ReadCanRiskFile(text);
     if (StartsWithNoCase(firstText, kBoadiceaFirstLine))
         return ReadBoadiceaFile(text);
-    return Failed(
-        PedigreeFormat::CanRisk,
-        Where({first->number, {}, {}}) +
-            ": not a CanRisk or BOADICEA pedigree file; the first line should be '##CanRisk 2.0' or '" +
-            std::string(kBoadiceaFirstLine) + " 4.0', found " + Quoted(firstText));
+    return Failed(PedigreeFormat::CanRisk,
+                  Where({first->number, {}, {}})
+                      + ": not a CanRisk or BOADICEA pedigree file; the first line should be '##CanRisk 2.0' or '"
+                      + std::string(kBoadiceaFirstLine) + " 4.0', found " + Quoted(firstText));
 }

@@ -6,44 +6,41 @@ namespace {
 
 constexpr char kTab = '\t';
 
-char TypeCode(GeneTestType type) {
+char TypeCode(GeneTestType type)
+{
     switch (type) {
-    case GeneTestType::None:
-        return '0';
-    case GeneTestType::Search:
-        return 'S';
-    case GeneTestType::Direct:
-        return 'T';
+    case GeneTestType::None: return '0';
+    case GeneTestType::Search: return 'S';
+    case GeneTestType::Direct: return 'T';
     }
     return '0';
 }
 
-const char* ResultCode(GeneTestResult result) {
+const char* ResultCode(GeneTestResult result)
+{
     switch (result) {
-    case GeneTestResult::None:
-        return "0";
-    case GeneTestResult::Negative:
-        return "N";
-    case GeneTestResult::Positive:
-        return "P";
-    case GeneTestResult::Het:
-        return "HET";
-    case GeneTestResult::Hom:
-        return "HOM";
+    case GeneTestResult::None: return "0";
+    case GeneTestResult::Negative: return "N";
+    case GeneTestResult::Positive: return "P";
+    case GeneTestResult::Het: return "HET";
+    case GeneTestResult::Hom: return "HOM";
     }
     return "0";
 }
 
-std::string Diagnosis(int age) {
+std::string Diagnosis(int age)
+{
     return age == kAffectedAtUnknownAge ? std::string("AU") : std::to_string(age);
 }
 
-std::string ParentId(const std::string& id) {
+std::string ParentId(const std::string& id)
+{
     return id.empty() ? std::string("0") : id;
 }
 
 // The columns that CanRisk and BOADICEA share, up to Ashkn.
-void AppendPersonStart(std::string& out, const std::string& familyId, const PedigreePerson& p) {
+void AppendPersonStart(std::string& out, const std::string& familyId, const PedigreePerson& p)
+{
     const std::string fields[] = {
         familyId,
         p.name.empty() ? std::string("NA") : p.name,
@@ -76,7 +73,8 @@ constexpr Gene kCanRisk2Genes[] = {Gene::Brca1, Gene::Brca2,  Gene::Palb2,  Gene
                                    Gene::Bard1, Gene::Rad51d, Gene::Rad51c, Gene::Brip1};
 constexpr Gene kBoadiceaGenes[] = {Gene::Brca1, Gene::Brca2, Gene::Palb2, Gene::Atm, Gene::Chek2};
 
-void AppendCanRiskFactors(std::string& out, const PedigreeFactors& f) {
+void AppendCanRiskFactors(std::string& out, const PedigreeFactors& f)
+{
     const auto line = [&out](const char* key, const std::string& value) {
         out += "##";
         out += key;
@@ -106,12 +104,12 @@ void AppendCanRiskFactors(std::string& out, const PedigreeFactors& f) {
         out += "##" + other + '\n';
 }
 
-void AppendCanRiskFamily(std::string& out, const Pedigree& family) {
+void AppendCanRiskFamily(std::string& out, const Pedigree& family)
+{
     AppendCanRiskFactors(out, family.factors);
-    out +=
-        "##"
-        "FamID\tName\tTarget\tIndivID\tFathID\tMothID\tSex\tMZtwin\tDead\tAge\tYob\tBC1\tBC2\tOC\tPRO\tPAN\t"
-        "Ashkn\tBRCA1\tBRCA2\tPALB2\tATM\tCHEK2\tBARD1\tRAD51D\tRAD51C\tBRIP1\tER:PR:HER2:CK14:CK56\n";
+    out += "##"
+           "FamID\tName\tTarget\tIndivID\tFathID\tMothID\tSex\tMZtwin\tDead\tAge\tYob\tBC1\tBC2\tOC\tPRO\tPAN\t"
+           "Ashkn\tBRCA1\tBRCA2\tPALB2\tATM\tCHEK2\tBARD1\tRAD51D\tRAD51C\tBRIP1\tER:PR:HER2:CK14:CK56\n";
     for (const PedigreePerson& p : family.people) {
         AppendPersonStart(out, family.familyId, p);
         for (Gene gene : kCanRisk2Genes) {
@@ -130,7 +128,8 @@ void AppendCanRiskFamily(std::string& out, const Pedigree& family) {
     }
 }
 
-void AppendBoadiceaFamily(std::string& out, const Pedigree& family) {
+void AppendBoadiceaFamily(std::string& out, const Pedigree& family)
+{
     for (const PedigreePerson& p : family.people) {
         AppendPersonStart(out, family.familyId, p);
         for (Gene gene : kBoadiceaGenes) {
@@ -147,52 +146,48 @@ void AppendBoadiceaFamily(std::string& out, const Pedigree& family) {
     }
 }
 
-void AppendPedFamily(std::string& out, const Pedigree& family) {
+void AppendPedFamily(std::string& out, const Pedigree& family)
+{
     for (const PedigreePerson& p : family.people) {
         const bool affected = p.breast1 != 0 || p.breast2 != 0;
         const bool known = affected || p.age > 0 || p.yearOfBirth > 0;
-        out += family.familyId + kTab + p.id + kTab + ParentId(p.fatherId) + kTab + ParentId(p.motherId) +
-               kTab + (p.sex == PedigreeSex::Male ? "1" : "2") + kTab +
-               (affected ? "2"
-                : known  ? "1"
-                         : "0") +
-               '\n';
+        out += family.familyId + kTab + p.id + kTab + ParentId(p.fatherId) + kTab + ParentId(p.motherId) + kTab
+               + (p.sex == PedigreeSex::Male ? "1" : "2") + kTab
+               + (affected ? "2"
+                  : known  ? "1"
+                           : "0")
+               + '\n';
     }
 }
 
 } // namespace
 
-std::string PedigreeFileHeader(PedigreeFormat format) {
+std::string PedigreeFileHeader(PedigreeFormat format)
+{
     switch (format) {
-    case PedigreeFormat::CanRisk:
-        return "##CanRisk 2.0\n";
+    case PedigreeFormat::CanRisk: return "##CanRisk 2.0\n";
     case PedigreeFormat::Boadicea:
         return "BOADICEA import pedigree file format 4.0\n"
                "FamID\tName\tTarget\tIndivID\tFathID\tMothID\tSex\tMZtwin\tDead\tAge\tYob\t1stBrCa\t2ndBrCa\t"
                "OvCa\tProCa\tPanCa\tAshkn\tBRCA1t\tBRCA1r\tBRCA2t\tBRCA2r\tPALB2t\tPALB2r\tATMt\tATMr\tCHEK2t"
                "\t"
                "CHEK2r\tER\tPR\tHER2\tCK14\tCK56\n";
-    case PedigreeFormat::Ped:
-        return {};
+    case PedigreeFormat::Ped: return {};
     }
     return {};
 }
 
-void AppendPedigreeFamily(std::string& out, PedigreeFormat format, const Pedigree& family) {
+void AppendPedigreeFamily(std::string& out, PedigreeFormat format, const Pedigree& family)
+{
     switch (format) {
-    case PedigreeFormat::CanRisk:
-        AppendCanRiskFamily(out, family);
-        return;
-    case PedigreeFormat::Boadicea:
-        AppendBoadiceaFamily(out, family);
-        return;
-    case PedigreeFormat::Ped:
-        AppendPedFamily(out, family);
-        return;
+    case PedigreeFormat::CanRisk: AppendCanRiskFamily(out, family); return;
+    case PedigreeFormat::Boadicea: AppendBoadiceaFamily(out, family); return;
+    case PedigreeFormat::Ped: AppendPedFamily(out, family); return;
     }
 }
 
-std::string FormatPedigreeFile(PedigreeFormat format, const std::vector<Pedigree>& families) {
+std::string FormatPedigreeFile(PedigreeFormat format, const std::vector<Pedigree>& families)
+{
     std::string out = PedigreeFileHeader(format);
     for (const Pedigree& family : families)
         AppendPedigreeFamily(out, format, family);

@@ -15,11 +15,13 @@
 // Records every message and answers every question from primed answers; never shows a window.
 class ScriptedPrompts : public Prompts {
 public:
-    void ShowMessage(const QString& text, bool warning = false) override {
+    void ShowMessage(const QString& text, bool warning = false) override
+    {
         messages.append(text);
         lastWasWarning = warning;
     }
-    SaveChoice AskSaveChanges(const QString& documentName) override {
+    SaveChoice AskSaveChanges(const QString& documentName) override
+    {
         saveQuestions.append(documentName);
         if (saveAnswers.empty())
             return SaveChoice::Cancel;
@@ -29,19 +31,21 @@ public:
     }
     QString AskOpenFileName(const QString&) override { return openAnswer; }
     QString AskSaveFileName(const QString&, const QString&) override { return saveAnswer; }
-    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
-                                  int& chosenFilter) override {
+    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override
+    {
         typedSaveQuestions.append(suggestedPath);
         typedSaveFilters = filters;
         chosenFilter = typedSaveFilterAnswer;
         return saveAnswer;
     }
-    bool AskOkCancel(const QString& text, const QString& details) override {
+    bool AskOkCancel(const QString& text, const QString& details) override
+    {
         okCancelQuestions.append(text);
         okCancelDetails.append(details);
         return okCancelAnswer;
     }
-    int RunDialog(QDialog& dialog) override {
+    int RunDialog(QDialog& dialog) override
+    {
         ++dialogsRun;
         return onDialog ? onDialog(dialog) : 0;
     }
@@ -64,7 +68,8 @@ public:
 
 class ScriptedShell : public DesktopShell {
 public:
-    bool OpenUrl(const QUrl& url) override {
+    bool OpenUrl(const QUrl& url) override
+    {
         opened.append(url);
         return answer;
     }

@@ -11,7 +11,8 @@
 
 namespace {
 
-PatientFile PatientsWithIds(std::initializer_list<const char*> ids) {
+PatientFile PatientsWithIds(std::initializer_list<const char*> ids)
+{
     std::vector<PatientRecord> records;
     for (const char* id : ids) {
         records.emplace_back();
@@ -30,10 +31,11 @@ const QByteArray kColumns =
     "BRCA1\tBRCA2\tPALB2\tATM\tCHEK2\tBARD1\tRAD51D\tRAD51C\tBRIP1\tER:PR:HER2:CK14:CK56\n";
 const QByteArray kNoTests = "\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0:0:0:0\n";
 
-QByteArray Person(const char* family, const char* id, const char* target, const char* parents,
-                  const char* sex, const char* age, const char* bc1, const char* pro = "0") {
-    return QByteArray(family) + "\t" + id + "\t" + target + "\t" + id + "\t" + parents + "\t" + sex +
-           "\t0\t0\t" + age + "\t0\t" + bc1 + "\t0\t0\t" + pro + "\t0\t0" + kNoTests;
+QByteArray Person(const char* family, const char* id, const char* target, const char* parents, const char* sex,
+                  const char* age, const char* bc1, const char* pro = "0")
+{
+    return QByteArray(family) + "\t" + id + "\t" + target + "\t" + id + "\t" + parents + "\t" + sex + "\t0\t0\t" + age
+           + "\t0\t" + bc1 + "\t0\t0\t" + pro + "\t0\t0" + kNoTests;
 }
 
 class PedigreeMenuTest : public ::testing::Test {
@@ -46,14 +48,14 @@ protected:
 
 } // namespace
 
-TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped) {
+TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped)
+{
     // famX's father had prostate cancer, which the record cannot hold.
     const QString path = scratch.FilePath("two.txt");
-    ASSERT_TRUE(WriteTextFile(path, "##CanRisk 2.0\n" + kColumns +
-                                        Person("famX", "F", "0", "0\t0", "M", "0", "0", "60") +
-                                        Person("famX", "M", "0", "0\t0", "F", "70", "52") +
-                                        Person("famX", "P", "1", "F\tM", "F", "45", "0") +
-                                        Person("famY", "Q", "1", "0\t0", "F", "38", "0")));
+    ASSERT_TRUE(WriteTextFile(path, "##CanRisk 2.0\n" + kColumns + Person("famX", "F", "0", "0\t0", "M", "0", "0", "60")
+                                        + Person("famX", "M", "0", "0\t0", "F", "70", "52")
+                                        + Person("famX", "P", "1", "F\tM", "F", "45", "0")
+                                        + Person("famY", "Q", "1", "0\t0", "F", "38", "0")));
     prompts.openAnswer = path;
 
     prompts.okCancelAnswer = false;
@@ -77,8 +79,8 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped) {
 
     // A refused file adds nothing and says why.
     const QString refused = scratch.FilePath("refused.txt");
-    ASSERT_TRUE(WriteTextFile(refused, "##CanRisk 2.0\n" + kColumns +
-                                           Person("famZ", "P", "1", "0\t0", "M", "45", "0")));
+    ASSERT_TRUE(
+        WriteTextFile(refused, "##CanRisk 2.0\n" + kColumns + Person("famZ", "P", "1", "0\t0", "M", "45", "0")));
     prompts.openAnswer = refused;
     prompts.messages.clear();
     frame.Action(QStringLiteral("actionImportPedigree"))->trigger();
@@ -90,7 +92,8 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped) {
     EXPECT_TRUE(prompts.lastWasWarning);
 }
 
-TEST_F(PedigreeMenuTest, ExportWritesTheCurrentPatientAsTheChosenType) {
+TEST_F(PedigreeMenuTest, ExportWritesTheCurrentPatientAsTheChosenType)
+{
     view.Patients().SetCurrentIndex(1);
     view.ShowCurrent();
     prompts.saveAnswer = scratch.FilePath("B.ped");
@@ -103,8 +106,7 @@ TEST_F(PedigreeMenuTest, ExportWritesTheCurrentPatientAsTheChosenType) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("B\tSelf\tFather\tMother\t2\t1\nB\tFather\tPatGF\tPatGM\t1\t0\n"));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(
-        prompts.messages[0].startsWith("B.ped was written as a PED file. Not everything could be written:"))
+    EXPECT_TRUE(prompts.messages[0].startsWith("B.ped was written as a PED file. Not everything could be written:"))
         << prompts.messages[0].toStdString();
     EXPECT_FALSE(frame.Document().IsModified());
 }

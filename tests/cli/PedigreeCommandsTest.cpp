@@ -5,7 +5,8 @@
 namespace {
 
 // Lines of a risk file by patient id.
-std::map<std::string, std::string> RiskLines(const std::string& text) {
+std::map<std::string, std::string> RiskLines(const std::string& text)
+{
     std::map<std::string, std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -20,10 +21,9 @@ const std::string kColumns =
     "BRCA1\tBRCA2\tPALB2\tATM\tCHEK2\tBARD1\tRAD51D\tRAD51C\tBRIP1\tER:PR:HER2:CK14:CK56\n";
 const std::string kNoTests = "\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0:0:0:0\n";
 // The mother had breast cancer at 55; the woman is 54.
-const std::string kMinimal = "##CanRisk 2.0\n" + kColumns +
-                             "fam1\tfather\t0\tF\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0" + kNoTests +
-                             "fam1\tmother\t0\tM\t0\t0\tF\t0\t1\t61\t1940\t55\t0\t0\t0\t0\t0" + kNoTests +
-                             "fam1\ther\t1\tP\tF\tM\tF\t0\t0\t54\t1971\t0\t0\t0\t0\t0\t0" + kNoTests;
+const std::string kMinimal = "##CanRisk 2.0\n" + kColumns + "fam1\tfather\t0\tF\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0"
+                             + kNoTests + "fam1\tmother\t0\tM\t0\t0\tF\t0\t1\t61\t1940\t55\t0\t0\t0\t0\t0" + kNoTests
+                             + "fam1\ther\t1\tP\tF\tM\tF\t0\t0\t54\t1971\t0\t0\t0\t0\t0\t0" + kNoTests;
 
 } // namespace
 
@@ -32,7 +32,8 @@ const std::string kMinimal = "##CanRisk 2.0\n" + kColumns +
 // 34 is below the age where it counts), the years of HRT use (Hrt-04, Wide-05) and benign breast
 // disease (Hrt-04, Bilat-07, OvCa-08). Ashk-03, perimenopausal, is written as menopausal at her
 // present age, which the model makes of her anyway.
-TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses) {
+TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses)
+{
     const std::string pedigree = (m_dir / "families.canrisk.txt").string();
     const std::string back = (m_dir / "back.txt").string();
     CliRun run = RunWith({"export", kExample, pedigree, "--year", "2025"});
@@ -41,22 +42,20 @@ TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses
     EXPECT_NE(run.out.find("warning: family Hrt-04: benign breast disease (hyperplasia) is not written"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(run.out.substr(run.out.rfind("Wrote")),
-              "Wrote 8 families to " + pedigree + " as CanRisk 2.0\n");
+    EXPECT_EQ(run.out.substr(run.out.rfind("Wrote")), "Wrote 8 families to " + pedigree + " as CanRisk 2.0\n");
 
     run = RunWith({"import", pedigree, back, "--year", "2025"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(
-        run.out,
-        "approximated: family Hrt-04: current HRT use does not say for how long: recorded with 0 years used "
-        "and "
-        "intended\n"
-        "approximated: family Wide-05: former HRT use (F) does not say how long ago, its type or its length: "
-        "recorded as stopped 5 or more years ago\n"
-        "approximated: family OvCa-08: former HRT use (F) does not say how long ago, its type or its length: "
-        "recorded as stopped 5 or more years ago\n"
-        "Wrote 8 patients to " +
-            back + " (0 dropped, 3 approximated)\n");
+    EXPECT_EQ(run.out,
+              "approximated: family Hrt-04: current HRT use does not say for how long: recorded with 0 years used "
+              "and "
+              "intended\n"
+              "approximated: family Wide-05: former HRT use (F) does not say how long ago, its type or its length: "
+              "recorded as stopped 5 or more years ago\n"
+              "approximated: family OvCa-08: former HRT use (F) does not say how long ago, its type or its length: "
+              "recorded as stopped 5 or more years ago\n"
+              "Wrote 8 patients to "
+                  + back + " (0 dropped, 3 approximated)\n");
 
     const auto before = RiskLines(RunWith({"batch", kExample, "--jobs", "1"}).out);
     const auto after = RiskLines(RunWith({"batch", back, "--jobs", "1"}).out);
@@ -68,12 +67,13 @@ TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses
         EXPECT_NE(after.at(id), before.at(id)) << id;
 }
 
-TEST_F(CliTest, ImportExitStatusStrictAndRefusal) {
+TEST_F(CliTest, ImportExitStatusStrictAndRefusal)
+{
     const std::string out = (m_dir / "out.txt").string();
     const std::string lossless = Write("lossless.txt", kMinimal);
     const std::string lossy = Write("lossy.txt", "##CanRisk 2.0\n##oc_use=F\n" + kMinimal.substr(14));
-    const std::string refused = Write(
-        "refused.txt", kMinimal + "fam1\tsis\t1\tS\tF\tM\tF\t0\t0\t50\t1975\t0\t0\t0\t0\t0\t0" + kNoTests);
+    const std::string refused =
+        Write("refused.txt", kMinimal + "fam1\tsis\t1\tS\tF\tM\tF\t0\t0\t50\t1975\t0\t0\t0\t0\t0\t0" + kNoTests);
     const std::string malformed = Write("malformed.txt", kMinimal + "fam1\tsis\t0\tS\tF\tM\tF\t0\t0\tfifty");
     const std::string untouched = "v6\n1\n" + kDefaultRecord;
     const struct {
@@ -93,8 +93,8 @@ TEST_F(CliTest, ImportExitStatusStrictAndRefusal) {
         {"lossy",
          {"import", lossy, out},
          0,
-         "dropped: family fam1: header 'oc_use=F': the record has no place for it\nWrote 1 patient to " +
-             out + " (1 dropped, 0 approximated)\n",
+         "dropped: family fam1: header 'oc_use=F': the record has no place for it\nWrote 1 patient to " + out
+             + " (1 dropped, 0 approximated)\n",
          "",
          true},
         {"lossy, strict",
@@ -113,9 +113,8 @@ TEST_F(CliTest, ImportExitStatusStrictAndRefusal) {
          {"import", malformed, out},
          1,
          "",
-         malformed +
-             ": Line 6 (family fam1, person S): expected 27 columns, found 10\nNothing was written to '" +
-             out + "'.\n",
+         malformed + ": Line 6 (family fam1, person S): expected 27 columns, found 10\nNothing was written to '" + out
+             + "'.\n",
          false},
         {"over itself",
          {"import", lossless, lossless},
@@ -139,7 +138,8 @@ TEST_F(CliTest, ImportExitStatusStrictAndRefusal) {
     }
 }
 
-TEST_F(CliTest, ExportChoosesThePatientAndTheFormat) {
+TEST_F(CliTest, ExportChoosesThePatientAndTheFormat)
+{
     const std::string out = (m_dir / "out.ped").string();
     const struct {
         const char* name;
@@ -152,18 +152,12 @@ TEST_F(CliTest, ExportChoosesThePatientAndTheFormat) {
          {"export", kExample, out, "--id", "Ashk-03", "--format", "BOADICEA"},
          0,
          "BOADICEA import pedigree file format 4.0\nFamID\t"},
-        {"PED",
-         {"export", kExample, out, "-p", "8", "-f", "ped"},
-         0,
-         "OvCa-08\tSelf\tFather\tMother\t2\t1\n"},
+        {"PED", {"export", kExample, out, "-p", "8", "-f", "ped"}, 0, "OvCa-08\tSelf\tFather\tMother\t2\t1\n"},
         {"number out of range",
          {"export", kExample, out, "--patient", "9"},
          1,
          kExample + ": Number out of range: patient 9 asked for, the file holds 8 patients\n"},
-        {"no such id",
-         {"export", kExample, out, "--id", "Nobody"},
-         1,
-         kExample + ": No matching ID 'Nobody'\n"},
+        {"no such id", {"export", kExample, out, "--id", "Nobody"}, 1, kExample + ": No matching ID 'Nobody'\n"},
         {"both", {"export", kExample, out, "--id", "x", "--patient", "1"}, 2, ""},
         {"unknown format", {"export", kExample, out, "--format", "gedcom"}, 2, ""},
         {"over the patient file",

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kYear = 2025;
 
-std::vector<PatientRecord> ExamplePatients() {
+std::vector<PatientRecord> ExamplePatients()
+{
     std::string text;
     EXPECT_FALSE(ReadWholeFile(std::string(CORVANE_SOURCE_DIR) + "/examples/families.txt", text));
     PatientFileReadResult read = ReadPatientFile(text);
@@ -22,14 +23,16 @@ std::vector<PatientRecord> ExamplePatients() {
     return read.records;
 }
 
-std::vector<std::string> WarningLines(const std::vector<ExportWarning>& warnings) {
+std::vector<std::string> WarningLines(const std::vector<ExportWarning>& warnings)
+{
     std::vector<std::string> lines;
     for (const ExportWarning& w : warnings)
         lines.push_back(FormatExportWarning(w));
     return lines;
 }
 
-bool Contains(const std::vector<std::string>& lines, const std::string& part) {
+bool Contains(const std::vector<std::string>& lines, const std::string& part)
+{
     for (const std::string& line : lines)
         if (line.find(part) != std::string::npos)
             return true;
@@ -38,7 +41,8 @@ bool Contains(const std::vector<std::string>& lines, const std::string& part) {
 
 // What a CanRisk file cannot carry, as a record comes back from one; each loss with the words
 // of the export warning that names it.
-PatientRecord WithCanRiskLosses(PatientRecord r, std::vector<std::string>& warnings) {
+PatientRecord WithCanRiskLosses(PatientRecord r, std::vector<std::string>& warnings)
+{
     if (r.hyperplasia != 0 || r.atypicalHyperplasia != 0 || r.lcis != 0) {
         warnings.push_back("benign breast disease");
         r.hyperplasia = r.atypicalHyperplasia = r.lcis = 0;
@@ -66,7 +70,8 @@ PatientRecord WithCanRiskLosses(PatientRecord r, std::vector<std::string>& warni
 }
 
 // A BOADICEA file carries none of her own factors but her age, ovarian cancer, test and origin.
-PatientRecord WithBoadiceaLosses(const PatientRecord& r) {
+PatientRecord WithBoadiceaLosses(const PatientRecord& r)
+{
     PatientRecord out;
     out.id = r.id;
     out.age = r.age;
@@ -94,7 +99,8 @@ PatientRecord WithBoadiceaLosses(const PatientRecord& r) {
 
 } // namespace
 
-TEST(PedigreeExport, EveryExamplePatientComesBackExceptForTheNamedLosses) {
+TEST(PedigreeExport, EveryExamplePatientComesBackExceptForTheNamedLosses)
+{
     const std::vector<PatientRecord> examples = ExamplePatients();
     ASSERT_EQ(examples.size(), 8u);
     for (PedigreeFormat format : {PedigreeFormat::CanRisk, PedigreeFormat::Boadicea}) {
@@ -106,9 +112,8 @@ TEST(PedigreeExport, EveryExamplePatientComesBackExceptForTheNamedLosses) {
         for (std::size_t i = 0; i < examples.size(); ++i) {
             SCOPED_TRACE(std::string(PedigreeFormatName(format)) + " " + examples[i].id);
             std::vector<std::string> losses;
-            const PatientRecord expected = format == PedigreeFormat::CanRisk
-                                               ? WithCanRiskLosses(examples[i], losses)
-                                               : WithBoadiceaLosses(examples[i]);
+            const PatientRecord expected = format == PedigreeFormat::CanRisk ? WithCanRiskLosses(examples[i], losses)
+                                                                             : WithBoadiceaLosses(examples[i]);
             EXPECT_TRUE(back.records[i] == expected) << FormatPatientFile({back.records[i], expected});
             for (const std::string& loss : losses)
                 EXPECT_TRUE(Contains(warnings, "family " + examples[i].id + ": " + loss)) << loss;
@@ -116,7 +121,8 @@ TEST(PedigreeExport, EveryExamplePatientComesBackExceptForTheNamedLosses) {
     }
 }
 
-TEST(PedigreeExport, APerimenopausalWomanWrittenAsMenopausalNowKeepsHerRisks) {
+TEST(PedigreeExport, APerimenopausalWomanWrittenAsMenopausalNowKeepsHerRisks)
+{
     const std::vector<PatientRecord> examples = ExamplePatients();
     PatientRecord original = examples[2];
     ASSERT_EQ(original.menopause.status, kPerimenopausal);
@@ -124,16 +130,15 @@ TEST(PedigreeExport, APerimenopausalWomanWrittenAsMenopausalNowKeepsHerRisks) {
     ASSERT_EQ(back.records.size(), 1u);
     RiskModel model;
     RiskResults before, after;
-    ASSERT_EQ(EvaluatePatient(original, model.incidence, model.params, model.pen, before),
-              PosteriorStatus::Ok);
-    ASSERT_EQ(EvaluatePatient(back.records[0], model.incidence, model.params, model.pen, after),
-              PosteriorStatus::Ok);
+    ASSERT_EQ(EvaluatePatient(original, model.incidence, model.params, model.pen, before), PosteriorStatus::Ok);
+    ASSERT_EQ(EvaluatePatient(back.records[0], model.incidence, model.params, model.pen, after), PosteriorStatus::Ok);
     EXPECT_EQ(after.risk10Value, before.risk10Value);
     EXPECT_EQ(after.lifetimeRiskValue, before.lifetimeRiskValue);
     EXPECT_EQ(after.brca1Value, before.brca1Value);
 }
 
-TEST(PedigreeExport, WritesFixedIdsAndMadeUpPeopleCarryNothing) {
+TEST(PedigreeExport, WritesFixedIdsAndMadeUpPeopleCarryNothing)
+{
     PatientRecord r;
     r.id = "fam1";
     r.age = 54;
@@ -162,31 +167,28 @@ TEST(PedigreeExport, WritesFixedIdsAndMadeUpPeopleCarryNothing) {
     const std::string none = "\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0:0:0:0\n";
     const PedigreeFileText canRisk = ExportPedigreeFile({r}, {kYear, PedigreeFormat::CanRisk});
     EXPECT_EQ(canRisk.text,
-              "##CanRisk 2.0\n##mht_use=N\n" + columns +
-                  "fam1\tSelf\t1\tSelf\tFather\tMother\tF\t0\t0\t54\t1971\t0\t0\t0\t0\t0\t0\t0:0\t0:0" +
-                  none + "fam1\tFather\t0\tFather\tPatGF\tPatGM\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tS:N\tS:N" +
-                  none +
-                  "fam1\tMother\t0\tMother\tMatGF\tMatGM\tF\t0\t0\t55\t1970\t55\t0\t44\t0\t0\t0\tS:P\t0:0" +
-                  none + "fam1\tPatGF\t0\tPatGF\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none +
-                  "fam1\tPatGM\t0\tPatGM\t0\t0\tF\t0\t0\t82\t1943\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none +
-                  "fam1\tMatGF\t0\tMatGF\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none +
-                  "fam1\tMatGM\t0\tMatGM\t0\t0\tF\t0\t0\t80\t1945\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none +
-                  "fam1\tSis1\t0\tSis1\tFather\tMother\tF\t0\t0\t50\t1975\t0\t0\t0\t0\t0\t0\t0:0\t0:0" +
-                  none + "fam1\tSis1Pt\t0\tSis1Pt\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none +
-                  "fam1\tSis1D1\t0\tSis1D1\tSis1Pt\tSis1\tF\t0\t0\t30\t1995\t30\t0\t0\t0\t0\t0\t0:0\t0:0" +
-                  none + "fam1\tBro1\t0\tBro1\tFather\tMother\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" +
-                  none + "fam1\tBro1Pt\t0\tBro1Pt\t0\t0\tF\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none +
-                  "fam1\tBro1D1\t0\tBro1D1\tBro1\tBro1Pt\tF\t0\t0\t28\t1997\t28\t0\t0\t0\t0\t0\t0:0\t0:0" +
-                  none + "fam1\tPartner\t0\tPartner\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none +
-                  "fam1\tDau1\t0\tDau1\tPartner\tSelf\tF\t0\t0\t20\t2005\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none);
+              "##CanRisk 2.0\n##mht_use=N\n" + columns
+                  + "fam1\tSelf\t1\tSelf\tFather\tMother\tF\t0\t0\t54\t1971\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tFather\t0\tFather\tPatGF\tPatGM\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tS:N\tS:N" + none
+                  + "fam1\tMother\t0\tMother\tMatGF\tMatGM\tF\t0\t0\t55\t1970\t55\t0\t44\t0\t0\t0\tS:P\t0:0" + none
+                  + "fam1\tPatGF\t0\tPatGF\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tPatGM\t0\tPatGM\t0\t0\tF\t0\t0\t82\t1943\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tMatGF\t0\tMatGF\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tMatGM\t0\tMatGM\t0\t0\tF\t0\t0\t80\t1945\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tSis1\t0\tSis1\tFather\tMother\tF\t0\t0\t50\t1975\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tSis1Pt\t0\tSis1Pt\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tSis1D1\t0\tSis1D1\tSis1Pt\tSis1\tF\t0\t0\t30\t1995\t30\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tBro1\t0\tBro1\tFather\tMother\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tBro1Pt\t0\tBro1Pt\t0\t0\tF\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tBro1D1\t0\tBro1D1\tBro1\tBro1Pt\tF\t0\t0\t28\t1997\t28\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tPartner\t0\tPartner\t0\t0\tM\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none
+                  + "fam1\tDau1\t0\tDau1\tPartner\tSelf\tF\t0\t0\t20\t2005\t0\t0\t0\t0\t0\t0\t0:0\t0:0" + none);
     EXPECT_EQ(WarningLines(canRisk.warnings), std::vector<std::string>{});
 
     const PedigreeFileText boadicea = ExportPedigreeFile({r}, {kYear, PedigreeFormat::Boadicea});
-    EXPECT_EQ(boadicea.text.substr(0, boadicea.text.find('\n') + 1),
-              "BOADICEA import pedigree file format 4.0\n");
-    EXPECT_NE(boadicea.text.find(
-                  "\nfam1\tMother\t0\tMother\tMatGF\tMatGM\tF\t0\t0\t55\t1970\t55\t0\t44\t0\t0\t0\tS\tP"
-                  "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"),
+    EXPECT_EQ(boadicea.text.substr(0, boadicea.text.find('\n') + 1), "BOADICEA import pedigree file format 4.0\n");
+    EXPECT_NE(boadicea.text.find("\nfam1\tMother\t0\tMother\tMatGF\tMatGM\tF\t0\t0\t55\t1970\t55\t0\t44\t0\t0\t0\tS\tP"
+                                 "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"),
               std::string::npos)
         << boadicea.text;
 
@@ -195,13 +197,13 @@ TEST(PedigreeExport, WritesFixedIdsAndMadeUpPeopleCarryNothing) {
               "fam1\tSelf\tFather\tMother\t2\t1\nfam1\tFather\tPatGF\tPatGM\t1\t0\nfam1\tMother\tMatGF\tMatGM"
               "\t2\t2\n");
     EXPECT_EQ(WarningLines(ped.warnings),
-              std::vector<std::string>{
-                  "family fam1: PED files hold the family tree and breast cancer only: ages, "
-                  "ovarian cancer, genetic tests, Ashkenazi origin and her personal factors are "
-                  "not written"});
+              std::vector<std::string>{"family fam1: PED files hold the family tree and breast cancer only: ages, "
+                                       "ovarian cancer, genetic tests, Ashkenazi origin and her personal factors are "
+                                       "not written"});
 }
 
-TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold) {
+TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
+{
     const struct {
         const char* name;
         std::function<void(PatientRecord&)> change;
@@ -268,7 +270,8 @@ TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold) {
     }
 }
 
-TEST(PedigreeExport, FamilyIdsAreValidAndUnique) {
+TEST(PedigreeExport, FamilyIdsAreValidAndUnique)
+{
     const struct {
         std::string patientId;
         std::string familyId;

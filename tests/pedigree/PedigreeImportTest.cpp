@@ -15,20 +15,23 @@ const TestPerson kFa{.id = "Fa", .sex = "M"};
 const TestPerson kMo{.id = "Mo"};
 const TestPerson kSelf{.id = "Self", .fa = "Fa", .mo = "Mo", .target = 1, .age = "45"};
 
-std::vector<TestPerson> With(std::vector<TestPerson> extra) {
+std::vector<TestPerson> With(std::vector<TestPerson> extra)
+{
     std::vector<TestPerson> people{kFa, kMo, kSelf};
     people.insert(people.end(), extra.begin(), extra.end());
     return people;
 }
 
-RelativeRecord Rel(int age, int breast = 0) {
+RelativeRecord Rel(int age, int breast = 0)
+{
     RelativeRecord r;
     r.age = age;
     r.affectedBreast = breast;
     return r;
 }
 
-RelativeGroup Group(std::vector<RelativeRecord> members) {
+RelativeGroup Group(std::vector<RelativeRecord> members)
+{
     RelativeGroup g;
     g.count = static_cast<int>(members.size());
     for (std::size_t i = 0; i < members.size(); ++i)
@@ -37,7 +40,8 @@ RelativeGroup Group(std::vector<RelativeRecord> members) {
 }
 
 // The record of family "fam" whose woman is 45, changed by expect.
-PatientRecord Expected(const std::function<void(PatientRecord&)>& expect) {
+PatientRecord Expected(const std::function<void(PatientRecord&)>& expect)
+{
     PatientRecord r;
     r.id = "fam";
     r.age = 45;
@@ -46,7 +50,8 @@ PatientRecord Expected(const std::function<void(PatientRecord&)>& expect) {
     return r;
 }
 
-PedigreeImportResult Import(const std::string& text) {
+PedigreeImportResult Import(const std::string& text)
+{
     const PedigreeReadResult read = ReadPedigreeFile(text);
     EXPECT_TRUE(read.Ok()) << read.error;
     if (read.families.size() != 1)
@@ -54,7 +59,8 @@ PedigreeImportResult Import(const std::string& text) {
     return ImportPedigree(read.families.front(), {2025});
 }
 
-std::vector<std::string> NoteLines(const PedigreeImportResult& result) {
+std::vector<std::string> NoteLines(const PedigreeImportResult& result)
+{
     std::vector<std::string> lines;
     for (const ImportNote& n : result.notes)
         lines.push_back(FormatImportNote(n));
@@ -69,17 +75,18 @@ struct ImportCase {
     std::string header = "";
 };
 
-void Check(const ImportCase& c) {
+void Check(const ImportCase& c)
+{
     SCOPED_TRACE(c.name);
     const PedigreeImportResult result = Import(CanRiskFamily(c.people, c.header));
     EXPECT_EQ(NoteLines(result), c.notes);
-    EXPECT_TRUE(result.record == Expected(c.expect))
-        << FormatPatientFile({result.record, Expected(c.expect)});
+    EXPECT_TRUE(result.record == Expected(c.expect)) << FormatPatientFile({result.record, Expected(c.expect)});
 }
 
 } // namespace
 
-TEST(PedigreeImport, PlacesEachRelativeByHerRelationToTheWoman) {
+TEST(PedigreeImport, PlacesEachRelativeByHerRelationToTheWoman)
+{
     const ImportCase cases[] = {
         {"half-sisters on each side",
          With({{.id = "Fx", .sex = "M"},
@@ -199,7 +206,8 @@ TEST(PedigreeImport, PlacesEachRelativeByHerRelationToTheWoman) {
         Check(c);
 }
 
-TEST(PedigreeImport, RefusesFamiliesTheRecordCannotHold) {
+TEST(PedigreeImport, RefusesFamiliesTheRecordCannotHold)
+{
     std::vector<TestPerson> eightSisters = With({});
     for (int i = 1; i <= 8; ++i)
         eightSisters.push_back({.id = "S" + std::to_string(i), .fa = "Fa", .mo = "Mo"});
@@ -216,8 +224,7 @@ TEST(PedigreeImport, RefusesFamiliesTheRecordCannotHold) {
         {"a male target",
          {kFa, kMo, {.id = "Self", .fa = "Fa", .mo = "Mo", .sex = "M", .target = 1}},
          "refused: family fam, person Self (the woman): the target is a man; the record describes a woman"},
-        {"positive for both genes",
-         With({{.id = "S1", .fa = "Fa", .mo = "Mo", .brca1 = "S:P", .brca2 = "T:P"}}),
+        {"positive for both genes", With({{.id = "S1", .fa = "Fa", .mo = "Mo", .brca1 = "S:P", .brca2 = "T:P"}}),
          "refused: family fam, person S1: is positive for both BRCA1 and BRCA2; the record holds one result "
          "per "
          "person"},
@@ -241,7 +248,8 @@ TEST(PedigreeImport, RefusesFamiliesTheRecordCannotHold) {
     }
 }
 
-TEST(PedigreeImport, GeneCodings) {
+TEST(PedigreeImport, GeneCodings)
+{
     const struct {
         std::string brca1, brca2;
         int test;
@@ -282,7 +290,8 @@ TEST(PedigreeImport, GeneCodings) {
     }
 }
 
-TEST(PedigreeImport, HerFactorsFromTheHeaderLines) {
+TEST(PedigreeImport, HerFactorsFromTheHeaderLines)
+{
     const std::vector<TestPerson> family = With({});
     const ImportCase cases[] = {
         {"none given", family, nullptr, {}, ""},

@@ -9,7 +9,8 @@
 namespace {
 
 // The people of every family, without the line numbers they were read from.
-std::vector<PedigreePerson> People(const PedigreeReadResult& result) {
+std::vector<PedigreePerson> People(const PedigreeReadResult& result)
+{
     std::vector<PedigreePerson> people;
     for (const Pedigree& family : result.families)
         for (PedigreePerson p : family.people) {
@@ -19,7 +20,8 @@ std::vector<PedigreePerson> People(const PedigreeReadResult& result) {
     return people;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
     return std::regex_replace(text, std::regex(from), to);
 }
 
@@ -33,7 +35,8 @@ const std::string kFamily = CanRiskFamily({
 
 } // namespace
 
-TEST(PedigreeReaders, ReadFilesOfOtherPrograms) {
+TEST(PedigreeReaders, ReadFilesOfOtherPrograms)
+{
     const PedigreeReadResult reference = ReadPedigreeFile(kFamily);
     ASSERT_TRUE(reference.Ok()) << reference.error;
     ASSERT_EQ(reference.families.size(), 1u);
@@ -55,17 +58,16 @@ TEST(PedigreeReaders, ReadFilesOfOtherPrograms) {
         std::string text;
     } files[] = {
         {"BOM, CR-LF, extra header lines",
-         "\xEF\xBB\xBF" +
-             Replace("##CanRisk 2.0\n##Date=2024-03-01\n## written by hand\n\n" + kCanRiskColumns + body,
-                     "\n", "\r\n")},
+         "\xEF\xBB\xBF"
+             + Replace("##CanRisk 2.0\n##Date=2024-03-01\n## written by hand\n\n" + kCanRiskColumns + body, "\n",
+                       "\r\n")},
         {"blanks instead of TABs", Replace(kFamily, "\t", "  ")},
         {"version 1 without BARD1", "##CanRisk 1.0\n" + version1Columns + version1Body},
-        {"version 4 with HOXB13", "##CanRisk 4\n" + Replace(kCanRiskColumns, "BRIP1", "BRIP1\tHOXB13") +
-                                      Replace(body, "\t0:0:0:0:0", "\t0:0\t0:0:0:0:0")},
+        {"version 4 with HOXB13", "##CanRisk 4\n" + Replace(kCanRiskColumns, "BRIP1", "BRIP1\tHOXB13")
+                                      + Replace(body, "\t0:0:0:0:0", "\t0:0\t0:0:0:0:0")},
         {"version 3 without a column line", "##CanRisk 3.0\n" + body},
-        {"columns in another order", "##CanRisk 2.0\n" +
-                                         Replace(kCanRiskColumns, "Name\tTarget", "Target\tName") +
-                                         Replace(body, "(fam\t)([A-Z])\t([01])", "$1$3\t$2")},
+        {"columns in another order", "##CanRisk 2.0\n" + Replace(kCanRiskColumns, "Name\tTarget", "Target\tName")
+                                         + Replace(body, "(fam\t)([A-Z])\t([01])", "$1$3\t$2")},
         {"BOADICEA", "BOADICEA import pedigree file format 4.0\n"
                      "FamID\tName\tTarget\tIndivID\tFathID\tMothID\tSex\tMZtwin\tDead\tAge\tYob\t1stBrCa\t2nd"
                      "BrCa\tOvCa\tProCa\t"
@@ -75,11 +77,10 @@ TEST(PedigreeReaders, ReadFilesOfOtherPrograms) {
                      "fam F 0 F 0 0 M 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
                      "fam M 0 M 0 0 F 0 0 61 1940 55 0 AU 0 0 0 S P 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
                      "fam P 1 P F M F 0 0 54 1967 0 0 0 0 0 0 0 0 T N 0 0 0 0 0 0 0 0 0 0 0\n"},
-        {"BOADICEA without a column line",
-         "BOADICEA import pedigree file format 4\r\n"
-         "fam F 0 F 0 0 M 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
-         "fam M 0 M 0 0 F 0 0 61 1940 55 0 AU 0 0 0 S P 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
-         "fam P 1 P F M F 0 0 54 1967 0 0 0 0 0 0 0 0 T N 0 0 0 0 0 0 0 0 0 0 0\r\n"},
+        {"BOADICEA without a column line", "BOADICEA import pedigree file format 4\r\n"
+                                           "fam F 0 F 0 0 M 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
+                                           "fam M 0 M 0 0 F 0 0 61 1940 55 0 AU 0 0 0 S P 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
+                                           "fam P 1 P F M F 0 0 54 1967 0 0 0 0 0 0 0 0 T N 0 0 0 0 0 0 0 0 0 0 0\r\n"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -89,7 +90,8 @@ TEST(PedigreeReaders, ReadFilesOfOtherPrograms) {
     }
 }
 
-TEST(PedigreeReaders, RefuseMalformedFilesNamingLinePersonAndColumn) {
+TEST(PedigreeReaders, RefuseMalformedFilesNamingLinePersonAndColumn)
+{
     const std::string head = "##CanRisk 2.0\n" + kCanRiskColumns;
     const std::string father = CanRiskLine({.id = "F", .sex = "M"});
     const std::string mother = CanRiskLine({.id = "M"});
@@ -145,8 +147,8 @@ TEST(PedigreeReaders, RefuseMalformedFilesNamingLinePersonAndColumn) {
          "has line "
          "3"},
         {"own ancestor",
-         head + CanRiskLine({.id = "F", .fa = "S", .mo = "M", .sex = "M"}) + mother +
-             CanRiskLine({.id = "S", .fa = "F", .mo = "M", .sex = "M"}),
+         head + CanRiskLine({.id = "F", .fa = "S", .mo = "M", .sex = "M"}) + mother
+             + CanRiskLine({.id = "S", .fa = "F", .mo = "M", .sex = "M"}),
          "Line 3 (family fam, person F): 'F' is among her or his own ancestors (FathID and MothID go round "
          "in a "
          "circle)"},
@@ -159,15 +161,15 @@ TEST(PedigreeReaders, RefuseMalformedFilesNamingLinePersonAndColumn) {
     }
 }
 
-TEST(PedigreeReaders, HeaderLinesBelongToTheFamiliesThatFollowThem) {
-    const std::string text =
-        "##CanRisk 2.0\n##Menarche=12\n##menopause=N\n##MHT_use=c\n##BMI=24.5\n##height=160.5\n"
-        "##oc_use=F\n##PRS_BC=alpha=0.45,zscore=1.2\n" +
-        kCanRiskColumns + CanRiskLine({.id = "A", .target = 1}, "famA") +
-        CanRiskLine({.id = "B", .target = 1}, "famB") +
-        "##parity=2\n##first_live_birth=25\n##menopause=51\n" + kCanRiskColumns +
-        CanRiskLine({.id = "C", .target = 1}, "famC") + kCanRiskColumns +
-        CanRiskLine({.id = "D", .target = 1}, "famD");
+TEST(PedigreeReaders, HeaderLinesBelongToTheFamiliesThatFollowThem)
+{
+    const std::string text = "##CanRisk 2.0\n##Menarche=12\n##menopause=N\n##MHT_use=c\n##BMI=24.5\n##height=160.5\n"
+                             "##oc_use=F\n##PRS_BC=alpha=0.45,zscore=1.2\n"
+                             + kCanRiskColumns + CanRiskLine({.id = "A", .target = 1}, "famA")
+                             + CanRiskLine({.id = "B", .target = 1}, "famB")
+                             + "##parity=2\n##first_live_birth=25\n##menopause=51\n" + kCanRiskColumns
+                             + CanRiskLine({.id = "C", .target = 1}, "famC") + kCanRiskColumns
+                             + CanRiskLine({.id = "D", .target = 1}, "famD");
     const PedigreeReadResult read = ReadPedigreeFile(text);
     ASSERT_TRUE(read.Ok()) << read.error;
     ASSERT_EQ(read.families.size(), 4u);

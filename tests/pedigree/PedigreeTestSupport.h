@@ -31,16 +31,17 @@ inline const std::string kCanRiskColumns =
     "\t"
     "BRCA1\tBRCA2\tPALB2\tATM\tCHEK2\tBARD1\tRAD51D\tRAD51C\tBRIP1\tER:PR:HER2:CK14:CK56\n";
 
-inline std::string CanRiskLine(const TestPerson& p, const std::string& family = "fam") {
+inline std::string CanRiskLine(const TestPerson& p, const std::string& family = "fam")
+{
     const std::string t = "\t";
-    return family + t + p.id + t + std::to_string(p.target) + t + p.id + t + p.fa + t + p.mo + t + p.sex + t +
-           p.twin + t + "0" + t + p.age + t + p.yob + t + p.bc1 + t + p.bc2 + t + p.oc + t + p.pro + t + "0" +
-           t + p.ashkn + t + p.brca1 + t + p.brca2 + t + p.palb2 + "\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t" +
-           p.pathology + "\n";
+    return family + t + p.id + t + std::to_string(p.target) + t + p.id + t + p.fa + t + p.mo + t + p.sex + t + p.twin
+           + t + "0" + t + p.age + t + p.yob + t + p.bc1 + t + p.bc2 + t + p.oc + t + p.pro + t + "0" + t + p.ashkn + t
+           + p.brca1 + t + p.brca2 + t + p.palb2 + "\t0:0\t0:0\t0:0\t0:0\t0:0\t0:0\t" + p.pathology + "\n";
 }
 
 // "##CanRisk 2.0", the header lines, the column line and the people of family "fam".
-inline std::string CanRiskFamily(const std::vector<TestPerson>& people, const std::string& headerLines = "") {
+inline std::string CanRiskFamily(const std::vector<TestPerson>& people, const std::string& headerLines = "")
+{
     std::string text = "##CanRisk 2.0\n" + headerLines + kCanRiskColumns;
     for (const TestPerson& p : people)
         text += CanRiskLine(p);
