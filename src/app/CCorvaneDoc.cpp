@@ -3,6 +3,7 @@
 #include "app/CCorvaneView.h"
 #include "app/Prompts.h"
 #include "patients/AtomicFile.h"
+#include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "pedigree/PedigreeExchange.h"
 
@@ -19,6 +20,15 @@ QString ShortList(const QStringList& lines)
         return lines.join(QLatin1Char('\n'));
     return lines.mid(0, kShown).join(QLatin1Char('\n'))
            + QStringLiteral("\n... and %1 more (Show Details lists them all)").arg(lines.size() - kShown);
+}
+// A record that holds nothing: the patient file would store it as it stores a new record (the
+// form leaves values beyond the counts that do not count).
+bool IsBlank(const PatientRecord& record)
+{
+    std::string text, blank;
+    AppendPatientRecord(text, record);
+    AppendPatientRecord(blank, PatientRecord());
+    return text == blank;
 }
 } // namespace
 
@@ -87,7 +97,7 @@ bool CCorvaneDoc::ImportPedigree(const QString& path)
 
     m_view->SaveFormToRecord();
     std::vector<PatientRecord>& records = m_view->Patients().Records();
-    const bool replaceBlank = records.size() == 1 && records.front() == PatientRecord();
+    const bool replaceBlank = records.size() == 1 && IsBlank(records.front());
     const std::size_t kept = replaceBlank ? 0 : records.size();
     if (kept + imported.records.size() > static_cast<std::size_t>(kMaxPatients)) {
         m_prompts.ShowMessage(QStringLiteral("%1 holds %2 families; with the %3 patients of the list that is more than "

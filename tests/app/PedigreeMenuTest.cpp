@@ -90,6 +90,15 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped)
               QStringLiteral("refused.txt cannot be imported:\n\nrefused: family famZ, person P (the "
                              "woman): the target is a man; the record describes a woman"));
     EXPECT_TRUE(prompts.lastWasWarning);
+
+    // A new file's blank patient gives way to the imported ones.
+    prompts.saveAnswers.push_back(Prompts::SaveChoice::Discard);
+    ASSERT_TRUE(frame.newFile());
+    prompts.openAnswer = path;
+    frame.Action(QStringLiteral("actionImportPedigree"))->trigger();
+    ASSERT_EQ(view.Patients().Count(), 2);
+    EXPECT_EQ(view.Patients().Records()[0].id, "famX");
+    EXPECT_EQ(view.Patients().CurrentIndex(), 0);
 }
 
 TEST_F(PedigreeMenuTest, ExportWritesTheCurrentPatientAsTheChosenType)
