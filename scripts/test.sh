@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Corvane and runs every test twice: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any failure or sanitizer report.
+# AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian package made from the normal
+# build. Fails on any failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,9 @@ echo "== Build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=$werror
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Debian package: make it, unpack it into a scratch folder and check the installed programs"
+scripts/package.sh --check
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

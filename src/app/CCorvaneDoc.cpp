@@ -61,7 +61,9 @@ bool CCorvaneDoc::OnSaveDocument(const QString& path)
 {
     if (m_view == nullptr)
         return false;
-    m_view->SaveFormToRecord();
+    // An invalid entry on the form has been reported: nothing is written.
+    if (!m_view->SaveFormToRecord())
+        return false;
     if (const auto error = SavePatientFile(m_view->Patients(), path.toStdString())) {
         m_prompts.ShowMessage(QString::fromStdString(*error));
         return false;
@@ -95,7 +97,9 @@ bool CCorvaneDoc::ImportPedigree(const QString& path)
         return false;
     }
 
-    m_view->SaveFormToRecord();
+    // An invalid entry on the form has been reported: nothing is added.
+    if (!m_view->SaveFormToRecord())
+        return false;
     std::vector<PatientRecord>& records = m_view->Patients().Records();
     const bool replaceBlank = records.size() == 1 && IsBlank(records.front());
     const std::size_t kept = replaceBlank ? 0 : records.size();
@@ -140,7 +144,8 @@ bool CCorvaneDoc::ExportPedigree(const QString& path, PedigreeFormat format)
 {
     if (m_view == nullptr)
         return false;
-    m_view->SaveFormToRecord();
+    if (!m_view->SaveFormToRecord())
+        return false;
     const PatientFile& patients = m_view->Patients();
     const PedigreeFileText file =
         ExportPedigreeFile({patients.Current()}, {CurrentYear(), format}, patients.CurrentIndex() + 1);

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Commands.h"
+#include "evaluation/Version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +13,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.footer("Exit status: 0 success, 1 a refused file or a failed write, 2 bad usage.\n"
                "Run 'corvane-cli SUBCOMMAND --help' for the arguments of one subcommand.");
     app.require_subcommand(1);
+    app.set_version_flag("--version", "corvane-cli " + CorvaneVersion(), "Print the version and exit");
     CliContext context{out, err};
     AddCheckCommand(app, context);
     AddConvertCommand(app, context);
@@ -23,6 +25,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         err << e.what() << "\n" << "Run with --help for usage.\n";
