@@ -2,9 +2,35 @@
 
 #include "app/CCorvaneView.h"
 #include "app/Prompts.h"
+#include "patients/AtomicFile.h"
+#include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
+#include "pedigree/PedigreeExchange.h"
 
 #include <QFileInfo>
+
+#include <ostream>
+
+namespace {
+// Lines for a message: all of them up to a screenful, else the first ones and how many more.
+QString ShortList(const QStringList& lines)
+{
+    constexpr qsizetype kShown = 15;
+    if (lines.size() <= kShown)
+        return lines.join(QLatin1Char('\n'));
+    return lines.mid(0, kShown).join(QLatin1Char('\n'))
+           + QStringLiteral("\n... and %1 more (Show Details lists them all)").arg(lines.size() - kShown);
+}
+// A record that holds nothing: the patient file would store it as it stores a new record (the
+// form leaves values beyond the counts that do not count).
+bool IsBlank(const PatientRecord& record)
+{
+    std::string text, blank;
+    AppendPatientRecord(text, record);
+    AppendPatientRecord(blank, PatientRecord());
+    return text == blank;
+}
+} // namespace
 
 bool CCorvaneDoc::OnNewDocument()
 {
@@ -44,6 +70,100 @@ bool CCorvaneDoc::OnSaveDocument(const QString& path)
     }
     m_path = path;
     SetModifiedFlag(false);
+    return true;
+}
+
+bool CCorvaneDoc::ImportPedigree(const QString& path)
+{
+    if (m_view == nullptr)
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    std::string text;
+    if (const auto error = ReadWholeFile(path.toStdString(), text)) {
+        m_prompts.ShowMessage(QString::fromStdString(*error), true);
+        return false;
+    }
+    PedigreeFileImport imported = ImportPedigreeFile(text, {CurrentYear()});
+    if (!imported.error.empty()) {
+        m_prompts.ShowMessage(
+            QStringLiteral("%1 cannot be imported:\n%2").arg(name, QString::fromStdString(imported.error)), true);
+        return false;
+    }
+    QStringList refused, lossy;
+    for (const ImportNote& note : imported.notes)
+        (note.kind == ImportNoteKind::Refused ? refused : lossy).append(QString::fromStdString(FormatImportNote(note)));
+    if (!refused.isEmpty()) {
+        m_prompts.ShowMessage(QStringLiteral("%1 cannot be imported:\n\n%2").arg(name, ShortList(refused)), true);
+        return false;
+    }
+
+    // An invalid entry on the form has been reported: nothing is added.
+    if (!m_view->SaveFormToRecord())
+        return false;
+    std::vector<PatientRecord>& records = m_view->Patients().Records();
+    const bool replaceBlank = records.size() == 1 && IsBlank(records.front());
+    const std::size_t kept = replaceBlank ? 0 : records.size();
+    if (kept + imported.records.size() > static_cast<std::size_t>(kMaxPatients)) {
+        m_prompts.ShowMessage(QStringLiteral("%1 holds %2 families; with the %3 patients of the list that is more than "
+                                             "%4 patients.")
+                                  .arg(name)
+                                  .arg(imported.records.size())
+                                  .arg(kept)
+                                  .arg(kMaxPatients),
+                              true);
+        return false;
+    }
+    const std::size_t count = imported.records.size();
+    if (!lossy.isEmpty()) {
+        const QString question =
+            QStringLiteral("%1 holds %2 %3. Not everything fits the patient record:\n\n%4\n\nAdd the %3?")
+                .arg(name)
+                .arg(count)
+                .arg(count == 1 ? QStringLiteral("family") : QStringLiteral("families"), ShortList(lossy));
+        if (!m_prompts.AskOkCancel(question, lossy.size() > 15 ? lossy.join(QLatin1Char('\n')) : QString()))
+            return false;
+    }
+    if (replaceBlank)
+        records.clear();
+    const int first = static_cast<int>(records.size());
+    records.insert(records.end(), std::make_move_iterator(imported.records.begin()),
+                   std::make_move_iterator(imported.records.end()));
+    m_view->Patients().SetCurrentIndex(first);
+    m_view->ShowCurrent();
+    SetModifiedFlag(true);
+    return true;
+}
+
+QStringList CCorvaneDoc::PedigreeExportFilters()
+{
+    return {QStringLiteral("CanRisk files (*.txt)"), QStringLiteral("BOADICEA files (*.txt)"),
+            QStringLiteral("PED files (*.ped)")};
+}
+
+bool CCorvaneDoc::ExportPedigree(const QString& path, PedigreeFormat format)
+{
+    if (m_view == nullptr)
+        return false;
+    if (!m_view->SaveFormToRecord())
+        return false;
+    const PatientFile& patients = m_view->Patients();
+    const PedigreeFileText file =
+        ExportPedigreeFile({patients.Current()}, {CurrentYear(), format}, patients.CurrentIndex() + 1);
+    const auto error = WriteFileAtomically(path.toStdString(), [&file](std::ostream& out) {
+        out.write(file.text.data(), static_cast<std::streamsize>(file.text.size()));
+    });
+    if (error) {
+        m_prompts.ShowMessage(QString::fromStdString(*error), true);
+        return false;
+    }
+    if (!file.warnings.empty()) {
+        QStringList lines;
+        for (const ExportWarning& w : file.warnings)
+            lines.append(QString::fromStdString(FormatExportWarning(w)));
+        m_prompts.ShowMessage(
+            QStringLiteral("%1 was written as a %2 file. Not everything could be written:\n\n%3")
+                .arg(QFileInfo(path).fileName(), QString::fromLatin1(PedigreeFormatName(format)), ShortList(lines)));
+    }
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "pedigree/PedigreeFormats.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +30,19 @@ public:
     // is taken over and the flag cleared; a failure is reported and the flag stays set. An
     // invalid entry on the form (reported by the form) writes nothing.
     bool OnSaveDocument(const QString& path);
+
+    // Reads a CanRisk or BOADICEA pedigree file and adds one patient per family at the end of
+    // the list (replacing the list's one blank patient of a new file), shows the first of them
+    // and marks the document modified. A malformed file or a refused family is reported with
+    // its reasons and adds nothing; when anything was dropped or approximated the list of it is
+    // shown first and the user may cancel. Returns whether patients were added.
+    bool ImportPedigree(const QString& path);
+    // Writes the current patient (after storing the form) as a pedigree file of that format,
+    // crash-safely; reports a failure, and afterwards what the format could not hold.
+    bool ExportPedigree(const QString& path, PedigreeFormat format);
+    // The file types of the export dialog, in the order of PedigreeFormat.
+    static QStringList PedigreeExportFilters();
+    static constexpr const char* kPedigreeImportFilter = "CanRisk or BOADICEA files (*.txt);;All files (*)";
 
     QString PathName() const { return m_path; }
     void SetPathName(const QString& path) { m_path = path; }

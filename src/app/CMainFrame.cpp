@@ -104,6 +104,14 @@ void CMainFrame::createActions()
                    QStringLiteral("Save the active document with a new name\nSave As"));
     connect(a, &QAction::triggered, this, [this] { saveAs(); });
 
+    a = MakeAction(this, "actionImportPedigree", QStringLiteral("&Import Pedigree..."),
+                   QStringLiteral("Add the families of a CanRisk or BOADICEA pedigree file as patients\nImport Pedigree"));
+    connect(a, &QAction::triggered, this, &CMainFrame::importPedigree);
+
+    a = MakeAction(this, "actionExportPedigree", QStringLiteral("&Export Pedigree..."),
+                   QStringLiteral("Write the current patient as a CanRisk, BOADICEA or PED pedigree file\nExport Pedigree"));
+    connect(a, &QAction::triggered, this, &CMainFrame::exportPedigree);
+
     a = MakeAction(this, "actionExit", QStringLiteral("E&xit"),
                    QStringLiteral("Quit the application; prompts to save documents\nExit"));
     connect(a, &QAction::triggered, this, &QWidget::close);
@@ -165,6 +173,9 @@ void CMainFrame::createMenus()
 {
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     for (const char* name : {"actionFileNew", "actionFileOpen", "actionFileSave", "actionFileSaveAs"})
+        m_fileMenu->addAction(Action(QString::fromLatin1(name)));
+    m_fileMenu->addSeparator();
+    for (const char* name : {"actionImportPedigree", "actionExportPedigree"})
         m_fileMenu->addAction(Action(QString::fromLatin1(name)));
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_recentPlaceholder);
@@ -277,6 +288,33 @@ bool CMainFrame::saveAs()
         return false;
     setCurrentFile(path);
     return true;
+}
+
+void CMainFrame::importPedigree()
+{
+    if (!m_view->SaveFormToRecord())
+        return;
+    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(CCorvaneDoc::kPedigreeImportFilter));
+    if (!path.isEmpty())
+        m_doc.ImportPedigree(path);
+}
+
+void CMainFrame::exportPedigree()
+{
+    if (!m_view->SaveFormToRecord())
+        return;
+    // Suggested: the patient id as a file name, in the patient file's folder.
+    QString id = QString::fromStdString(m_view->Patients().Current().id);
+    id.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString name = (id.isEmpty() || id == QLatin1String("*") ? QStringLiteral("pedigree") : id)
+        + QStringLiteral(".txt");
+    const QString folder = m_doc.PathName().isEmpty() ? QString() : QFileInfo(m_doc.PathName()).absolutePath();
+    int type = static_cast<int>(PedigreeFormat::CanRisk);
+    const QString path = m_prompts.AskSaveFileNameOfType(folder.isEmpty() ? name : folder + QLatin1Char('/') + name,
+                                                         CCorvaneDoc::PedigreeExportFilters(), type);
+    if (path.isEmpty() || type < 0 || type > static_cast<int>(PedigreeFormat::Ped))
+        return;
+    m_doc.ExportPedigree(path, static_cast<PedigreeFormat>(type));
 }
 
 void CMainFrame::about()

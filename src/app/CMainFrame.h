@@ -50,6 +50,10 @@ public:
     bool openFile(const QString& path);
     bool save();
     bool saveAs();
+    // File > "Import Pedigree...": asks for a pedigree file and adds its families as patients.
+    void importPedigree();
+    // File > "Export Pedigree...": asks where and as which type to write the current patient.
+    void exportPedigree();
     void about();
 
 protected:

@@ -50,6 +50,48 @@ QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& 
     return dialog.selectedFiles().constFirst();
 }
 
+namespace {
+// "PED files (*.ped)" -> "ped"; nothing for a filter without a plain extension.
+QString SuffixOf(const QString& filter)
+{
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return QString();
+    qsizetype end = star + 2;
+    while (end < filter.size() && filter[end] != QLatin1Char(' ') && filter[end] != QLatin1Char(')'))
+        ++end;
+    const QString suffix = filter.mid(star + 2, end - star - 2);
+    return suffix.contains(QLatin1Char('*')) ? QString() : suffix;
+}
+} // namespace
+
+QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter)
+{
+    QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (chosenFilter >= 0 && chosenFilter < filters.size()) {
+        dialog.selectNameFilter(filters[chosenFilter]);
+        dialog.setDefaultSuffix(SuffixOf(filters[chosenFilter]));
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPrompts::AskOkCancel(const QString& text, const QString& details)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    return box.exec() == QMessageBox::Ok;
+}
+
 int QtPrompts::RunDialog(QDialog& dialog)
 {
     return dialog.exec();

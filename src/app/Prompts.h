@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class QDialog;
@@ -24,6 +25,14 @@ public:
     // With a filter (patient files) a name typed without an extension gets ".txt"; without one the
     // name is taken as typed. An existing file is confirmed before it is replaced.
     virtual QString AskSaveFileName(const QString& suggestedPath, const QString& filter) = 0;
+    // A save dialog offering several file types (filters, e.g. "PED files (*.ped)"), opened on
+    // the one at chosenFilter; on return chosenFilter is the index of the type the user chose, and
+    // a name typed without an extension gets that type's. An existing file is confirmed before it
+    // is replaced. An empty result means cancelled.
+    virtual QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
+                                          int& chosenFilter) = 0;
+    // A question with OK and Cancel; true for OK. details, when given, can be unfolded below.
+    virtual bool AskOkCancel(const QString& text, const QString& details = QString()) = 0;
     // Runs a prepared modal dialog and returns its QDialog::DialogCode.
     virtual int RunDialog(QDialog& dialog) = 0;
 };
@@ -38,6 +47,9 @@ public:
     SaveChoice AskSaveChanges(const QString& documentName) override;
     QString AskOpenFileName(const QString& filter) override;
     QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
+    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
+                                  int& chosenFilter) override;
+    bool AskOkCancel(const QString& text, const QString& details = QString()) override;
     int RunDialog(QDialog& dialog) override;
 
 private:

@@ -9,7 +9,7 @@
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
-    CLI::App app{"corvane-cli: headless tools for Corvane patient files"};
+    CLI::App app{"corvane-cli: headless tools for Corvane patient files and pedigree files"};
     app.footer("Exit status: 0 success, 1 a refused file or a failed write, 2 bad usage.\n"
                "Run 'corvane-cli SUBCOMMAND --help' for the arguments of one subcommand.");
     app.require_subcommand(1);
@@ -19,6 +19,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     AddConvertCommand(app, context);
     AddBatchCommand(app, context);
     AddEvaluateCommand(app, context);
+    AddExportCommand(app, context);
+    AddImportCommand(app, context);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -20,3 +20,5 @@ void AddCheckCommand(CLI::App& app, CliContext& context);
 void AddConvertCommand(CLI::App& app, CliContext& context);
 void AddBatchCommand(CLI::App& app, CliContext& context);
 void AddEvaluateCommand(CLI::App& app, CliContext& context);
+void AddExportCommand(CLI::App& app, CliContext& context);
+void AddImportCommand(CLI::App& app, CliContext& context);

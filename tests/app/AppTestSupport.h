@@ -45,6 +45,19 @@ public:
         suggestedPaths.append(suggestedPath);
         return saveAnswer;
     }
+    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override
+    {
+        typedSaveQuestions.append(suggestedPath);
+        typedSaveFilters = filters;
+        chosenFilter = typedSaveFilterAnswer;
+        return saveAnswer;
+    }
+    bool AskOkCancel(const QString& text, const QString& details) override
+    {
+        okCancelQuestions.append(text);
+        okCancelDetails.append(details);
+        return okCancelAnswer;
+    }
     int RunDialog(QDialog& dialog) override
     {
         ++dialogsRun;
@@ -59,6 +72,12 @@ public:
     std::deque<SaveChoice> saveAnswers;
     QString openAnswer;
     QString saveAnswer;
+    QStringList typedSaveQuestions;
+    QStringList typedSaveFilters;
+    int typedSaveFilterAnswer = 0;
+    QStringList okCancelQuestions;
+    QStringList okCancelDetails;
+    bool okCancelAnswer = true;
     QStringList suggestedPaths; // where each save dialog would have started
     int dialogsRun = 0;
     std::function<int(QDialog&)> onDialog;

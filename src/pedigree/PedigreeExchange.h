@@ -1,0 +1,38 @@
+#pragma once
+
+#include "patients/PatientRecord.h"
+#include "pedigree/PedigreeExport.h"
+#include "pedigree/PedigreeFormats.h"
+#include "pedigree/PedigreeImport.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whole pedigree files in and out of patient records, for the command line and the window.
+
+// The calendar year now, for the year of birth of an export and the age of an import.
+int CurrentYear();
+
+struct PedigreeFileImport {
+    std::string error;                  // the reader's message when the file is malformed
+    std::vector<PatientRecord> records; // one per family, in file order
+    std::vector<ImportNote> notes;      // of every family, in order
+    // A malformed file or a refused family: nothing of the file should be taken.
+    bool Refused() const;
+    // Whether anything was dropped or approximated.
+    bool Lossy() const;
+};
+
+// Reads a CanRisk or BOADICEA file and imports every family. A file of more than kMaxPatients
+// families is refused.
+PedigreeFileImport ImportPedigreeFile(std::string_view text, const PedigreeImportOptions& options);
+
+struct PedigreeFileText {
+    std::string text;
+    std::vector<ExportWarning> warnings;
+};
+
+// The patients (records[0] at position firstPosition of the patient file) as one file.
+PedigreeFileText ExportPedigreeFile(const std::vector<PatientRecord>& records, const PedigreeExportOptions& options,
+                                    int firstPosition = 1);
