@@ -37,38 +37,56 @@ int RunImport(const ImportOptions& options, CliContext& context)
         context.err << *error << "\n";
         return 1;
     }
-    const PedigreeFileImport imported = ImportPedigreeFile(text, {options.year > 0 ? options.year : CurrentYear()});
-    if (!imported.error.empty()) {
-        context.err << options.input << ": " << imported.error << "\n"
+    const PedigreeImportOptions importOptions{options.year > 0 ? options.year : CurrentYear()};
+
+    // First the whole file is read and imported for its notes, then again into the patient file,
+    // so that only one family at a time is in memory.
+    int families = 0, dropped = 0, approximated = 0, refused = 0;
+    std::optional<std::string> error = ImportPedigreeFamilies(text, importOptions, [&](PedigreeImportResult& family) {
+        ++families;
+        for (const ImportNote& note : family.notes) {
+            context.out << FormatImportNote(note) << "\n";
+            (note.kind == ImportNoteKind::Refused   ? refused
+             : note.kind == ImportNoteKind::Dropped ? dropped
+                                                    : approximated) += 1;
+        }
+    });
+    if (error) {
+        context.err << options.input << ": " << *error << "\n"
                     << "Nothing was written to '" << options.output << "'.\n";
         return 1;
-    }
-    int dropped = 0, approximated = 0, refused = 0;
-    for (const ImportNote& note : imported.notes) {
-        context.out << FormatImportNote(note) << "\n";
-        (note.kind == ImportNoteKind::Refused   ? refused
-         : note.kind == ImportNoteKind::Dropped ? dropped
-                                                : approximated) += 1;
     }
     if (refused > 0) {
         context.err << options.input << ": refused (" << refused << (refused == 1 ? " reason" : " reasons")
                     << " above); nothing was written to '" << options.output << "'.\n";
         return 1;
     }
-    if (options.strict && imported.Lossy()) {
+    if (options.strict && dropped + approximated > 0) {
         context.err << options.input << ": --strict: " << dropped << " dropped and " << approximated
                     << " approximated; nothing was written to '" << options.output << "'.\n";
         return 1;
     }
-    const auto saveError = WriteFileAtomically(
-        options.output, [&imported](std::ostream& out) { WritePatientFile(out, imported.records); });
+    const auto saveError = WriteFileAtomically(options.output, [&](std::ostream& out) {
+        std::string buffer;
+        AppendPatientFileHeader(buffer, static_cast<std::size_t>(families));
+        error = ImportPedigreeFamilies(text, importOptions, [&](PedigreeImportResult& family) {
+            AppendPatientRecord(buffer, family.record);
+            buffer += '\n';
+            if (buffer.size() >= (1u << 16)) {
+                out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                buffer.clear();
+            }
+        });
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (error)
+            out.setstate(std::ios::failbit);
+    });
     if (saveError) {
         context.err << *saveError << "\n";
         return 1;
     }
-    const std::size_t count = imported.records.size();
-    context.out << "Wrote " << count << (count == 1 ? " patient" : " patients") << " to " << options.output << " ("
-                << dropped << " dropped, " << approximated << " approximated)\n";
+    context.out << "Wrote " << families << (families == 1 ? " patient" : " patients") << " to " << options.output
+                << " (" << dropped << " dropped, " << approximated << " approximated)\n";
     return 0;
 }
 

@@ -22,23 +22,41 @@ bool PedigreeFileImport::Lossy() const
                        [](const ImportNote& n) { return n.kind != ImportNoteKind::Refused; });
 }
 
+std::optional<std::string> ImportPedigreeFamilies(std::string_view text, const PedigreeImportOptions& options,
+                                                  const std::function<void(PedigreeImportResult&)>& onFamily)
+{
+    PedigreeFileReader reader(text);
+    if (auto error = reader.ReadHeader())
+        return error;
+    Pedigree family;
+    int count = 0;
+    for (bool done = false;;) {
+        if (auto error = reader.ReadNext(family, done))
+            return error;
+        if (done)
+            break;
+        if (++count > kMaxPatients)
+            return "The file holds more than " + std::to_string(kMaxPatients)
+                   + " families; a patient file holds at most that many patients";
+        PedigreeImportResult imported = ImportPedigree(family, options);
+        onFamily(imported);
+    }
+    if (count == 0)
+        return std::string("The file holds no person lines");
+    return std::nullopt;
+}
+
 PedigreeFileImport ImportPedigreeFile(std::string_view text, const PedigreeImportOptions& options)
 {
     PedigreeFileImport out;
-    PedigreeReadResult read = ReadPedigreeFile(text);
-    if (!read.Ok()) {
-        out.error = read.error;
-        return out;
-    }
-    if (read.families.size() > static_cast<std::size_t>(kMaxPatients)) {
-        out.error = "The file holds " + std::to_string(read.families.size())
-                    + " families; a patient file holds at most " + std::to_string(kMaxPatients) + " patients";
-        return out;
-    }
-    for (const Pedigree& family : read.families) {
-        PedigreeImportResult one = ImportPedigree(family, options);
-        out.records.push_back(std::move(one.record));
-        out.notes.insert(out.notes.end(), one.notes.begin(), one.notes.end());
+    const auto error = ImportPedigreeFamilies(text, options, [&out](PedigreeImportResult& family) {
+        out.records.push_back(family.record);
+        out.notes.insert(out.notes.end(), family.notes.begin(), family.notes.end());
+    });
+    if (error) {
+        out.error = *error;
+        out.records.clear();
+        out.notes.clear();
     }
     return out;
 }

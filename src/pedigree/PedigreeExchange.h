@@ -5,6 +5,8 @@
 #include "pedigree/PedigreeFormats.h"
 #include "pedigree/PedigreeImport.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,13 @@ struct PedigreeFileImport {
 // Reads a CanRisk or BOADICEA file and imports every family. A file of more than kMaxPatients
 // families is refused.
 PedigreeFileImport ImportPedigreeFile(std::string_view text, const PedigreeImportOptions& options);
+
+// The same one family at a time: each imported family goes to onFamily as soon as it is made, so
+// that memory stays small. Returns the message for a malformed file (the families before the
+// problem have been handed on), a file without person lines or one of more than kMaxPatients
+// families.
+std::optional<std::string> ImportPedigreeFamilies(std::string_view text, const PedigreeImportOptions& options,
+                                                  const std::function<void(PedigreeImportResult&)>& onFamily);
 
 struct PedigreeFileText {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include "pedigree/Pedigree.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,10 +63,37 @@ struct PedigreeReadResult {
     bool Ok() const { return error.empty(); }
 };
 
-// Reads a CanRisk or BOADICEA file, told apart by its first line.
+// Reads a whole CanRisk or BOADICEA file, told apart by its first line.
 PedigreeReadResult ReadPedigreeFile(std::string_view text);
-PedigreeReadResult ReadCanRiskFile(std::string_view text);
-PedigreeReadResult ReadBoadiceaFile(std::string_view text);
+
+// Reads a CanRisk or BOADICEA file one family at a time, with the checks and messages of
+// ReadPedigreeFile, so that a large file is imported in little memory besides its text:
+//
+//   PedigreeFileReader reader(text);
+//   if (auto error = reader.ReadHeader()) ...;
+//   for (bool done = false;;) { if (auto error = reader.ReadNext(family, done)) ...; if (done) break; ... }
+//
+// text must outlive the reader. A file without person lines reads as no families.
+class PedigreeFileReader {
+public:
+    explicit PedigreeFileReader(std::string_view text);
+    ~PedigreeFileReader();
+    PedigreeFileReader(const PedigreeFileReader&) = delete;
+    PedigreeFileReader& operator=(const PedigreeFileReader&) = delete;
+
+    // Reads the first line, which names the format and version; the message for an empty file or
+    // one that is neither format.
+    std::optional<std::string> ReadHeader();
+    PedigreeFormat Format() const;
+    int Version() const;
+    // Reads the next family into family (every field overwritten). Past the last family done is
+    // set and nothing is read; a malformed family returns the message.
+    std::optional<std::string> ReadNext(Pedigree& family, bool& done);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 // Writing, in pieces so that a large file need not be held whole: the file's first lines
 // (CanRisk: the version line "##CanRisk 2.0"; BOADICEA: the format line and the column line; PED:

@@ -68,39 +68,53 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator)
     }
 }
 
-// The lines of the text, numbered from 1, without line ends (LF, CR-LF or a lone CR) and
-// without a leading byte-order mark.
+// The lines of a text one at a time, numbered from 1, without line ends (LF, CR-LF or a lone
+// CR) and without a leading byte-order mark.
 struct TextLine {
-    int number;
+    int number = 0;
     std::string_view text;
 };
 
-std::vector<TextLine> SplitLines(std::string_view text)
-{
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    std::vector<TextLine> lines;
-    int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back({++number, text.substr(start, end - start)});
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text)
+        : m_text(text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text)
+    {
     }
-    return lines;
-}
 
-std::string Quoted(std::string_view text)
+    bool Next(TextLine& line)
+    {
+        if (m_pos >= m_text.size())
+            return false;
+        std::size_t end = m_text.find_first_of("\r\n", m_pos);
+        if (end == std::string_view::npos)
+            end = m_text.size();
+        line = {++m_number, m_text.substr(m_pos, end - m_pos)};
+        if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n')
+            ++end;
+        m_pos = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_number = 0;
+};
+
+// At most 40 characters of text, for a message.
+std::string Shortened(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
     std::string shown(text.substr(0, kShown));
     if (text.size() > kShown)
         shown += "...";
-    return "'" + shown + "'";
+    return shown;
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + Shortened(text) + "'";
 }
 
 std::optional<int> ParseInt(std::string_view text)
@@ -142,9 +156,9 @@ std::string Where(const Place& place)
     if (!place.family.empty() || !place.person.empty()) {
         s += " (";
         if (!place.family.empty())
-            s += "family " + place.family;
+            s += "family " + Shortened(place.family);
         if (!place.person.empty())
-            s += (place.family.empty() ? "person " : ", person ") + place.person;
+            s += (place.family.empty() ? "person " : ", person ") + Shortened(place.person);
         s += ")";
     }
     return s;
@@ -465,63 +479,36 @@ std::optional<std::string> ReadField(const Column& column, std::string_view valu
     return std::nullopt;
 }
 
-// ---- Families -------------------------------------------------------------------------------
+// ---- Person lines --------------------------------------------------------------------------
 
-// Collects person lines into families: a family's lines come together, and a new FamID starts a
-// new family.
-class FamilyCollector {
-public:
-    explicit FamilyCollector(std::vector<Pedigree>& families)
-        : m_families(families)
-    {
-    }
-
-    // Reads one person line with the given columns; factors go to a family that starts here.
-    std::optional<std::string> AddLine(const std::vector<Column>& columns, const TextLine& line,
-                                       const PedigreeFactors& factors)
-    {
-        const std::vector<std::string_view> fields = SplitFields(line.text);
-        Place place{line.number, {}, {}};
-        const int famColumn = FindColumn(columns, ColumnKind::FamId);
-        const int idColumn = FindColumn(columns, ColumnKind::IndivId);
-        if (famColumn >= 0 && static_cast<std::size_t>(famColumn) < fields.size())
-            place.family = std::string(fields[static_cast<std::size_t>(famColumn)]);
-        if (idColumn >= 0 && static_cast<std::size_t>(idColumn) < fields.size())
-            place.person = std::string(fields[static_cast<std::size_t>(idColumn)]);
-        if (fields.size() != columns.size())
-            return Where(place) + ": expected " + std::to_string(columns.size()) + " columns, found "
-                   + std::to_string(fields.size());
-
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].size() > kMaxFieldBytes)
-                return ColumnError(place, columns[i].name,
-                                   "expected at most " + std::to_string(kMaxFieldBytes) + " characters, found "
-                                       + Quoted(fields[i]));
-        PedigreePerson person;
-        person.line = line.number;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            if (auto problem = ReadField(columns[i], fields[i], person))
-                return ColumnError(place, columns[i].name, *problem);
-
-        if (m_families.empty() || m_families.back().familyId != place.family) {
-            if (const auto seen = m_firstLine.find(place.family); seen != m_firstLine.end())
-                return ColumnError(place, "FamID",
-                                   "the lines of family " + place.family + " must come together; it also has line "
-                                       + std::to_string(seen->second));
-            m_firstLine.emplace(place.family, line.number);
-            Pedigree family;
-            family.familyId = place.family;
-            family.factors = factors;
-            m_families.push_back(std::move(family));
-        }
-        m_families.back().people.push_back(std::move(person));
-        return std::nullopt;
-    }
-
-private:
-    std::vector<Pedigree>& m_families;
-    std::map<std::string, int> m_firstLine;
-};
+// Reads one person line with the given columns into person and its family id into familyId.
+std::optional<std::string> ReadPersonLine(const std::vector<Column>& columns, const TextLine& line,
+                                          PedigreePerson& person, std::string& familyId)
+{
+    const std::vector<std::string_view> fields = SplitFields(line.text);
+    Place place{line.number, {}, {}};
+    const int famColumn = FindColumn(columns, ColumnKind::FamId);
+    const int idColumn = FindColumn(columns, ColumnKind::IndivId);
+    if (famColumn >= 0 && static_cast<std::size_t>(famColumn) < fields.size())
+        place.family = std::string(fields[static_cast<std::size_t>(famColumn)]);
+    if (idColumn >= 0 && static_cast<std::size_t>(idColumn) < fields.size())
+        place.person = std::string(fields[static_cast<std::size_t>(idColumn)]);
+    if (fields.size() != columns.size())
+        return Where(place) + ": expected " + std::to_string(columns.size()) + " columns, found "
+               + std::to_string(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].size() > kMaxFieldBytes)
+            return ColumnError(place, columns[i].name,
+                               "expected at most " + std::to_string(kMaxFieldBytes) + " characters, found "
+                                   + Quoted(fields[i]));
+    person = PedigreePerson();
+    person.line = line.number;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (auto problem = ReadField(columns[i], fields[i], person))
+            return ColumnError(place, columns[i].name, *problem);
+    familyId = place.family;
+    return std::nullopt;
+}
 
 // Unique ids, both parents or none, parents in the family with the right sex, nobody their own
 // ancestor.
@@ -592,29 +579,6 @@ std::optional<std::string> CheckFamily(const Pedigree& family)
     return std::nullopt;
 }
 
-PedigreeReadResult Finish(PedigreeReadResult result)
-{
-    if (result.error.empty() && result.families.empty())
-        result.error = "The file holds no person lines";
-    if (result.error.empty())
-        for (const Pedigree& family : result.families)
-            if (auto problem = CheckFamily(family)) {
-                result.error = *problem;
-                break;
-            }
-    if (!result.error.empty())
-        result.families.clear();
-    return result;
-}
-
-PedigreeReadResult Failed(PedigreeFormat format, std::string error)
-{
-    PedigreeReadResult result;
-    result.format = format;
-    result.error = std::move(error);
-    return result;
-}
-
 // ---- CanRisk header lines -------------------------------------------------------------------
 
 std::optional<std::string> ReadHeaderLine(std::string_view body, int line, PedigreeFactors& factors)
@@ -623,8 +587,8 @@ std::optional<std::string> ReadHeaderLine(std::string_view body, int line, Pedig
     const std::string_view key = Trim(body.substr(0, equals));
     const std::string_view value = Trim(body.substr(equals + 1));
     const auto problem = [&](const char* what) {
-        return std::optional<std::string>(Where({line, {}, {}}) + ": header '" + std::string(key) + "': expected "
-                                          + what + ", found " + Quoted(value));
+        return std::optional<std::string>(Where({line, {}, {}}) + ": header '" + Shortened(key) + "': expected " + what
+                                          + ", found " + Quoted(value));
     };
     if (value.empty() || EqualsNoCase(value, "NA"))
         return std::nullopt;
@@ -692,16 +656,169 @@ std::optional<int> ParseVersion(std::string_view text)
 
 constexpr std::string_view kBoadiceaFirstLine = "BOADICEA import pedigree file format";
 
-// The first line that holds more than blanks, or nullptr.
-const TextLine* FirstTextLine(const std::vector<TextLine>& lines)
+} // namespace
+
+// ---- The reader -----------------------------------------------------------------------------
+
+struct PedigreeFileReader::Impl {
+    explicit Impl(std::string_view text)
+        : lines(text)
+    {
+    }
+
+    LineCursor lines;
+    PedigreeFormat format = PedigreeFormat::CanRisk;
+    int version = 0;
+    std::vector<Column> columns;
+    bool personLines = false; // any person line read yet
+    PedigreeFactors factors;  // the block of header lines that applies to a family starting now
+    bool linesSinceFactors = false;
+    std::map<std::string, int, std::less<>> firstLines;            // family id -> its first line
+    std::optional<std::pair<PedigreePerson, std::string>> pending; // read, of the next family
+
+    // A CanRisk header line or column line; nullopt or the message.
+    std::optional<std::string> ReadCanRiskHashLine(const TextLine& line, std::string_view t)
+    {
+        std::string_view body = t;
+        while (!body.empty() && body.front() == '#')
+            body.remove_prefix(1);
+        body = Trim(body);
+        const std::vector<std::string_view> names = SplitFields(body);
+        const bool columnLine = !names.empty() && EqualsNoCase(names.front(), "FamID");
+        if (!columnLine && body.find('=') == std::string_view::npos)
+            return std::nullopt; // a comment
+        // Header lines after person lines start a new block for the families that follow.
+        if (linesSinceFactors) {
+            factors = PedigreeFactors();
+            linesSinceFactors = false;
+        }
+        if (!columnLine)
+            return ReadHeaderLine(body, line.number, factors);
+        columns = ColumnsFromNames(names);
+        return CheckRequiredColumns(columns, line.number);
+    }
+
+    // Starts family with person, whose line is the family's first.
+    std::optional<std::string> Start(Pedigree& family, PedigreePerson person, std::string familyId)
+    {
+        if (const auto seen = firstLines.find(familyId); seen != firstLines.end())
+            return ColumnError({person.line, familyId, person.id}, "FamID",
+                               "the lines of family " + Shortened(familyId) + " must come together; it also has line "
+                                   + std::to_string(seen->second));
+        firstLines.emplace(familyId, person.line);
+        family.familyId = std::move(familyId);
+        family.factors = factors;
+        family.people.push_back(std::move(person));
+        return std::nullopt;
+    }
+};
+
+PedigreeFileReader::PedigreeFileReader(std::string_view text)
+    : m_impl(std::make_unique<Impl>(text))
 {
-    for (const TextLine& line : lines)
-        if (!Trim(line.text).empty())
-            return &line;
-    return nullptr;
 }
 
-} // namespace
+PedigreeFileReader::~PedigreeFileReader() = default;
+
+PedigreeFormat PedigreeFileReader::Format() const
+{
+    return m_impl->format;
+}
+
+int PedigreeFileReader::Version() const
+{
+    return m_impl->version;
+}
+
+std::optional<std::string> PedigreeFileReader::ReadHeader()
+{
+    Impl& r = *m_impl;
+    TextLine first;
+    while (r.lines.Next(first) && Trim(first.text).empty()) {
+    }
+    const std::string_view text = Trim(first.text);
+    if (text.empty())
+        return std::string("The file is empty");
+    const Place place{first.number, {}, {}};
+    if (StartsWithNoCase(text, "##CanRisk")) {
+        const std::string_view versionText = Trim(text.substr(9));
+        const std::optional<int> version = ParseVersion(versionText);
+        if (!version)
+            return Where(place) + ": CanRisk version " + Quoted(versionText) + " is not one of 1 to 4";
+        r.format = PedigreeFormat::CanRisk;
+        r.version = *version;
+        r.columns = ColumnsFromNames(CanRiskColumnNames(*version));
+        return std::nullopt;
+    }
+    if (StartsWithNoCase(text, kBoadiceaFirstLine)) {
+        const std::string_view versionText = Trim(text.substr(kBoadiceaFirstLine.size()));
+        if (ParseVersion(versionText) != 4)
+            return Where(place) + ": BOADICEA format version " + Quoted(versionText) + " is not 4";
+        r.format = PedigreeFormat::Boadicea;
+        r.version = 4;
+        r.columns = ColumnsFromNames(BoadiceaColumnNames());
+        return std::nullopt;
+    }
+    return Where(place) + ": not a CanRisk or BOADICEA pedigree file; the first line should be '##CanRisk 2.0' or '"
+           + std::string(kBoadiceaFirstLine) + " 4.0', found " + Quoted(text);
+}
+
+std::optional<std::string> PedigreeFileReader::ReadNext(Pedigree& family, bool& done)
+{
+    Impl& r = *m_impl;
+    family = Pedigree();
+    done = false;
+    bool started = false;
+    if (r.pending) {
+        auto [person, familyId] = std::move(*r.pending);
+        r.pending.reset();
+        if (auto error = r.Start(family, std::move(person), std::move(familyId)))
+            return error;
+        started = true;
+    }
+    TextLine line;
+    while (r.lines.Next(line)) {
+        const std::string_view t = Trim(line.text);
+        if (t.empty())
+            continue;
+        if (t.front() == '#') {
+            if (r.format == PedigreeFormat::CanRisk)
+                if (auto error = r.ReadCanRiskHashLine(line, t))
+                    return error;
+            continue;
+        }
+        if (r.format == PedigreeFormat::Boadicea && !r.personLines) {
+            const std::vector<std::string_view> names = SplitFields(t);
+            if (EqualsNoCase(names.front(), "FamID")) {
+                r.columns = ColumnsFromNames(names);
+                if (auto error = CheckRequiredColumns(r.columns, line.number))
+                    return error;
+                continue;
+            }
+        }
+        PedigreePerson person;
+        std::string familyId;
+        if (auto error = ReadPersonLine(r.columns, line, person, familyId))
+            return error;
+        r.personLines = true;
+        r.linesSinceFactors = true;
+        if (!started) {
+            if (auto error = r.Start(family, std::move(person), std::move(familyId)))
+                return error;
+            started = true;
+        } else if (familyId == family.familyId) {
+            family.people.push_back(std::move(person));
+        } else {
+            r.pending.emplace(std::move(person), std::move(familyId));
+            break;
+        }
+    }
+    if (!started) {
+        done = true;
+        return std::nullopt;
+    }
+    return CheckFamily(family);
+}
 
 const char* PedigreeFormatName(PedigreeFormat format)
 {
@@ -721,122 +838,26 @@ std::optional<PedigreeFormat> ParsePedigreeFormat(std::string_view name)
     return std::nullopt;
 }
 
-PedigreeReadResult ReadCanRiskFile(std::string_view text)
-{
-    const std::vector<TextLine> lines = SplitLines(text);
-    const TextLine* first = FirstTextLine(lines);
-    if (first == nullptr)
-        return Failed(PedigreeFormat::CanRisk, "The file is empty");
-    const std::string_view firstText = Trim(first->text);
-    if (!StartsWithNoCase(firstText, "##CanRisk"))
-        return Failed(PedigreeFormat::CanRisk, Where({first->number, {}, {}})
-                                                   + ": expected the version line '##CanRisk 2.0', found "
-                                                   + Quoted(firstText));
-    const std::string_view versionText = Trim(firstText.substr(9));
-    const std::optional<int> version = ParseVersion(versionText);
-    if (!version)
-        return Failed(PedigreeFormat::CanRisk, Where({first->number, {}, {}}) + ": CanRisk version "
-                                                   + Quoted(versionText) + " is not one of 1 to 4");
-
-    PedigreeReadResult result;
-    result.format = PedigreeFormat::CanRisk;
-    result.version = *version;
-    FamilyCollector collector(result.families);
-    std::vector<Column> columns = ColumnsFromNames(CanRiskColumnNames(*version));
-    PedigreeFactors factors;
-    bool linesSinceFactors = false;
-    const auto newBlockIfNeeded = [&] {
-        if (linesSinceFactors) {
-            factors = PedigreeFactors();
-            linesSinceFactors = false;
-        }
-    };
-    for (const TextLine& line : lines) {
-        if (&line <= first)
-            continue;
-        const std::string_view t = Trim(line.text);
-        if (t.empty())
-            continue;
-        if (t.front() == '#') {
-            std::string_view body = t;
-            while (!body.empty() && body.front() == '#')
-                body.remove_prefix(1);
-            body = Trim(body);
-            const std::vector<std::string_view> names = SplitFields(body);
-            if (!names.empty() && EqualsNoCase(names.front(), "FamID")) {
-                newBlockIfNeeded();
-                columns = ColumnsFromNames(names);
-                if (auto error = CheckRequiredColumns(columns, line.number))
-                    return Failed(PedigreeFormat::CanRisk, *error);
-            } else if (body.find('=') != std::string_view::npos) {
-                newBlockIfNeeded();
-                if (auto error = ReadHeaderLine(body, line.number, factors))
-                    return Failed(PedigreeFormat::CanRisk, *error);
-            }
-            continue;
-        }
-        if (auto error = collector.AddLine(columns, line, factors))
-            return Failed(PedigreeFormat::CanRisk, *error);
-        linesSinceFactors = true;
-    }
-    return Finish(std::move(result));
-}
-
-PedigreeReadResult ReadBoadiceaFile(std::string_view text)
-{
-    const std::vector<TextLine> lines = SplitLines(text);
-    const TextLine* first = FirstTextLine(lines);
-    if (first == nullptr)
-        return Failed(PedigreeFormat::Boadicea, "The file is empty");
-    const std::string_view firstText = Trim(first->text);
-    if (!StartsWithNoCase(firstText, kBoadiceaFirstLine))
-        return Failed(PedigreeFormat::Boadicea, Where({first->number, {}, {}}) + ": expected the line '"
-                                                    + std::string(kBoadiceaFirstLine) + " 4.0', found "
-                                                    + Quoted(firstText));
-    const std::string_view versionText = Trim(firstText.substr(kBoadiceaFirstLine.size()));
-    if (ParseVersion(versionText) != 4)
-        return Failed(PedigreeFormat::Boadicea, Where({first->number, {}, {}}) + ": BOADICEA format version "
-                                                    + Quoted(versionText) + " is not 4");
-
-    PedigreeReadResult result;
-    result.format = PedigreeFormat::Boadicea;
-    result.version = 4;
-    FamilyCollector collector(result.families);
-    std::vector<Column> columns = ColumnsFromNames(BoadiceaColumnNames());
-    bool personLines = false;
-    for (const TextLine& line : lines) {
-        if (&line <= first)
-            continue;
-        const std::string_view t = Trim(line.text);
-        if (t.empty() || t.front() == '#')
-            continue;
-        const std::vector<std::string_view> fields = SplitFields(t);
-        if (!personLines && EqualsNoCase(fields.front(), "FamID")) {
-            columns = ColumnsFromNames(fields);
-            if (auto error = CheckRequiredColumns(columns, line.number))
-                return Failed(PedigreeFormat::Boadicea, *error);
-            continue;
-        }
-        if (auto error = collector.AddLine(columns, line, PedigreeFactors()))
-            return Failed(PedigreeFormat::Boadicea, *error);
-        personLines = true;
-    }
-    return Finish(std::move(result));
-}
-
 PedigreeReadResult ReadPedigreeFile(std::string_view text)
 {
-    const std::vector<TextLine> lines = SplitLines(text);
-    const TextLine* first = FirstTextLine(lines);
-    if (first == nullptr)
-        return Failed(PedigreeFormat::CanRisk, "The file is empty");
-    const std::string_view firstText = Trim(first->text);
-    if (StartsWithNoCase(firstText, "##CanRisk"))
-        return ReadCanRiskFile(text);
-    if (StartsWithNoCase(firstText, kBoadiceaFirstLine))
-        return ReadBoadiceaFile(text);
-    return Failed(PedigreeFormat::CanRisk,
-                  Where({first->number, {}, {}})
-                      + ": not a CanRisk or BOADICEA pedigree file; the first line should be '##CanRisk 2.0' or '"
-                      + std::string(kBoadiceaFirstLine) + " 4.0', found " + Quoted(firstText));
+    PedigreeReadResult result;
+    PedigreeFileReader reader(text);
+    std::optional<std::string> error = reader.ReadHeader();
+    result.format = reader.Format();
+    result.version = reader.Version();
+    for (bool done = false; !error;) {
+        Pedigree family;
+        error = reader.ReadNext(family, done);
+        if (done)
+            break;
+        if (!error)
+            result.families.push_back(std::move(family));
+    }
+    if (!error && result.families.empty())
+        error = "The file holds no person lines";
+    if (error) {
+        result.error = *error;
+        result.families.clear();
+    }
+    return result;
 }

@@ -1,6 +1,6 @@
 // The pedigree readers and the import: no input may break them, and what they read must survive
 // a write and a second read; an imported family must make a record that the patient file holds
-// and that exports to a pedigree the readers take back.
+// and that exports to a pedigree the readers take back. Seed inputs: tests/data/pedigree.
 
 #include "FuzzCheck.h"
 

@@ -1,9 +1,13 @@
+#include "pedigree/PedigreeExchange.h"
 #include "pedigree/PedigreeFormats.h"
 
 #include "PedigreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace {
@@ -190,4 +194,20 @@ TEST(PedigreeReaders, HeaderLinesBelongToTheFamiliesThatFollowThem)
     EXPECT_EQ(read.families[2].factors, third);
     EXPECT_EQ(read.families[3].factors, PedigreeFactors());
     EXPECT_EQ(read.families[3].familyId, "famD");
+}
+
+TEST(PedigreeReaders, SampleFilesReadAndImport)
+{
+    const std::filesystem::path folder = std::filesystem::path(CORVANE_TEST_DATA) / "pedigree";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const PedigreeFileImport imported = ImportPedigreeFile(text, {2025});
+        EXPECT_FALSE(imported.Refused()) << imported.error;
+        EXPECT_FALSE(imported.records.empty());
+        ++files;
+    }
+    EXPECT_EQ(files, 5);
 }
