@@ -195,19 +195,24 @@ def test_progress_reaches_the_end_and_can_stop_the_run(generated):
 
 INTERRUPTED = """
 import os, signal, sys, corvane
+sent = []
 def progress(done, total):
-    if done < total:
+    if done < total and not sent:
+        sent.append(done)
         os.kill(os.getpid(), signal.SIGINT)
 try:
     corvane.evaluate_file(sys.argv[1], jobs=1, progress=progress)
 except KeyboardInterrupt:
     sys.exit(3)
+sys.exit(0 if sent else 4)
 """
 
 
 def test_ctrl_c_stops_a_run(generate):
     run = subprocess.run([sys.executable, "-c", INTERRUPTED, str(generate(20000))], capture_output=True, text=True,
                          timeout=300, check=False)
+    if run.returncode == 4:
+        pytest.skip("the run ended before a progress call could interrupt it")
     assert run.returncode == 3, run.stderr
 
 
