@@ -71,7 +71,7 @@ std::string PrintableText(std::string_view text, std::size_t maxChars)
         ++chars;
     }
     if (pos < text.size())
-        out += "... (" + std::to_string(text.size()) + " bytes)";
+        out += "...";
     return out;
 }
 

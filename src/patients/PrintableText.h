@@ -11,8 +11,8 @@
 //     part of valid UTF-8 are shown as \xNN, one per byte, so that no escape sequence reaches the
 //     terminal and a Latin-1 "Zo\xEB" stays recognisable;
 //   - text longer than maxChars characters is cut after maxChars characters and "..." is
-//     appended, followed by its full length: "ABCDEFGH... (131072 bytes)".
-// The result is valid UTF-8 of at most about 4 x maxChars + 30 bytes.
+//     appended: "ABCDEFGH...".
+// The result is valid UTF-8 of at most 16 x maxChars + 3 bytes.
 std::string PrintableText(std::string_view text, std::size_t maxChars);
 
 // Ids in messages are shortened to this many characters.
