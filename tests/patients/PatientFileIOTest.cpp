@@ -422,6 +422,16 @@ TEST_F(PatientFileIOTest, OpenRefusesWhatIsNotARegularFileWithoutReading)
                           "socket), and only a patient file can be opened");
         EXPECT_EQ(file.Count(), 10);
     }
+
+    // A sparse file one byte beyond the largest patient file: refused without reading a byte.
+    const std::string huge = Write("huge.txt", "v6\n1\n");
+    if (::truncate(huge.c_str(), static_cast<off_t>(kMaxPatientFileBytes + 1)) == 0) {
+        PatientFile file = TenPatients();
+        const auto error = OpenPatientFile(file, huge);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, "Could not open '" + huge + "': " + PatientFileTooLargeMessage());
+        EXPECT_EQ(file.Count(), 10);
+    }
 }
 
 TEST(ExampleFile, IsReadAndWrittenBackUnchanged)
