@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Commands.h"
+#include "cli/StandardStreams.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,10 +22,13 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
-        return 0;
     } catch (const CLI::ParseError& e) {
         err << e.what() << "\n" << "Run with --help for usage.\n";
-        return 2;
+        context.status = 2;
     }
+    // Output that could not be written makes a success a failure; a failure has said why already.
+    if (context.status == 0 && !CheckOutputWritten(out, err, "corvane-cli", "standard output"))
+        context.status = 1;
+    out.flush();
     return context.status;
 }

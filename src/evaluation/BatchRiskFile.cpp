@@ -3,6 +3,7 @@
 #include "evaluation/EvaluatePatient.h"
 #include "model/GenotypePosterior.h"
 #include "model/RiskProjection.h"
+#include "patients/PrintableText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -185,7 +186,7 @@ BatchRiskOutcome ParallelBatch::Outcome() const
 
 std::string RiskFileProblemText(const RiskFileProblem& problem)
 {
-    return "warning: patient " + std::to_string(problem.position) + " (id " + problem.id
+    return "warning: patient " + std::to_string(problem.position) + " (id " + PrintableId(problem.id)
         + "): " + PosteriorStatusText(problem.status) + "; her risks are written as nan";
 }
 

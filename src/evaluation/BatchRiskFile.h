@@ -33,7 +33,8 @@ struct RiskFileProblem {
     PosteriorStatus status = PosteriorStatus::Ok;
 };
 
-// "warning: patient 3 (id P003): <reason>; her risks are written as nan"
+// "warning: patient 3 (id P003): <reason>; her risks are written as nan", the id as PrintableId
+// shows it.
 std::string RiskFileProblemText(const RiskFileProblem& problem);
 
 // Evaluates one woman and appends her line (with its '\n') to out. params gets her ancestry;
