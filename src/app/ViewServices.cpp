@@ -6,6 +6,7 @@
 #include "evaluation/EvaluatePatient.h"
 #include "form/ui/QtFormDialogs.h"
 #include "patients/AtomicFile.h"
+#include "patients/PrintableText.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CRisksDlg.h"
 #include "reports/ui/ReportCommand.h"
@@ -64,7 +65,8 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
         for (const RiskFileProblem& p : problems)
             text += QStringLiteral("\npatient %1 (id %2): %3")
                         .arg(p.position)
-                        .arg(QString::fromStdString(p.id), QString::fromStdString(PosteriorStatusText(p.status)));
+                        .arg(QString::fromStdString(PrintableId(p.id)),
+                             QString::fromStdString(PosteriorStatusText(p.status)));
         return text;
     });
 }

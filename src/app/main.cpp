@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -14,6 +15,11 @@ int main(int argc, char** argv)
         return RunReportCommand(argc, argv, [&model](PatientRecord& record, RiskResults& results) {
             return PosteriorStatusText(EvaluatePatient(record, model.incidence, model.params, model.pen, results));
         });
+    }
+    if (IsOutputWithoutReport(argc, argv)) {
+        std::cerr << "corvane: --output goes with --report: corvane --report N --output REPORT.pdf PATIENTS.txt\n"
+                     "Run with --help for usage.\n";
+        return 2;
     }
     // Help needs no screen: answer it also where there is no display.
     for (int i = 1; i < argc; ++i) {

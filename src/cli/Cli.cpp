@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Commands.h"
-#include "cli/StandardStreams.h"
+#include "patients/StandardStreams.h"
 
 #include <CLI/CLI.hpp>
 

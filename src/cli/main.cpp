@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "cli/StandardStreams.h"
+#include "patients/StandardStreams.h"
 
 #include "patients/FdOutputBuffer.h"
 

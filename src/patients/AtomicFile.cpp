@@ -190,6 +190,21 @@ private:
     bool m_kept = false;
 };
 
+// Follows path while it names a symbolic link, also one whose target does not exist yet.
+std::optional<std::string> FollowLinks(fs::path& path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(path, ec))
+            return std::nullopt;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            return ec.message();
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::string(std::strerror(ELOOP));
+}
+
 } // namespace
 
 std::string TemporaryFilePrefix(const std::string& fileName)
@@ -201,13 +216,9 @@ std::optional<std::string> WriteFileAtomically(const std::string& path,
                                                const std::function<void(std::ostream&)>& write,
                                                const std::function<std::string()>& failureReason)
 {
-    std::error_code ec;
     fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
+    if (auto error = FollowLinks(target))
+        return Failure(path, *error);
     if (target.filename().empty())
         return Failure(path, "not a file name");
 

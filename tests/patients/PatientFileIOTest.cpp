@@ -242,6 +242,15 @@ TEST_F(PatientFileIOTest, SaveThroughASymbolicLinkReplacesTheLinkedFile)
     ASSERT_FALSE(SavePatientFile(PatientFile{}, link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(real), FormatPatientFile(PatientFile{}.Records()));
+
+    // A relative link to a file that does not exist yet, through a second link.
+    fs::create_directory(PathOf("sub"));
+    fs::create_symlink("sub/new.txt", PathOf("dangling.txt"));
+    fs::create_symlink("dangling.txt", PathOf("chain.txt"));
+    ASSERT_FALSE(SavePatientFile(PatientFile{}, PathOf("chain.txt")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("chain.txt")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("dangling.txt")));
+    EXPECT_EQ(Read(PathOf("sub/new.txt")), FormatPatientFile(PatientFile{}.Records()));
 }
 
 namespace {

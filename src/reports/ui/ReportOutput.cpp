@@ -2,9 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QFontMetricsF>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -12,12 +10,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <ostream>
 
 #include "form/ScreenClass.h"
+#include "patients/AtomicFile.h"
 #include "reports/ui/QPainterSurface.h"
 
 namespace {
@@ -116,39 +115,34 @@ std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& r
 
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in)
 {
-    const QString qpath = QString::fromStdString(path);
-    const auto failure = [&](const QString& reason) {
-        return QObject::tr("Could not write '%1': %2").arg(QDir::toNativeSeparators(qpath), reason).toStdString();
-    };
-    if (qpath.isEmpty())
-        return failure(QObject::tr("no file name given"));
-    if (QFileInfo(qpath).isDir())
-        return failure(QObject::tr("it is a folder"));
+    if (path.empty())
+        return QObject::tr("Could not save the report: no file name given").toStdString();
 
-    QSaveFile file(qpath);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
+    // The page is made in memory first (a one-page PDF is small) and then saved like every other
+    // file: crash-safely, into a device or pipe directly, keeping owner and permissions.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(600);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setCreator(QStringLiteral("Corvane"));
         pdf.setTitle(QObject::tr("Breast cancer risk report %1").arg(QString::fromStdString(in.record.id)).trimmed());
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
+        const auto failure = [&path](const QString& reason) {
+            return QObject::tr("Could not save '%1': %2").arg(QString::fromStdString(path), reason).toStdString();
+        };
+        if (!painter.begin(&pdf))
             return failure(QObject::tr("the PDF could not be started"));
-        }
         DrawOnPaintedPage(painter, pdf, [&](DrawingSurface& s, int pageWidth, int X, int Y) { DrawReport(pdf, s, pageWidth, X, Y, in); });
-        if (!painter.end()) {
-            file.cancelWriting();
+        if (!painter.end())
             return failure(QObject::tr("the PDF could not be completed"));
-        }
     }
-    if (!file.commit())
-        return failure(file.errorString());
-    return std::nullopt;
+    return WriteFileAtomically(path, [&bytes](std::ostream& out) {
+        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
 }
 
 QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw)

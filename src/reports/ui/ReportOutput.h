@@ -43,9 +43,9 @@ std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in);
 std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record);
 
 // Writes the report as a one-page A4 PDF at 600 dots per inch with the printed page's geometry
-// (from the paper's top-left corner). The file is written beside its final name and moved into
-// place only when complete, so a failed export leaves an existing file at path untouched.
-// Returns nothing on success, else a message naming the path and the reason.
+// (from the paper's top-left corner). The file is saved as WriteFileAtomically saves (complete or
+// not at all; a device or pipe is written into; owner and permissions kept). Returns nothing on
+// success, else a message naming the path and the reason.
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in);
 
 // A picture of width by height units: an SVG ("image/svg+xml", 96 units per inch) and a PNG of

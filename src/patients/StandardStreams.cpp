@@ -1,4 +1,4 @@
-#include "cli/StandardStreams.h"
+#include "patients/StandardStreams.h"
 
 #include "patients/FdOutputBuffer.h"
 
