@@ -23,6 +23,8 @@ inline constexpr const char* kIntEntryMessage = "Please enter an integer, u or ?
 inline constexpr const char* kNumberEntryMessage = "Please enter a number, u or ?";
 inline constexpr const char* kPlainIntMessage = "Please enter an integer.";
 inline constexpr const char* kPatientIdMessage = "A patient id cannot contain spaces or tabs.";
+// The patient file holds ids of at most 255 bytes (kMaxIdBytes).
+inline constexpr const char* kPatientIdLengthMessage = "A patient id can hold at most 255 bytes.";
 
 // Text of an IntEntry to its value, or nothing when the text is not an answer.
 //  - leading white space is skipped;
