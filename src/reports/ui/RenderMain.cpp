@@ -141,5 +141,10 @@ int main(int argc, char* argv[])
             }
         }
     }
+    // The list of written files is the program's answer: losing it is a failure too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "corvane-render: standard output could not be written completely\n");
+        return 1;
+    }
     return failures == 0 ? 0 : 1;
 }
