@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 xvfb xauth poppler-utils time
   clang clang-format libclang-rt-14-dev
   pybind11-dev python3-dev python3-pandas python3-dask python3-distributed python3-pytest
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

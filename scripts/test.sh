@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Corvane and runs every test twice: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target for a few seconds
-# (when clang++ is there). Fails on any failure or sanitizer report.
+# AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian package made from the normal
+# build; then runs each fuzz target for a few seconds (when clang++ is there). Fails on any
+# failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,9 @@ echo "== Build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=$werror
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Debian package: make it, unpack it into a scratch folder and check the installed programs"
+scripts/package.sh --check
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

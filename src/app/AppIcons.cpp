@@ -1,28 +1,23 @@
 #include "app/AppIcons.h"
 
+#include "CorvaneIconSvg.h"
+
+#include <QByteArray>
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 QIcon CorvaneIcon()
 {
+    // The same drawing as the installed icon (desktop/corvane.svg), compiled in.
+    QSvgRenderer svg(QByteArray::fromRawData(kCorvaneIconSvg, sizeof kCorvaneIconSvg - 1));
     QIcon icon;
-    for (int size : {16, 32, 48}) {
+    for (int size : {16, 32, 48, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
-        const double u = size / 16.0;
-        p.setBrush(QColor(250, 235, 240));
-        p.setPen(QPen(QColor(120, 30, 70), u));
-        p.drawRoundedRect(QRectF(0.5 * u, 0.5 * u, 15 * u, 15 * u), 3 * u, 3 * u);
-        p.setPen(QPen(QColor(60, 60, 60), u));
-        p.drawLine(QPointF(5 * u, 5 * u), QPointF(11 * u, 5 * u));
-        p.drawLine(QPointF(8 * u, 5 * u), QPointF(8 * u, 10 * u));
-        p.setBrush(QColor(60, 60, 60));
-        p.drawRect(QRectF(2.5 * u, 3.5 * u, 3 * u, 3 * u));
-        p.setBrush(QColor(200, 60, 110));
-        p.drawEllipse(QRectF(10.5 * u, 3.5 * u, 3 * u, 3 * u));
-        p.drawEllipse(QRectF(6.5 * u, 10 * u, 3 * u, 3 * u));
+        svg.render(&p);
         p.end();
         icon.addPixmap(pixmap);
     }

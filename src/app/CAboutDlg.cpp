@@ -1,6 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include "app/AppIcons.h"
+#include "evaluation/Version.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -15,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(CorvaneIcon().pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    auto* name = new QLabel(QStringLiteral("Corvane Version 6.0.0"), this);
+    auto* name = new QLabel(QStringLiteral("Corvane Version %1").arg(QString::fromStdString(CorvaneVersion())), this);
     auto* purpose = new QLabel(QStringLiteral("Breast cancer risk evaluation"), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);

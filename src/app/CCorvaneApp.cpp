@@ -7,6 +7,7 @@
 #include "app/DesktopShell.h"
 #include "app/KeyFilters.h"
 #include "app/Prompts.h"
+#include "evaluation/Version.h"
 #include "form/ScreenClass.h"
 #include "patients/PatientFileIO.h"
 
@@ -98,7 +99,7 @@ int RunCorvane(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
+    QApplication::setApplicationVersion(QString::fromStdString(CorvaneVersion()));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -106,6 +107,7 @@ int RunCorvane(int argc, char** argv)
         "corvane --report N --output REPORT.pdf PATIENTS.txt writes the one-page report of patient N\n"
         "(counted from 1) as a PDF without opening a window."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Patient file to open (TXT files (*.txt))."),
                                  QStringLiteral("[file]"));
     QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Settings file."),

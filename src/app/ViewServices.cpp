@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/Version.h"
 #include "form/ui/QtFormDialogs.h"
 #include "patients/AtomicFile.h"
 #include "patients/PrintableText.h"
@@ -53,20 +54,20 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
             PatientRecord& record = records[static_cast<std::size_t>(i)];
             const PosteriorStatus status = AppendRiskFileLine(lines, record, m_incidence, m_params, m_pen);
             if (status != PosteriorStatus::Ok)
-                problems.push_back({i + 1, record.id.empty() ? "*" : record.id, status});
+                problems.push_back(MakeRiskFileProblem(i + 1, record, status));
         }
         progress(total, total);
         if (const auto error = WriteFileAtomically(path.toStdString(), [&lines](std::ostream& out) { out << lines; }))
             return QString::fromStdString(*error);
         if (problems.empty())
             return std::nullopt;
-        QString text = QStringLiteral("%1 was written, but these patients could not be evaluated; their lines hold nan:\n")
-                           .arg(path);
+        QString text = QStringLiteral("%1 was written with Corvane %2, but these patients could not be evaluated; "
+                                      "their lines hold nan:\n")
+                           .arg(path, QString::fromStdString(CorvaneVersion()));
         for (const RiskFileProblem& p : problems)
             text += QStringLiteral("\npatient %1 (id %2): %3")
                         .arg(p.position)
-                        .arg(QString::fromStdString(PrintableId(p.id)),
-                             QString::fromStdString(PosteriorStatusText(p.status)));
+                        .arg(QString::fromStdString(PrintableId(p.id)), QString::fromStdString(p.reason));
         return text;
     });
 }
@@ -79,7 +80,7 @@ void ViewServices::CalculateRisk(PatientRecord& record)
     const PosteriorStatus status = EvaluatePatient(record, m_incidence, m_params, m_pen, results);
     if (status != PosteriorStatus::Ok) {
         m_prompts.ShowMessage(QStringLiteral("Her risks cannot be calculated: %1.")
-                                  .arg(QString::fromStdString(PosteriorStatusText(status))),
+                                  .arg(QString::fromStdString(EvaluationProblemText(status, record))),
                               true);
         return;
     }

@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     if (IsReportCommand(argc, argv)) {
         RiskModel model;
         return RunReportCommand(argc, argv, [&model](PatientRecord& record, RiskResults& results) {
-            return PosteriorStatusText(EvaluatePatient(record, model.incidence, model.params, model.pen, results));
+            return EvaluationProblemText(EvaluatePatient(record, model.incidence, model.params, model.pen, results),
+                                         record);
         });
     }
     if (IsOutputWithoutReport(argc, argv)) {
@@ -21,10 +22,11 @@ int main(int argc, char** argv)
                      "Run with --help for usage.\n";
         return 2;
     }
-    // Help needs no screen: answer it also where there is no display.
+    // Help and the version need no screen: answer them also where there is no display.
     for (int i = 1; i < argc; ++i) {
-        const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
-        if (help && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        const bool textOnly = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0
+            || std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0;
+        if (textOnly && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }

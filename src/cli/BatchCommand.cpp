@@ -3,6 +3,7 @@
 #include "cli/ProgressBar.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/RiskModel.h"
+#include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
 #include "patients/FdOutputBuffer.h"
 #include "patients/PatientFileFormat.h"
@@ -124,7 +125,7 @@ int RunBatch(const BatchOptions& options, CliContext& context)
                     << " to " << options.output;
         if (outcome.problems > 0)
             context.out << " (" << outcome.problems << " written as nan)";
-        context.out << "\n";
+        context.out << " with Corvane " << CorvaneVersion() << "\n";
     }
     return 0;
 }

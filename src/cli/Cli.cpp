@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Commands.h"
+#include "evaluation/Version.h"
 #include "patients/StandardStreams.h"
 
 #include <CLI/CLI.hpp>
@@ -13,6 +14,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.footer("Exit status: 0 success, 1 a refused file or a failed write, 2 bad usage.\n"
                "Run 'corvane-cli SUBCOMMAND --help' for the arguments of one subcommand.");
     app.require_subcommand(1);
+    app.set_version_flag("--version", "corvane-cli " + CorvaneVersion(), "Print the version and exit");
     CliContext context{out, err};
     AddCheckCommand(app, context);
     AddConvertCommand(app, context);
@@ -22,6 +24,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
     } catch (const CLI::ParseError& e) {
         err << e.what() << "\n" << "Run with --help for usage.\n";
         context.status = 2;

@@ -1,7 +1,9 @@
 #include "cli/Commands.h"
 
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/ModelInputRanges.h"
 #include "evaluation/RiskModel.h"
+#include "evaluation/Version.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "patients/PrintableText.h"
@@ -88,6 +90,7 @@ nlohmann::ordered_json ResultsJson(const PatientRecord& record, int position, co
     j["horizon"] = r.horizon;
     j["chart"] = chart;
     j["posterior"] = posterior;
+    j["version"] = CorvaneVersion();
     return j;
 }
 
@@ -106,6 +109,8 @@ void WriteTable(std::ostream& out, const PatientRecord& record, int position, in
     row("BRCA1 gene:", r.brca1, r.brca1Population);
     row("BRCA2 gene:", r.brca2, r.brca2Population);
     out << "\nLifetime risk: over " << r.horizon << " years, to age " << record.age + r.horizon << ".\n";
+    if (const std::string note = ModelDataNote(record.age); !note.empty())
+        out << note << "\n";
     if (r.intervals < 1) {
         out << "No chart: the chart runs to at most age 84.\n";
         return;
@@ -162,7 +167,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     const PosteriorStatus status = EvaluatePatient(chosen, model.incidence, model.params, model.pen, results);
     if (status != PosteriorStatus::Ok) {
         context.err << options.path << ": patient " << position << " (id " << PrintableId(chosen.id)
-                    << ") cannot be evaluated: " << PosteriorStatusText(status) << ".\n";
+                    << ") cannot be evaluated: " << EvaluationProblemText(status, chosen) << ".\n";
         return 1;
     }
     // An id that is not UTF-8 (a Latin-1 "Zo\xEB") is written with U+FFFD in place of each byte

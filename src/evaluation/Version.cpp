@@ -1,8 +1,6 @@
 #include "evaluation/Version.h"
 
-#ifndef CORVANE_VERSION_TEXT
-#define CORVANE_VERSION_TEXT "0.0.0"
-#endif
+#include "CorvaneVersionText.h"
 
 std::string CorvaneVersion()
 {

@@ -3,5 +3,6 @@
 #include <string>
 
 // The program's version as shown by --version, the risk-file summary, `evaluate --json` and the
-// report header: "6.0.0", followed by " (git 1a2b3c4)" when built from a git clone.
+// report header: "6.0.0", followed by " (git 1a2b3c4)" when built from a git clone or from a tree
+// exported with `git archive`. The revision is the one checked out when the program was built.
 std::string CorvaneVersion();

@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
+#include "evaluation/Version.h"
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CFindPatientDlg.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -385,8 +388,44 @@ TEST_F(FormViewTest, CalculateRiskShowsTheEvaluatedRisks)
     EXPECT_TRUE(prompts.messages[0].contains("cannot be calculated")) << prompts.messages[0].toStdString();
 }
 
+// Values outside their valid ranges: Calculate Risk shows a message naming the field, the value
+// and the valid range, and no "Risks" dialog.
+TEST_F(FormViewTest, CalculateRiskRefusesImpossibleValuesWithTheirRange)
+{
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+        const char* message;
+    } rows[] = {
+        {"her age -20", [this] { Type(kFieldWomanAge, "-20"); },
+         "Her risks cannot be calculated: Woman's age is -20, outside its valid range: 1 to 110 years."},
+        {"her age 340", [this] { Type(kFieldWomanAge, "340"); }, "Woman's age is 340, outside its valid range: 1 to 110"},
+        {"a new patient's age 0", [this] { Type(kFieldWomanAge, "0"); }, "Woman's age is 0, outside its valid range"},
+        {"menopause at 442",
+         [this] {
+             Type(kFieldWomanAge, "60");
+             view.Button(kFieldMenopauseStatus, kPostmenopausal)->click();
+             Type(kFieldAgeAtMenopause, "442");
+         },
+         "Age at menopause is 442, outside its valid range: 10 to 75 years, or ? or u when not known."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts.messages.clear();
+        row.enter();
+        const int dialogsBefore = prompts.dialogsRun;
+        view.PushButton("Calculate Risk")->click();
+        EXPECT_EQ(prompts.dialogsRun, dialogsBefore);
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].contains(row.message)) << prompts.messages[0].toStdString();
+    }
+}
+
 TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated)
 {
+    Type(kFieldWomanAge, "40"); // the shown patient, A
+    view.Patients().Records()[1].age = 40;
+    view.Patients().Records()[2].age = 40;
     view.Patients().Records()[1].geneticTest = kTestBrca1;
     view.Patients().Records()[1].mother.geneticTest = kTestNegative;
     view.Patients().Records()[1].fatherGeneticTest = kTestNegative;
@@ -397,9 +436,13 @@ TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith("A\t"));
+    EXPECT_TRUE(lines[0].startsWith("A\t0."));
     EXPECT_EQ(lines[1], "B\tnan\tnan\tnan\tnan");
-    EXPECT_TRUE(lines[2].startsWith("C\t"));
+    EXPECT_TRUE(lines[2].startsWith("C\t0."));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].contains("patient 2 (id B)")) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains("patient 2 (id B): the genetic test results"))
+        << prompts.messages[0].toStdString();
+    EXPECT_FALSE(prompts.messages[0].contains("patient 1")) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString("with Corvane " + CorvaneVersion())))
+        << prompts.messages[0].toStdString();
 }

@@ -1,5 +1,7 @@
 #include "CliFixture.h"
 
+#include "evaluation/Version.h"
+
 TEST_F(CliTest, CheckReportsCountAndVersionOrTheProblem)
 {
     const struct {
@@ -85,4 +87,13 @@ TEST(Cli, UsageErrorsAndHelp)
     EXPECT_NE(help.out.find("convert"), std::string::npos);
     EXPECT_EQ(RunWith({"check", "/no/such/file.txt"}).err,
               "Could not open '/no/such/file.txt': No such file or directory\n");
+}
+
+TEST_F(CliTest, VersionNamesTheProgramAndItsVersion)
+{
+    const CliRun run = RunWith({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "corvane-cli " + CorvaneVersion() + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(RunWith({"--help"}).out.find("--version"), std::string::npos);
 }

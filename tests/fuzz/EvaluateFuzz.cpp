@@ -97,43 +97,6 @@ void Draw(const PatientRecord& record, const RiskResults& results)
     FUZZ_CHECK(tree.Balanced());
 }
 
-// Values outside the ranges the model is made for (ages of the woman and her relatives, her
-// menarche, first child and menopause, height, weight, HRT years) are not evaluated here until
-// the evaluation itself refuses them with a reason.
-bool WithinModelRanges(const PatientRecord& r)
-{
-    const auto age = [](int a) { return a == kUnknownInt || (a >= 0 && a <= 120); };
-    const auto number = [](double v, double top) { return v == kUnknownNumber || v == kUnknownNumberU || (v >= 0.0 && v <= top); };
-    if (r.age < 1 || r.age > 110)
-        return false;
-    if (!age(r.ageAtMenarche) || !age(r.ageAtFirstChild) || !age(r.menopause.ageAtMenopause)
-        || !age(r.ageAtOvarianCancer))
-        return false;
-    if (!number(r.heightM, 3.0) || !number(r.weightKg, 500.0) || !number(r.hrtYearsUsed, 100.0)
-        || !number(r.hrtYearsIntended, 100.0) || !number(r.hrtYearsSinceUse, 100.0))
-        return false;
-    const auto relative = [&age](const RelativeRecord& m) {
-        return age(m.age) && age(m.ageAtSecondBreast) && age(m.ageAtOvarianCancer);
-    };
-    const auto group = [&relative](const RelativeGroup& g) {
-        for (int i = 0; i < g.count; ++i)
-            if (!relative(g.members[static_cast<std::size_t>(i)]))
-                return false;
-        return true;
-    };
-    const auto set = [&group](const RelativeGroupSet& s) {
-        for (int i = 0; i < s.count; ++i)
-            if (!group(s.groups[static_cast<std::size_t>(i)]))
-                return false;
-        return true;
-    };
-    return relative(r.mother) && relative(r.maternalGrandmother) && relative(r.paternalGrandmother)
-        && group(r.sisters) && group(r.maternalAunts) && group(r.paternalAunts) && group(r.daughters)
-        && group(r.paternalHalfSisters) && group(r.maternalHalfSisters) && set(r.nieces)
-        && set(r.maternalCousins) && set(r.paternalCousins) && set(r.maternalUncleDaughters)
-        && set(r.paternalUncleDaughters);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -146,12 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A few patients are enough: each evaluation is the same code.
     for (std::size_t i = 0; i < file.records.size() && i < 3; ++i) {
         PatientRecord record = file.records[i];
-        if (!WithinModelRanges(record))
-            continue;
         RiskResults results;
         const PosteriorStatus status = EvaluatePatient(record, model.incidence, model.params, model.pen, results);
         if (status != PosteriorStatus::Ok) {
-            FUZZ_CHECK(!PosteriorStatusText(status).empty());
+            FUZZ_CHECK(!EvaluationProblemText(status, record).empty());
             FUZZ_CHECK(std::isnan(results.risk10Value));
             continue;
         }

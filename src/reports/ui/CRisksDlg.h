@@ -7,6 +7,7 @@
 #include "evaluation/RiskResults.h"
 #include "reports/ui/ReportPage.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReportPrompts;
@@ -46,6 +47,9 @@ public:
     };
     QLineEdit* TextField(Text which) const { return m_texts[which]; }
     QPushButton* PrintPreviewButton() const { return m_previewButton; }
+    // The line under the risks saying that the model has no data of its own for her age;
+    // hidden for ages 20 to 84.
+    QLabel* ModelDataNoteLabel() const { return m_note; }
 
 private slots:
     void printPreview();
@@ -54,6 +58,7 @@ private:
     RiskResults m_results;
     std::array<QLineEdit*, kTextCount> m_texts{};
     QWidget* m_chart = nullptr;
+    QLabel* m_note = nullptr;
     QPushButton* m_previewButton = nullptr;
     ReportPrompts* m_prompts;
     PatientProvider m_patientProvider;
