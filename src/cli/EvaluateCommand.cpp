@@ -173,7 +173,8 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     // An id that is not UTF-8 (a Latin-1 "Zo\xEB") is written with U+FFFD in place of each byte
     // that is not part of a UTF-8 character; JSON can hold nothing else.
     if (options.json)
-        context.out << ResultsJson(chosen, position, results).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        context.out << ResultsJson(chosen, position, results)
+                           .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                     << "\n";
     else
         WriteTable(context.out, chosen, position, reader.Count(), results);

@@ -44,7 +44,8 @@ void SyncFolder(const std::string& folder)
 }
 
 // Runs write on a stream over fd; the failure message, or nullopt.
-std::optional<std::string> WriteTo(int fd, const std::string& path, const std::function<void(std::ostream&)>& write,
+std::optional<std::string> WriteTo(int fd, const std::string& path,
+                                   const std::function<void(std::ostream&)>& write,
                                    const std::function<std::string()>& failureReason)
 {
     FdOutputBuffer buffer(fd);

@@ -248,7 +248,10 @@ public:
     static constexpr std::size_t kLongestToken = std::max(kMaxIdBytes, kMaxNumberChars) + 1;
 
     explicit PatientTokenizer(std::string_view text) : m_view(text) {}
-    PatientTokenizer(std::istream& in, std::size_t chunkBytes) : m_in(&in), m_chunk(std::max<std::size_t>(chunkBytes, 1)) {}
+    PatientTokenizer(std::istream& in, std::size_t chunkBytes)
+        : m_in(&in), m_chunk(std::max<std::size_t>(chunkBytes, 1))
+    {
+    }
 
     // The next token; empty at the end of the input.
     std::string_view Next()
@@ -618,8 +621,8 @@ std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileV
     }
     int n = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), n);
-    if (token.empty() || token.size() > kMaxNumberChars || result.ec != std::errc{} || result.ptr != token.data() + token.size() || n < 1
-        || n > kMaxPatients)
+    if (token.empty() || token.size() > kMaxNumberChars || result.ec != std::errc{}
+        || result.ptr != token.data() + token.size() || n < 1 || n > kMaxPatients)
         return kBadPatientCountMessage;
     count = n;
     return std::nullopt;

@@ -58,7 +58,8 @@ inline constexpr std::uint64_t kMaxRecordTokens = 2100;
 // longest with eight bytes of white space after it (about 15.1 GB). Nothing larger is valid, so
 // a larger file is refused without being read.
 inline constexpr std::uint64_t kMaxPatientFileBytes =
-    64 + static_cast<std::uint64_t>(kMaxPatients) * (kMaxIdBytes + (kMaxRecordTokens - 1) * kMaxNumberChars + kMaxRecordTokens * 8);
+    64 + static_cast<std::uint64_t>(kMaxPatients)
+             * (kMaxIdBytes + (kMaxRecordTokens - 1) * kMaxNumberChars + kMaxRecordTokens * 8);
 
 // The message for a file larger than kMaxPatientFileBytes.
 std::string PatientFileTooLargeMessage();

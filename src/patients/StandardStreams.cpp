@@ -21,7 +21,8 @@ void KeepStandardDescriptorsTaken()
     }
 }
 
-bool CheckOutputWritten(std::ostream& out, std::ostream& err, const std::string& program, const std::string& what)
+bool CheckOutputWritten(std::ostream& out, std::ostream& err, const std::string& program,
+                        const std::string& what)
 {
     out.flush();
     if (out)

@@ -65,22 +65,23 @@ TEST_F(CliTest, LostStandardOutputIsAFailure)
         GTEST_SKIP() << "device nodes cannot be made here";
     const std::string out = (m_dir / "out.txt").string();
     const std::string errPath = (m_dir / "err.txt").string();
+    const std::string lost = "corvane-cli: standard output could not be written completely: No space left on device";
     const struct {
         std::vector<std::string> args;
-        const char* fullMessage;   // on standard error with standard output on a full device
+        std::string fullMessage; // on standard error with standard output on a full device
     } cases[] = {
-        {{"check", kExample}, "corvane-cli: standard output could not be written completely: No space left on device"},
-        {{"convert", kExample, out}, "corvane-cli: standard output could not be written completely: No space left on device"},
-        {{"evaluate", kExample}, "corvane-cli: standard output could not be written completely: No space left on device"},
-        {{"evaluate", kExample, "--json"}, "corvane-cli: standard output could not be written completely: No space left on device"},
+        {{"check", kExample}, lost},
+        {{"convert", kExample, out}, lost},
+        {{"evaluate", kExample}, lost},
+        {{"evaluate", kExample, "--json"}, lost},
         {{"batch", kExample}, "Could not write the risk file to standard output: No space left on device"},
-        {{"batch", kExample, "-o", out}, "corvane-cli: standard output could not be written completely: No space left on device"},
-        {{"--help"}, "corvane-cli: standard output could not be written completely: No space left on device"},
+        {{"batch", kExample, "-o", out}, lost},
+        {{"--help"}, lost},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(RunProgram(c.args, Stdout::Full, full, errPath), 1);
-        EXPECT_EQ(Read(errPath), std::string(c.fullMessage) + "\n");
+        EXPECT_EQ(Read(errPath), c.fullMessage + "\n");
         EXPECT_EQ(RunProgram(c.args, Stdout::Closed, full, errPath), 1);
         EXPECT_NE(Read(errPath).find(std::strerror(EBADF)), std::string::npos) << Read(errPath);
     }
