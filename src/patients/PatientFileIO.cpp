@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <new>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
