@@ -38,6 +38,7 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
     m_risks->SetPatientProvider([this] {
         return ReportPatient{m_view.Patients().Current(), SummaryFormPart(m_view.Controller().Values())};
     });
+    m_risks->SetPdfFolderProvider([this] { return m_view.DocumentFolder(); });
     m_view.SetCalculateRiskHandler([this](PatientRecord& record) { CalculateRisk(record); });
 
     m_view.SetRiskFileRunner([this](PatientFile& patients, const QString& path,

@@ -71,9 +71,10 @@ public:
         const bool centimetres = value > kHeightCentimetresRange.low;
         if (centimetres ? value <= kHeightCentimetresRange.high : Within(value, kHeightMetresRange))
             return;
+        const std::string centimetreRange =
+            "above " + Number(kHeightCentimetresRange.low) + " up to " + Number(kHeightCentimetresRange.high) + " cm";
         m_problem = ModelInputProblem{"Height", Number(value),
-                                      RangeText(kHeightMetresRange) + ", or above " + Number(kHeightCentimetresRange.low)
-                                          + " up to " + Number(kHeightCentimetresRange.high) + " cm" + kUnknownAnswers};
+                                      RangeText(kHeightMetresRange) + ", or " + centimetreRange + kUnknownAnswers};
     }
 
     void Weight(double value)

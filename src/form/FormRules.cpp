@@ -51,6 +51,16 @@ FieldStates ComputeFieldStates(const FormValues& v)
     return s;
 }
 
+std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer)
+{
+    const bool known = ageAtOvarianCancer != kUnknownInt && ageAtOvarianCancer != 0;
+    if (ovarianCancer == 0 || !known || womanAge < 1 || ageAtOvarianCancer <= womanAge)
+        return std::nullopt;
+    const std::string age = std::to_string(womanAge);
+    return "Age at ovarian cancer cannot be above her age (" + age + "): please enter an age from 1 to " + age +
+           ", u or ?";
+}
+
 void ApplyParityRule(FieldStates& s, int parity) { s.enabled[kFieldAgeFirstChild] = parity == kParous; }
 
 void ApplyHrtRule(FieldStates& s, int hrtUse)

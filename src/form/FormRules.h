@@ -3,6 +3,8 @@
 #include "form/FormFields.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 struct FormValues;
 
@@ -35,6 +37,12 @@ struct FieldStates {
 //  - metric units show "Height (m):" and "Weight (kg):" and hide the imperial four, imperial
 //    units the opposite.
 FieldStates ComputeFieldStates(const FormValues& values);
+
+// A diagnosis of her own cannot come after her present age. With "Ovarian\ncancer:" ticked, a
+// known age at ovarian cancer (neither "?", -99, nor "u", 0) above a known "Woman's age:" (1 or
+// more) is refused: the message names the field and the ages allowed. Nothing when the pair is
+// possible or either age is unknown.
+std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer);
 
 // The single rows of the rules above, for the actions that change one radio group without
 // reading the screen: "Age First Child:" for a parity answer, the HRT fields for an HRT use,

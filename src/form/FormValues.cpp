@@ -5,6 +5,7 @@
 #include "patients/PatientFileFormat.h"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -97,6 +98,13 @@ bool ReadField(const FormEntries& entries, FormValues& values, FormField field, 
         if (!value) {
             message = kIntEntryMessage;
             return false;
+        }
+        // Her age and the box are read before this entry (ExchangeOrder).
+        if (field == kFieldAgeAtOvarianCancer) {
+            if (auto problem = OwnOvarianCancerAgeProblem(values.womanAge, values.ovarianCancer, *value)) {
+                message = std::move(*problem);
+                return false;
+            }
         }
         *std::get<int*>(slot) = *value;
         return true;

@@ -111,6 +111,8 @@ struct ExchangeResult {
 // fields read before it hold their new values, that field and all later ones keep theirs.
 // A patient id containing white space is refused (kPatientIdMessage), and so is one of more than
 // kMaxIdBytes bytes (kPatientIdLengthMessage); the id stays as it was.
+// With her "Ovarian\ncancer:" ticked, an age at ovarian cancer above "Woman's age:" is refused
+// (OwnOvarianCancerAgeProblem).
 ExchangeResult ReadFormEntries(const FormEntries& entries, FormValues& values);
 
 // The texts and choices that show values; the read-only texts included.

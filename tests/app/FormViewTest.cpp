@@ -8,11 +8,15 @@
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CFindPatientDlg.h"
+#include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/CRisksDlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -290,6 +294,14 @@ TEST_F(FormViewTest, RiskFileGoesToTheChosenPathWithTheFormSaved)
     prompts.saveAnswer.clear(); // cancelled: nothing runs
     frame.Action("actionRiskFile")->trigger();
     EXPECT_TRUE(paths.empty());
+    // The dialog starts beside the patient file (in the home folder before it is saved).
+    EXPECT_EQ(prompts.suggestedPaths, QStringList{QDir::home().filePath("risks.txt")});
+    prompts.saveAnswer = scratch.FilePath("patients.txt");
+    ASSERT_TRUE(frame.saveAs());
+    prompts.saveAnswer.clear();
+    prompts.suggestedPaths.clear();
+    frame.Action("actionRiskFile")->trigger();
+    EXPECT_EQ(prompts.suggestedPaths, QStringList{scratch.FilePath("risks.txt")});
 
     prompts.saveAnswer = scratch.FilePath("risks.txt");
     frame.Action("toolRiskFile")->trigger();
@@ -399,7 +411,8 @@ TEST_F(FormViewTest, CalculateRiskRefusesImpossibleValuesWithTheirRange)
     } rows[] = {
         {"her age -20", [this] { Type(kFieldWomanAge, "-20"); },
          "Her risks cannot be calculated: Woman's age is -20, outside its valid range: 1 to 110 years."},
-        {"her age 340", [this] { Type(kFieldWomanAge, "340"); }, "Woman's age is 340, outside its valid range: 1 to 110"},
+        {"her age 340", [this] { Type(kFieldWomanAge, "340"); },
+         "Woman's age is 340, outside its valid range: 1 to 110"},
         {"a new patient's age 0", [this] { Type(kFieldWomanAge, "0"); }, "Woman's age is 0, outside its valid range"},
         {"menopause at 442",
          [this] {
@@ -445,4 +458,43 @@ TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated
     EXPECT_FALSE(prompts.messages[0].contains("patient 1")) << prompts.messages[0].toStdString();
     EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString("with Corvane " + CorvaneVersion())))
         << prompts.messages[0].toStdString();
+}
+
+TEST_F(FormViewTest, SaveAsPdfStartsBesideThePatientFileWithHerId)
+{
+    prompts.saveAnswer = scratch.FilePath("patients.txt");
+    ASSERT_TRUE(frame.saveAs());
+    Type(kFieldWomanAge, "40");
+    QString folder, name;
+    // "Print Preview" and "Save as PDF..." are real modal dialogs: answered as they come up.
+    prompts.onDialog = [&](QDialog& dialog) {
+        auto* risks = qobject_cast<CRisksDlg*>(&dialog);
+        if (risks == nullptr)
+            return int(QDialog::Accepted);
+        AnswerModal([&](QWidget* modal) {
+            auto* preview = qobject_cast<CPrintPreviewDlg*>(modal);
+            if (preview == nullptr)
+                return false;
+            AnswerModal([&](QWidget* next) {
+                auto* files = qobject_cast<QFileDialog*>(next);
+                if (files == nullptr)
+                    return false;
+                folder = files->directory().absolutePath();
+                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name = edit->text();
+                files->reject();
+                return true;
+            });
+            for (QPushButton* b : preview->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("Save as PDF..."))
+                    b->click();
+            preview->reject();
+            return true;
+        });
+        risks->PrintPreviewButton()->click();
+        return int(QDialog::Accepted);
+    };
+    view.PushButton("Calculate Risk")->click();
+    EXPECT_EQ(folder, QFileInfo(scratch.FilePath("patients.txt")).absolutePath());
+    EXPECT_EQ(name, "A.pdf");
 }

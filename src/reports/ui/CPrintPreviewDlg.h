@@ -19,6 +19,9 @@ public:
     CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
 
     const ReportInputs& Inputs() const { return m_inputs; }
+    // The folder "Save as PDF..." starts in, with the patient's id as the file name; the home
+    // folder until one is set.
+    void SetPdfFolder(const QString& folder) { m_pdfFolder = folder; }
     bool IsCompact() const { return m_compact; }
     QWidget* TreeFrame() const { return m_tree; }
     QWidget* ChartFrame() const { return m_chart; }
@@ -42,6 +45,7 @@ private:
     int m_screenClass;
     bool m_compact;
     ReportPrompts* m_prompts;
+    QString m_pdfFolder;
     QWidget* m_tree = nullptr;
     QWidget* m_chart = nullptr;
 };

@@ -123,5 +123,7 @@ void CRisksDlg::printPreview()
         return;
     }
     CPrintPreviewDlg preview(inputs, ScreenClass, this, m_prompts);
+    if (m_pdfFolder)
+        preview.SetPdfFolder(m_pdfFolder());
     preview.exec();
 }

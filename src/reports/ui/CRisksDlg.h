@@ -35,6 +35,8 @@ public:
 
     void SetPatientProvider(PatientProvider provider) { m_patientProvider = std::move(provider); }
     void SetPreviewOpener(PreviewOpener opener) { m_previewOpener = std::move(opener); }
+    // The folder the preview's "Save as PDF..." starts in (the patient file's).
+    void SetPdfFolderProvider(std::function<QString()> provider) { m_pdfFolder = std::move(provider); }
 
     // What "Print Preview" hands to the preview: the kept results and the provider's patient
     // (a default record and form when no provider is set).
@@ -63,4 +65,5 @@ private:
     ReportPrompts* m_prompts;
     PatientProvider m_patientProvider;
     PreviewOpener m_previewOpener;
+    std::function<QString()> m_pdfFolder;
 };
