@@ -7,7 +7,7 @@
 #include "app/Prompts.h"
 #include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     updateRecentFileActions();
     updateTitle();
     // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600.
-    if (ScreenClass == 0 || ScreenClass == 2)
+    if (CurrentScreenClass().IsFullWidth())
         resize(1010, 720);
     else
         resize(790, 560);

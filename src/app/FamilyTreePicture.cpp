@@ -8,7 +8,7 @@
 
 #include <utility>
 
-FamilyTreePicture::FamilyTreePicture(std::function<const PatientRecord&()> record, int screenClass, QWidget* parent)
+FamilyTreePicture::FamilyTreePicture(std::function<const PatientRecord&()> record, ScreenClass screenClass, QWidget* parent)
     : QFrame(parent), m_record(std::move(record)), m_screenClass(screenClass)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/ScreenClass.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -13,7 +15,7 @@ class FamilyTreePicture : public QFrame {
     Q_OBJECT
 public:
     // record returns the patient to draw; it is called on every paint.
-    FamilyTreePicture(std::function<const PatientRecord&()> record, int screenClass, QWidget* parent = nullptr);
+    FamilyTreePicture(std::function<const PatientRecord&()> record, ScreenClass screenClass, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -23,5 +25,5 @@ protected:
 
 private:
     std::function<const PatientRecord&()> m_record;
-    int m_screenClass;
+    ScreenClass m_screenClass;
 };

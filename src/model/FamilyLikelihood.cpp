@@ -229,14 +229,14 @@ double PersonLikelihood(int kind, const RelativeRecord& rel, int womanAge, const
                 l *= pen.OvarianRatio(rel.affectedOvary, e, g);
         }
     }
-    if (!GeneticTestAllows(rel.geneticTest, g))
+    if (!GeneticTestAllows(GeneticTestOf(rel.geneticTest), g))
         return 0.0;
     return l;
 }
 
 double OwnLikelihood(const PatientRecord& record, const PenetranceTable& pen, int g, int m)
 {
-    if (!GeneticTestAllows(record.geneticTest, g))
+    if (!GeneticTestAllows(GeneticTestOf(record.geneticTest), g))
         return 0.0;
     const int w = record.age;
     double ovarian = 1.0;
@@ -286,7 +286,7 @@ PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const Gene
     const GenotypeArray paternalHalf = peel.ChildrenLikelihood(record.paternalHalfSisters, kSiblingKind);
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 3; ++b)
-            pat[a][b] = GeneticTestAllows(record.fatherGeneticTest, a) ? pat[a][b] * paternalHalf[a][b] : 0.0;
+            pat[a][b] = GeneticTestAllows(GeneticTestOf(record.fatherGeneticTest), a) ? pat[a][b] * paternalHalf[a][b] : 0.0;
 
     // The woman's siblings: each sister with her daughters, then each brother through his.
     FillOnes(siblings);

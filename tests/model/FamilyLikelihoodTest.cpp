@@ -29,7 +29,7 @@ public:
         for (int a = 0; a < 6; ++a)
             for (int b = 0; b < 3; ++b) {
                 mat[a][b] *= PersonLikelihood(2, m_r.mother, m_r.age, m_pen, a, b) * matHalf[a][b];
-                if (!GeneticTestAllows(m_r.fatherGeneticTest, a))
+                if (!GeneticTestAllows(GeneticTestOf(m_r.fatherGeneticTest), a))
                     pat[a][b] = 0.0;
                 pat[a][b] *= patHalf[a][b];
             }

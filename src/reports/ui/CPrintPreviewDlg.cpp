@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "form/ScreenClass.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/QPainterSurface.h"
 #include "reports/ui/ReportOutput.h"
@@ -34,15 +33,15 @@ QString SuggestedPdfName(const ReportInputs& in)
 
 } // namespace
 
-CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget* parent, ReportPrompts* prompts)
-    : QDialog(parent), m_inputs(std::move(inputs)), m_screenClass(screenClass), m_compact(UsesCompactLayout(screenClass)),
+CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent, ReportPrompts* prompts)
+    : QDialog(parent), m_inputs(std::move(inputs)), m_screenClass(screenClass), m_compact(screenClass.UsesCompactLayout()),
       m_prompts(prompts)
 {
     setWindowTitle(tr("Print Preview"));
     setModal(true);
-    if (screenClass == 2)
+    if (screenClass == ScreenClass::kWideLargeFonts)
         setFont(QFont(QStringLiteral("Arial"), 6));
-    else if (screenClass >= 3)
+    else if (screenClass.IsSmall())
         setFont(QFont(QStringLiteral("Small Fonts"), 5));
 
     const PreviewLayout& size = m_compact ? kCompactLayout : kMainLayout;
@@ -87,9 +86,9 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget
 
 QFont CPrintPreviewDlg::SummaryFont() const
 {
-    if (m_screenClass == 0)
+    if (m_screenClass.IsStandard())
         return font();
-    return QFont(QStringLiteral("Arial"), m_screenClass <= 2 ? 9 : 8);
+    return QFont(QStringLiteral("Arial"), m_screenClass.IsSmall() ? 8 : 9);
 }
 
 void CPrintPreviewDlg::paintEvent(QPaintEvent*)

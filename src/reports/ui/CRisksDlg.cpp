@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 #include "reports/RiskChart.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/DrawingFrame.h"
@@ -112,6 +112,6 @@ void CRisksDlg::printPreview()
         m_previewOpener(inputs);
         return;
     }
-    CPrintPreviewDlg preview(inputs, ScreenClass, this, m_prompts);
+    CPrintPreviewDlg preview(inputs, CurrentScreenClass(), this, m_prompts);
     preview.exec();
 }

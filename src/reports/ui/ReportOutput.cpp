@@ -17,7 +17,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 #include "reports/ui/QPainterSurface.h"
 
 namespace {
@@ -196,7 +196,7 @@ QMimeData* MakeReportPictureMimeData(const ReportInputs& in)
     QImage reference(1, 1, QImage::Format_RGB32);
     reference.setDotsPerMeterX(qRound(kPictureDpi / 0.0254));
     reference.setDotsPerMeterY(qRound(kPictureDpi / 0.0254));
-    const ReportPageGeometry g = FitSummaryFont(ClipboardReportPageGeometry(LargeFonts, ScreenDpi()), in, &reference);
+    const ReportPageGeometry g = FitSummaryFont(ClipboardReportPageGeometry(LargeFonts(), ScreenDpi()), in, &reference);
     return MakePictureMimeData(kReportPictureWidth, kReportPictureHeight,
                                [&](DrawingSurface& s) { DrawReportPage(s, g, in); });
 }

@@ -7,6 +7,11 @@
 
 namespace {
 
+bool Enabled(const CGeneticTestDlg& dialog, int person)
+{
+    return dialog.Group(person)->buttons().front()->isEnabled();
+}
+
 class GeneticTestDlgTest : public DialogTest {
 protected:
     GeneticTestDlgTest()
@@ -40,12 +45,12 @@ TEST_F(GeneticTestDlgTest, RelativesAreEnabledUpToTheirGroupsCount)
         record.paternalAunts.count = record.maternalAunts.count = r.count;
         CGeneticTestDlg dialog(record);
         for (int p = 0; p < 5; ++p)
-            EXPECT_TRUE(dialog.PersonEnabled(p)) << p;
+            EXPECT_TRUE(Enabled(dialog, p)) << p;
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(dialog.PersonEnabled(5 + k), r.sisters[static_cast<std::size_t>(k)]) << k;
+            EXPECT_EQ(Enabled(dialog, 5 + k), r.sisters[static_cast<std::size_t>(k)]) << k;
         for (int first : {8, 10, 12})
             for (int k = 0; k < 2; ++k)
-                EXPECT_EQ(dialog.PersonEnabled(first + k), r.others[static_cast<std::size_t>(k)]) << first + k;
+                EXPECT_EQ(Enabled(dialog, first + k), r.others[static_cast<std::size_t>(k)]) << first + k;
         for (QAbstractButton* button : dialog.Group(9)->buttons())
             EXPECT_EQ(button->isEnabled(), r.others[1]);
     }
@@ -57,7 +62,7 @@ TEST_F(GeneticTestDlgTest, DisabledGroupsShowTheStoredResultsAndOkStoresThemBack
     CGeneticTestDlg dialog(m_record);
     EXPECT_EQ(dialog.Group(8)->checkedId(), kTestBrca1);
     EXPECT_EQ(dialog.Group(9)->checkedId(), kTestBrca2);
-    EXPECT_FALSE(dialog.PersonEnabled(8));
+    EXPECT_FALSE(Enabled(dialog, 8));
     dialog.Group(0)->button(kTestBrca1)->setChecked(true);
     dialog.Group(4)->button(kTestNegative)->setChecked(true);
     dialog.accept();
@@ -92,11 +97,11 @@ TEST_F(GeneticTestDlgTest, SmallerScreensReplaceTheFont)
         int points;
     };
     const Row rows[] = {{1, "MS Serif", 7}, {2, "Arial", 6}, {3, "Small Fonts", 5}, {4, "Small Fonts", 5}};
-    EXPECT_FALSE(CGeneticTestDlg::ReplacementFont(0).has_value());
-    const QFont standard = CGeneticTestDlg(m_record, nullptr, 0).font();
+    EXPECT_FALSE(CGeneticTestDlg::ReplacementFont(ScreenClass::kStandard).has_value());
+    const QFont standard = CGeneticTestDlg(m_record, nullptr, ScreenClass::kStandard).font();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screenClass);
-        CGeneticTestDlg dialog(m_record, nullptr, r.screenClass);
+        CGeneticTestDlg dialog(m_record, nullptr, *ScreenClass::FromNumber(r.screenClass));
         EXPECT_EQ(dialog.font().family(), r.family);
         EXPECT_EQ(dialog.font().pointSize(), r.points);
         // The layout sizes the dialog to what its smaller font needs.
