@@ -1,6 +1,6 @@
 #include "form/FormValues.h"
 
-#include "form/FormRules.h"
+#include "form/UnitConversions.h"
 #include "form/ValueEntry.h"
 
 #include <algorithm>
