@@ -72,8 +72,6 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
         CStartupDlg again(m_settings, m_prompts, m_shell, layout, CStartupDlg::UsesSmallFonts(screenClass));
         m_prompts.RunDialog(again);
     });
-    if (!fileToOpen.isEmpty())
-        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), fileToOpen));
     m_frame->ShowInitially();
     return StartResult::Running;
 }

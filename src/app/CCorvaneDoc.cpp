@@ -35,7 +35,9 @@ bool CCorvaneDoc::OnSaveDocument(const QString& path)
 {
     if (m_view == nullptr)
         return false;
-    m_view->SaveFormToRecord();
+    // An invalid entry on the form has been reported: nothing is written.
+    if (!m_view->SaveFormToRecord())
+        return false;
     if (const auto error = SavePatientFile(m_view->Patients(), path.toStdString())) {
         m_prompts.ShowMessage(QString::fromStdString(*error));
         return false;

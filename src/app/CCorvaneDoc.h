@@ -24,7 +24,8 @@ public:
     // reported with its message and changes nothing (list, form, path, flag).
     bool OnOpenDocument(const QString& path);
     // Stores the form into the current record and writes the list to path. On success the path
-    // is taken over and the flag cleared; a failure is reported and the flag stays set.
+    // is taken over and the flag cleared; a failure is reported and the flag stays set. An
+    // invalid entry on the form (reported by the form) writes nothing.
     bool OnSaveDocument(const QString& path);
 
     QString PathName() const { return m_path; }

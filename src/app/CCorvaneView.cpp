@@ -7,7 +7,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,6 +71,7 @@ CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollArea);
+    KeepPlacesOfHiddenFields();
     SetTabOrder();
     ConnectFieldWidgets();
 
@@ -196,28 +199,34 @@ QWidget* CCorvaneView::BuildForm()
     entryRow(g, 1, 0, kFieldMenarche);
     entryRow(g, 2, 0, kFieldHeightM);
     entryRow(g, 3, 0, kFieldWeightKg);
-    // The imperial rows share the metric rows' places; only one set is shown at a time.
-    auto imperialRow = [&](int row, FormField first, FormField second) {
-        auto* line = new QWidget;
-        auto* h = new QHBoxLayout(line);
+    // The imperial entries stand in the entries' column, one a row: "Height:" and its "ft:" on
+    // the metric height's row, "in:" under it, then "Weight:" with "stone:" and "lb:". Only one
+    // set is shown at a time; the other keeps its place.
+    auto imperialRow = [&](int row, FormField field) {
+        const FormFieldInfo& info = FieldInfo(field);
+        auto* labels = new QWidget;
+        auto* h = new QHBoxLayout(labels);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(a.spacing / 2);
-        h->addWidget(OwnLabel(first, FieldInfo(first).label));
-        h->addWidget(W(first).edit);
-        h->addWidget(OwnLabel(second, FieldInfo(second).label));
-        h->addWidget(W(second).edit);
-        g->addWidget(OwnLabel(first, FieldInfo(first).heading), row, 0);
-        g->addWidget(line, row, 1, Qt::AlignLeft);
-        W(first).labels.push_back(line);
+        h->setSpacing(a.spacing);
+        if (info.heading[0] != '\0')
+            h->addWidget(OwnLabel(field, info.heading));
+        h->addStretch(1);
+        h->addWidget(OwnLabel(field, info.label));
+        W(field).labels.push_back(labels);
+        g->addWidget(labels, row, 0);
+        g->addWidget(W(field).edit, row, 1, Qt::AlignLeft);
     };
-    imperialRow(2, kFieldHeightFeet, kFieldHeightInches);
-    imperialRow(3, kFieldWeightStone, kFieldWeightPounds);
+    imperialRow(2, kFieldHeightFeet);
+    imperialRow(3, kFieldHeightInches);
+    imperialRow(4, kFieldWeightStone);
+    imperialRow(5, kFieldWeightPounds);
     QGroupBox* units = box("Measurements");
     auto* ug = new QHBoxLayout(units);
     ug->setContentsMargins(a.margin, a.margin / 2, a.margin, a.margin / 2);
     for (QAbstractButton* b : W(kFieldUnits).choices)
         ug->addWidget(b);
-    g->addWidget(units, 4, 0, 2, 2, Qt::AlignTop);
+    // Under the parity and menopause answers, which end a row or two higher.
+    g->addWidget(units, 5, 2, 2, 4, Qt::AlignLeft | Qt::AlignBottom);
 
     int row = radioColumn(g, 0, 2, kFieldParity);
     entryRow(g, row, 2, kFieldAgeFirstChild);
@@ -238,6 +247,8 @@ QWidget* CCorvaneView::BuildForm()
     g->addLayout(benign, 0, 6, 7, 1);
     for (int c : {1, 3, 5})
         g->setColumnMinimumWidth(c, a.ageWidth);
+    // Room to spare goes between the entries and the answers beside them.
+    g->setColumnStretch(1, 1);
     g->setRowStretch(6, 1);
 
     // "HRT use".
@@ -249,13 +260,21 @@ QWidget* CCorvaneView::BuildForm()
         const int index = static_cast<int>(i);
         hg->addWidget(use[i], index % perColumn, index / perColumn * 2, 1, 2);
     }
-    entryRow(hg, perColumn, 0, kFieldHrtYearsUsed);
-    entryRow(hg, perColumn + 1, 0, kFieldHrtYearsIntended);
-    entryRow(hg, perColumn + 1, 0, kFieldHrtYearsSinceUse);
-    hg->addWidget(W(kFieldHrtType).choices[0], perColumn + 2, 0, Qt::AlignLeft);
-    hg->addWidget(W(kFieldHrtType).choices[1], perColumn + 2, 1, 1, 3, Qt::AlignLeft);
+    // The durations have a grid of their own, so that their long labels never widen the
+    // columns of the buttons above; the intended length and the years since last use share a
+    // row, one of them shown at a time.
+    auto* durations = new QGridLayout;
+    durations->setHorizontalSpacing(a.spacing);
+    durations->setVerticalSpacing(a.spacing / 2);
+    entryRow(durations, 0, 0, kFieldHrtYearsUsed);
+    entryRow(durations, 1, 0, kFieldHrtYearsIntended);
+    entryRow(durations, 1, 0, kFieldHrtYearsSinceUse);
+    durations->setColumnStretch(2, 1);
+    hg->addLayout(durations, perColumn, 0, 1, 4);
+    hg->addWidget(W(kFieldHrtType).choices[0], perColumn + 1, 0, Qt::AlignLeft);
+    hg->addWidget(W(kFieldHrtType).choices[1], perColumn + 1, 1, 1, 3, Qt::AlignLeft);
     hg->setColumnStretch(3, 1);
-    hg->setRowStretch(perColumn + 3, 1);
+    hg->setRowStretch(perColumn + 2, 1);
 
     // The relatives: a label column, then one column per member.
     auto relativesBox = [&](const char* title, FormField numberField, std::initializer_list<FormRelative> members) {
@@ -357,6 +376,24 @@ QWidget* CCorvaneView::BuildForm()
     outer->addLayout(bottom, 2, 0);
     outer->setRowStretch(1, 1);
     return form;
+}
+
+void CCorvaneView::KeepPlacesOfHiddenFields()
+{
+    // One arrangement for every state of the form: a hidden field keeps its place, so showing or
+    // hiding one never moves or resizes another (nor the patient scroll bar, nor the picture).
+    for (FieldWidgets& w : m_fields) {
+        std::vector<QWidget*> widgets(w.labels.begin(), w.labels.end());
+        widgets.insert(widgets.end(), {w.edit, w.check, w.text});
+        widgets.insert(widgets.end(), w.choices.begin(), w.choices.end());
+        for (QWidget* widget : widgets) {
+            if (widget == nullptr)
+                continue;
+            QSizePolicy policy = widget->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            widget->setSizePolicy(policy);
+        }
+    }
 }
 
 void CCorvaneView::SetTabOrder()
@@ -593,9 +630,11 @@ void CCorvaneView::MarkModified()
         m_onModified();
 }
 
-void CCorvaneView::SaveFormToRecord()
+bool CCorvaneView::SaveFormToRecord()
 {
-    Act([this] { m_controller.Save(); });
+    bool ok = true;
+    Act([this, &ok] { ok = m_controller.CommitForCommand(); });
+    return ok;
 }
 
 void CCorvaneView::ShowFirstPatient()
@@ -631,7 +670,8 @@ void CCorvaneView::FindPatient()
 void CCorvaneView::CalculateRisk()
 {
     Act([this] {
-        m_controller.Save();
+        if (!m_controller.CommitForCommand())
+            return;
         if (m_calculateRisk)
             m_calculateRisk(m_patients.Current());
         else
@@ -642,8 +682,10 @@ void CCorvaneView::CalculateRisk()
 void CCorvaneView::CreateRiskFile()
 {
     Act([this] {
-        m_controller.Save();
-        const QString path = m_prompts.AskSaveFileName(QString::fromLatin1(kRiskFileName), QString());
+        if (!m_controller.CommitForCommand())
+            return;
+        const QString suggested = QDir(DocumentFolder()).filePath(QString::fromLatin1(kRiskFileName));
+        const QString path = m_prompts.AskSaveFileName(suggested, QString());
         if (path.isEmpty())
             return;
         if (!m_riskFileRunner) {
@@ -664,6 +706,12 @@ void CCorvaneView::CreateRiskFile()
         if (error)
             m_prompts.ShowMessage(*error, true);
     });
+}
+
+QString CCorvaneView::DocumentFolder() const
+{
+    const QString path = m_documentPath ? m_documentPath() : QString();
+    return path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath();
 }
 
 int CCorvaneView::PatientNumber() const

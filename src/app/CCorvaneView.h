@@ -62,9 +62,10 @@ public:
     void SetRiskFileRunner(RiskFileRunner runner) { m_riskFileRunner = std::move(runner); }
     static constexpr const char* kRiskFileName = "risks.txt";
 
-    // Stores the form into the current record (entries are validated; an invalid one is
-    // reported and the rest is still stored).
-    void SaveFormToRecord();
+    // Commits the form into the current record before a command. False when an entry is
+    // invalid: it is reported and has the focus (what was read before it is stored), and the
+    // command must not go on.
+    bool SaveFormToRecord();
     // Makes the first patient current and shows it.
     void ShowFirstPatient();
     // Shows the current record with its number, the scroll bar's range and position.
@@ -75,10 +76,18 @@ public:
     void RemovePatient();
     void SortPatients();
     void FindPatient();
-    // Saves the form, asks where to write the risk file ("risks.txt" suggested) and runs the
-    // risk file runner on the chosen path.
+    // Saves the form, asks where to write the risk file ("risks.txt" in the patient file's
+    // folder suggested) and runs the risk file runner on the chosen path.
     void CreateRiskFile();
+    // Saves the form, then runs the calculate-risk handler on the current record.
     void CalculateRisk();
+    // Nothing more happens in either when the form holds an invalid entry.
+
+    // The patient file's path (empty for a file not saved yet), for the folders the file
+    // dialogs start in.
+    void SetDocumentPathProvider(std::function<QString()> provider) { m_documentPath = std::move(provider); }
+    // The folder of the patient file, or the home folder for a file not saved yet.
+    QString DocumentFolder() const;
 
     // The "Patient no." value, 1-based.
     int PatientNumber() const;
@@ -119,6 +128,7 @@ private:
     void CreateFieldWidgets();
     void ConnectFieldWidgets();
     QWidget* BuildForm();
+    void KeepPlacesOfHiddenFields();
     void SetTabOrder();
     QPushButton* MakeButton(const QString& text, std::function<void()> action);
     // Runs one user action unless another is still running (a message box or dialog opened by
@@ -142,4 +152,5 @@ private:
     std::function<void(PatientRecord&)> m_calculateRisk;
     std::function<void()> m_startupScreen;
     RiskFileRunner m_riskFileRunner;
+    std::function<QString()> m_documentPath;
 };

@@ -48,8 +48,14 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     m_view = new CCorvaneView(std::move(patients), prompts, this);
     setCentralWidget(m_view);
     m_services = std::make_unique<ViewServices>(*m_view, prompts, this);
+    // A file named relative to the folder the program started in keeps meaning that file.
+    const QString absolutePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_doc.AttachView(m_view);
-    m_doc.SetPathName(path);
+    m_doc.SetPathName(absolutePath);
+    m_view->SetDocumentPathProvider([this] { return m_doc.PathName(); });
+    // A file opened at start-up is a recent file from this moment on.
+    if (!absolutePath.isEmpty())
+        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), absolutePath));
     m_doc.SetModifiedChangedHandler([this](bool modified) { setWindowModified(modified); });
     m_view->SetModifiedHandler([this] { m_doc.SetModifiedFlag(true); });
 
@@ -59,11 +65,14 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     createStatusBar();
     updateRecentFileActions();
     updateTitle();
-    // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600.
-    if (CurrentScreenClass().IsFullWidth())
-        resize(1010, 720);
-    else
-        resize(790, 560);
+    // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600, and never more
+    // than the screen offers; the form scrolls inside what does not fit.
+    resize(FitToAvailableScreen(DefaultSize(CurrentScreenClass())));
+}
+
+QSize CMainFrame::DefaultSize(ScreenClass screenClass)
+{
+    return screenClass.IsFullWidth() ? QSize(1010, 720) : QSize(790, 560);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -219,6 +228,7 @@ void CMainFrame::ShowInitially()
         ShowWithPlacement(*this, *placement);
     else
         show();
+    KeepOnScreen(*this);
     raise();
 }
 
@@ -257,6 +267,8 @@ bool CMainFrame::save()
 
 bool CMainFrame::saveAs()
 {
+    if (!m_view->SaveFormToRecord())
+        return false;
     const QString suggested = m_doc.PathName().isEmpty() ? QString() : m_doc.PathName();
     const QString path = m_prompts.AskSaveFileName(suggested, QString::fromLatin1(CCorvaneDoc::kFilter));
     if (path.isEmpty())
@@ -284,6 +296,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::maybeSave()
 {
+    // What is on the screen is stored first, so the question is asked for it and a save holds it;
+    // an invalid entry stops here.
+    if (!m_view->SaveFormToRecord())
+        return false;
     if (!m_doc.IsModified())
         return true;
     switch (m_prompts.AskSaveChanges(m_doc.Title())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CCorvaneDoc.h"
+#include "form/ScreenClass.h"
 #include "patients/PatientFile.h"
 
 #include <QMainWindow>
@@ -35,8 +36,13 @@ public:
     // The action with the given object name, e.g. "actionFileNew" or "toolAddPatient".
     QAction* Action(const QString& objectName) const;
 
-    // Shows the window at its saved placement, or where the platform chooses when none is valid.
+    // Shows the window at its saved placement, or where the platform chooses when none is valid;
+    // never larger than the screen's available area.
     void ShowInitially();
+
+    // The size the window opens at without a saved placement, before it is fitted to the screen:
+    // room for the whole form of the screen class's arrangement (about 1024 x 768 or 800 x 600).
+    static QSize DefaultSize(ScreenClass screenClass);
 
     bool newFile();
     // Asks to save changes, then for a file to open.

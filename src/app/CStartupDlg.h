@@ -16,9 +16,8 @@ class QPushButton;
 // the "Help", "Presentation" and "Evaluate" buttons.
 //
 // "Evaluate" stores the box in "Show screen" (1 when ticked) and accepts; the window's close
-// button stores it and rejects; Escape rejects without storing. Return (Tab on the keyboard,
-// through the application's key filter) presses the focused button, or accepts without storing
-// when the focus is elsewhere. "Help" and "Presentation" open the fixed documents beside the
+// button stores it and rejects; Escape rejects without storing. Return presses the focused button,
+// or accepts without storing when the focus is elsewhere. "Help" and "Presentation" open the fixed documents beside the
 // program and report a failure in a message box.
 class CStartupDlg : public QDialog {
     Q_OBJECT

@@ -23,6 +23,11 @@ void FormDialogHooks::NotAvailable() { m_prompts.ShowMessage(QString::fromLatin1
 
 void FormDialogHooks::ShowMessage(const std::string& text) { m_prompts.ShowMessage(QString::fromStdString(text)); }
 
+bool FormDialogHooks::AskYesNo(const std::string& question)
+{
+    return m_prompts.AskYesNo(QString::fromStdString(question));
+}
+
 void FormDialogHooks::EditExtraRelatives(const std::string& title, RelativeGroup& group)
 {
     if (editExtraRelatives)

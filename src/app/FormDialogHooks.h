@@ -29,11 +29,12 @@ public:
     std::function<std::optional<std::string>()> askPatientIdToFind;
     std::function<void(const PatientRecord& record)> showFamilyView;
 
-    // Routes every dialog (not ShowMessage) to another implementation, e.g. the real relatives
+    // Routes every dialog (not ShowMessage or AskYesNo) to another implementation, e.g. the real relatives
     // dialogs; target must outlive these hooks.
     void DelegateDialogsTo(FormDialogs& target);
 
     void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
     void EditNieces(const NieceDialogSisters& sisters, NieceData& nieces) override;
     void EditCousins(PatientRecord& record) override;

@@ -52,13 +52,17 @@ bool CAppKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (other != Qt::NoModifier)
         return false;
 
+    // Only windows that registered a translation take part; standard dialogs keep their keys.
+    bool registered = false;
     int key = TranslateKey(KeyTranslation::SwapReturnTab, typed);
     for (QWidget* w = widget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
         const QVariant own = w->property(kTranslationProperty);
-        if (own.isValid())
+        if (own.isValid()) {
             key = TranslateKey(static_cast<KeyTranslation>(own.toInt()), key);
+            registered = true;
+        }
     }
-    if (key == typed || (IsReturn(key) && IsReturn(typed)))
+    if (!registered || key == typed || (IsReturn(key) && IsReturn(typed)))
         return false;
 
     const QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");

@@ -15,6 +15,8 @@ public:
 
     // A message box with one OK button. warning selects the warning icon and sound.
     virtual void ShowMessage(const QString& text, bool warning = false) = 0;
+    // A question with Yes and No, No being the default button; true for Yes.
+    virtual bool AskYesNo(const QString& question) = 0;
     // "Save changes to <name>?" with Yes, No and Cancel.
     virtual SaveChoice AskSaveChanges(const QString& documentName) = 0;
     // File dialogs on filter; an empty result means cancelled.
@@ -32,6 +34,7 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
     void ShowMessage(const QString& text, bool warning = false) override;
+    bool AskYesNo(const QString& question) override;
     SaveChoice AskSaveChanges(const QString& documentName) override;
     QString AskOpenFileName(const QString& filter) override;
     QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;

@@ -37,6 +37,7 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
     m_risks->SetPatientProvider([this] {
         return ReportPatient{m_view.Patients().Current(), SummaryFormPart(m_view.Controller().Values())};
     });
+    m_risks->SetPdfFolderProvider([this] { return m_view.DocumentFolder(); });
     m_view.SetCalculateRiskHandler([this](PatientRecord& record) { CalculateRisk(record); });
 
     m_view.SetRiskFileRunner([this](PatientFile& patients, const QString& path,
@@ -53,7 +54,7 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
             PatientRecord& record = records[static_cast<std::size_t>(i)];
             const PosteriorStatus status = AppendRiskFileLine(lines, record, m_incidence, m_params, m_pen);
             if (status != PosteriorStatus::Ok)
-                problems.push_back({i + 1, record.id.empty() ? "*" : record.id, status});
+                problems.push_back(MakeRiskFileProblem(i + 1, record, status));
         }
         progress(total, total);
         if (const auto error = WriteFileAtomically(path.toStdString(), [&lines](std::ostream& out) { out << lines; }))
@@ -66,7 +67,7 @@ ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent
         for (const RiskFileProblem& p : problems)
             text += QStringLiteral("\npatient %1 (id %2): %3")
                         .arg(p.position)
-                        .arg(QString::fromStdString(p.id), QString::fromStdString(PosteriorStatusText(p.status)));
+                        .arg(QString::fromStdString(p.id), QString::fromStdString(p.reason));
         return text;
     });
 }
@@ -79,7 +80,7 @@ void ViewServices::CalculateRisk(PatientRecord& record)
     const PosteriorStatus status = EvaluatePatient(record, m_incidence, m_params, m_pen, results);
     if (status != PosteriorStatus::Ok) {
         m_prompts.ShowMessage(QStringLiteral("Her risks cannot be calculated: %1.")
-                                  .arg(QString::fromStdString(PosteriorStatusText(status))),
+                                  .arg(QString::fromStdString(EvaluationProblemText(status, record))),
                               true);
         return;
     }

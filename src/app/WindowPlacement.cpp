@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 std::string FormatWindowPlacement(const WindowPlacement& p)
@@ -73,4 +74,28 @@ void ShowWithPlacement(QWidget& window, const WindowPlacement& p)
         window.showNormal();
     window.raise();
     window.activateWindow();
+}
+
+QSize FitToAvailableScreen(QSize size)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return size.boundedTo(screen->availableGeometry().size());
+    return size;
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = window.frameGeometry().size() - window.geometry().size();
+    const QSize fitted = window.size().boundedTo(available.size() - decoration);
+    if (fitted != window.size())
+        window.resize(fitted);
+    const QRect frame = window.frameGeometry();
+    const int x = std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        window.move(x, y);
 }

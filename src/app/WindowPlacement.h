@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include <optional>
 #include <string>
 
@@ -42,3 +44,10 @@ WindowPlacement CaptureWindowPlacement(const QWidget& window);
 // Gives the window the stored normal rectangle and shows it in the stored state (maximized for
 // 3, normal otherwise). A rectangle that is empty or lies off every screen keeps only its size.
 void ShowWithPlacement(QWidget& window, const WindowPlacement& p);
+
+// size, no larger than the available area (without panels and task bars) of the primary screen.
+QSize FitToAvailableScreen(QSize size);
+
+// A shown window that is neither maximized nor full screen is made to fit, frame included, in
+// the available area of its screen and moved into it where it stands out.
+void KeepOnScreen(QWidget& window);

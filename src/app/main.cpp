@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     if (IsReportCommand(argc, argv)) {
         RiskModel model;
         return RunReportCommand(argc, argv, [&model](PatientRecord& record, RiskResults& results) {
-            return PosteriorStatusText(EvaluatePatient(record, model.incidence, model.params, model.pen, results));
+            return EvaluationProblemText(EvaluatePatient(record, model.incidence, model.params, model.pen, results),
+                                         record);
         });
     }
     // Help and the version need no screen: answer them also where there is no display.

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/ModelInputRanges.h"
 #include "evaluation/RiskModel.h"
 #include "evaluation/Version.h"
 #include "patients/PatientFileFormat.h"
@@ -105,6 +106,8 @@ void WriteTable(std::ostream& out, const PatientRecord& record, int position, in
     row("BRCA1 gene:", r.brca1, r.brca1Population);
     row("BRCA2 gene:", r.brca2, r.brca2Population);
     out << "\nLifetime risk: over " << r.horizon << " years, to age " << record.age + r.horizon << ".\n";
+    if (const std::string note = ModelDataNote(record.age); !note.empty())
+        out << note << "\n";
     if (r.intervals < 1) {
         out << "No chart: the chart runs to at most age 84.\n";
         return;
@@ -160,7 +163,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     const PosteriorStatus status = EvaluatePatient(chosen, model.incidence, model.params, model.pen, results);
     if (status != PosteriorStatus::Ok) {
         context.err << options.path << ": patient " << position << " (id " << ShownId(chosen.id)
-                    << ") cannot be evaluated: " << PosteriorStatusText(status) << ".\n";
+                    << ") cannot be evaluated: " << EvaluationProblemText(status, chosen) << ".\n";
         return 1;
     }
     if (options.json)

@@ -1,6 +1,7 @@
 #include "evaluation/BatchRiskFile.h"
 
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/ModelInputRanges.h"
 #include "model/GenotypePosterior.h"
 #include "model/RiskProjection.h"
 
@@ -166,8 +167,7 @@ void ParallelBatch::Work()
                 PatientRecord& record = records[static_cast<std::size_t>(i)];
                 const PosteriorStatus status = AppendRiskFileLine(result.lines, record, m_incidence, params, m_pen);
                 if (status != PosteriorStatus::Ok)
-                    result.problems.push_back(
-                        {firstPosition + i + 1, record.id.empty() ? std::string("*") : record.id, status});
+                    result.problems.push_back(MakeRiskFileProblem(firstPosition + i + 1, record, status));
             }
             Deliver(chunk, std::move(result));
         }
@@ -183,18 +183,27 @@ BatchRiskOutcome ParallelBatch::Outcome() const
 
 } // namespace
 
+RiskFileProblem MakeRiskFileProblem(int position, const PatientRecord& record, PosteriorStatus status)
+{
+    return {position, record.id.empty() ? std::string("*") : record.id, status, EvaluationProblemText(status, record)};
+}
+
 std::string RiskFileProblemText(const RiskFileProblem& problem)
 {
-    return "warning: patient " + std::to_string(problem.position) + " (id " + problem.id
-        + "): " + PosteriorStatusText(problem.status) + "; her risks are written as nan";
+    return "warning: patient " + std::to_string(problem.position) + " (id " + problem.id + "): "
+        + (problem.reason.empty() ? PosteriorStatusText(problem.status) : problem.reason)
+        + "; her risks are written as nan";
 }
 
 PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, const PopulationIncidence& incidence,
                                    GeneticParameters& params, const PenetranceTable& pen)
 {
-    params.SetAncestry(record.ashkenazi);
     GenotypePosterior posterior;
-    const PosteriorStatus status = ComputeGenotypePosterior(record, params, pen, posterior);
+    PosteriorStatus status = PosteriorStatus::ValueOutOfRange;
+    if (!ValidateModelInputs(record)) {
+        params.SetAncestry(record.ashkenazi);
+        status = ComputeGenotypePosterior(record, params, pen, posterior);
+    }
 
     AppendId(out, record);
     if (status != PosteriorStatus::Ok) {
@@ -225,8 +234,7 @@ void WriteRiskFile(std::vector<PatientRecord>& records, const PopulationIncidenc
         PatientRecord& record = records[i];
         const PosteriorStatus status = AppendRiskFileLine(buffer, record, incidence, params, pen);
         if (status != PosteriorStatus::Ok && problems)
-            problems->push_back(
-                {static_cast<int>(i) + 1, record.id.empty() ? std::string("*") : record.id, status});
+            problems->push_back(MakeRiskFileProblem(static_cast<int>(i) + 1, record, status));
         if (buffer.size() >= (1u << 16) || i + 1 == records.size()) {
             out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             buffer.clear();

@@ -23,7 +23,8 @@
 //
 // with S the row sums of the woman's genotype posterior, computed after SetAncestry with her own
 // Ashkenazi answer. "%.5g": 0.0234567 -> "0.023457", 0.5 -> "0.5", 0 -> "0", 1.2e-05 -> "1.2e-05".
-// A woman whose posterior cannot be computed (see PosteriorStatus) gets "nan" in all four number
+// A woman who cannot be evaluated (a value outside its valid range, see ValidateModelInputs, or
+// a posterior that cannot be computed, see PosteriorStatus) gets "nan" in all four number
 // fields, so that every patient keeps one line of five fields.
 
 // A patient the risk file could not evaluate.
@@ -31,12 +32,17 @@ struct RiskFileProblem {
     int position = 0; // 1-based place in the list
     std::string id;   // as in the file ("*" when empty)
     PosteriorStatus status = PosteriorStatus::Ok;
+    std::string reason; // EvaluationProblemText of her record; PosteriorStatusText(status) when empty
 };
+
+// The problem of the woman at that 1-based position, evaluated with that status.
+RiskFileProblem MakeRiskFileProblem(int position, const PatientRecord& record, PosteriorStatus status);
 
 // "warning: patient 3 (id P003): <reason>; her risks are written as nan"
 std::string RiskFileProblemText(const RiskFileProblem& problem);
 
-// Evaluates one woman and appends her line (with its '\n') to out. params gets her ancestry;
+// Evaluates one woman and appends her line (with its '\n') to out: first her values are checked
+// (ValueOutOfRange, before any computation), then her posterior. params gets her ancestry;
 // a perimenopausal woman's age at menopause becomes her age.
 PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, const PopulationIncidence& incidence,
                                    GeneticParameters& params, const PenetranceTable& pen);

@@ -1,5 +1,6 @@
 #include "evaluation/EvaluatePatient.h"
 
+#include "evaluation/ModelInputRanges.h"
 #include "model/GenotypePosterior.h"
 #include "model/RiskProjection.h"
 
@@ -52,13 +53,21 @@ PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence
                                 GeneticParameters& params, const PenetranceTable& pen, RiskResults& results)
 {
     results = RiskResults{};
+    constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+    if (ValidateModelInputs(record)) {
+        results.startAge = record.age;
+        results.risk10Value = results.risk10PopulationValue = kNoValue;
+        results.lifetimeRiskValue = results.lifetimeRiskPopulationValue = kNoValue;
+        results.noBrcaValue = results.brca1Value = results.brca2Value = kNoValue;
+        results.noBrcaPopulationValue = results.brca1PopulationValue = results.brca2PopulationValue = kNoValue;
+        return PosteriorStatus::ValueOutOfRange;
+    }
     params.SetAncestry(record.ashkenazi);
 
     GenotypePosterior posterior;
     const PosteriorStatus status = ComputeGenotypePosterior(record, params, pen, posterior);
     const bool ok = status == PosteriorStatus::Ok;
     const int age = record.age;
-    constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
     if (ok) {
         results.risk10Value = ComputeRisk(record, 10, params, pen, posterior);
@@ -123,6 +132,16 @@ std::string PosteriorStatusText(PosteriorStatus status)
     case PosteriorStatus::BeyondModelLimits:
         return "the family exceeds the model's limits (a count outside 0 to 7, or more than seven siblings of "
                "one parent)";
+    case PosteriorStatus::ValueOutOfRange:
+        return "a value lies outside its valid range";
     }
     return "unknown problem";
+}
+
+std::string EvaluationProblemText(PosteriorStatus status, const PatientRecord& record)
+{
+    if (status == PosteriorStatus::ValueOutOfRange)
+        if (const std::optional<ModelInputProblem> problem = ValidateModelInputs(record))
+            return ModelInputProblemText(*problem);
+    return PosteriorStatusText(status);
 }

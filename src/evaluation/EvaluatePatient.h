@@ -35,6 +35,11 @@ std::string PercentText2(double fraction);
 //   of params.majorFrequency.
 // The record is the model's to change: a perimenopausal woman's age at menopause becomes her age.
 //
+// First every value the model reads is checked against its valid range (ValidateModelInputs).
+// A value outside it gives ValueOutOfRange before any computation: params and the record are
+// left as they were, every fraction (personal and population) is NaN, every text is empty, the
+// chart has no interval (startAge holds her age as stored) and the posterior is all 0.
+//
 // When the posterior cannot be computed (inconsistent genetic tests, a family beyond the model's
 // limits) the status says why; the population figures, the horizon, the chart geometry and the
 // population series are still filled, every personal fraction is NaN, the personal texts and
@@ -42,5 +47,12 @@ std::string PercentText2(double fraction);
 PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence& incidence,
                                 GeneticParameters& params, const PenetranceTable& pen, RiskResults& results);
 
-// A sentence for the user saying why a woman could not be evaluated ("" for Ok).
+// A sentence for the user saying why a woman could not be evaluated ("" for Ok). For
+// ValueOutOfRange only a general sentence: EvaluationProblemText names the value.
 std::string PosteriorStatusText(PosteriorStatus status);
+
+// The sentence for a status of this record, naming for ValueOutOfRange the field, its value and
+// its valid range ("Age at menopause is 442, outside its valid range: 10 to 75 years, or ? or u
+// when not known"); PosteriorStatusText for the others, "" for Ok. Give the record as it was
+// evaluated.
+std::string EvaluationProblemText(PosteriorStatus status, const PatientRecord& record);

@@ -59,6 +59,15 @@ FormController::FormController(PatientFile& file, FormScreen& screen, FormDialog
 
 void FormController::ApplyStates() { m_screen.ApplyFieldStates(m_states); }
 
+void FormController::UndoBoxClick(FormField box, int& value)
+{
+    FormEntries entries = m_screen.ReadEntries();
+    value = entries.Choice(box) != 0 ? 0 : 1;
+    entries.Choice(box) = value;
+    const FormField changed[] = {box};
+    m_screen.ShowEntries(entries, changed);
+}
+
 void FormController::ShowFields(std::initializer_list<FormField> fields)
 {
     m_screen.ShowEntries(FillFormEntries(m_values), std::span<const FormField>(fields.begin(), fields.size()));
@@ -91,26 +100,31 @@ void FormController::ShowFirstPatient()
 bool FormController::ReadScreen()
 {
     const ExchangeResult result = ReadFormEntries(m_screen.ReadEntries(), m_values);
+    m_failedField = result.failedField;
+    m_states = ComputeFieldStates(m_values);
+    ApplyStates();
     if (!result.ok) {
         m_dialogs.ShowMessage(result.message);
         m_screen.FocusField(result.failedField, false);
     }
-    m_states = ComputeFieldStates(m_values);
-    ApplyStates();
     return result.ok;
 }
 
-void FormController::Save()
+bool FormController::Save()
 {
-    ReadScreen();
+    const bool ok = ReadScreen();
     StoreFormValues(m_values, m_file.Current());
+    return ok;
 }
 
-void FormController::Commit()
+bool FormController::Commit()
 {
-    Save();
+    const bool ok = Save();
     m_screen.RedrawFamilyTree();
+    return ok;
 }
+
+bool FormController::CommitForCommand() { return Commit(); }
 
 void FormController::ShowCurrentRecord()
 {
@@ -136,7 +150,8 @@ void FormController::OnGroupNumberEdited(FormField numberField)
         return;
 
     m_screen.MarkModified();
-    Save();
+    if (!Save())
+        return;
     if (GroupCountValue(m_values, numberField) >= action->dialogFrom) {
         PatientRecord& record = m_file.Current();
         RelativeGroup& group = RecordGroup(record, numberField);
@@ -168,7 +183,8 @@ void FormController::OnGroupNumberEdited(FormField numberField)
 void FormController::OnAffectedNieces()
 {
     m_screen.MarkModified();
-    ReadScreen();
+    if (!ReadScreen())
+        return;
     NieceDialogSisters sisters;
     sisters.sistersCount = m_values.sistersCount;
     const FormRelative columns[3] = {kFormSister1, kFormSister2, kFormSister3};
@@ -183,7 +199,8 @@ void FormController::OnAffectedNieces()
 void FormController::OnAffectedCousins()
 {
     m_screen.MarkModified();
-    ReadScreen();
+    if (!ReadScreen())
+        return;
     m_dialogs.EditCousins(m_file.Current());
     Commit();
 }
@@ -191,7 +208,8 @@ void FormController::OnAffectedCousins()
 void FormController::OnHalfSisters()
 {
     m_screen.MarkModified();
-    ReadScreen();
+    if (!ReadScreen())
+        return;
     m_dialogs.EditHalfSisters(m_file.Current());
     Commit();
 }
@@ -199,14 +217,16 @@ void FormController::OnHalfSisters()
 void FormController::OnGeneticTesting()
 {
     m_screen.MarkModified();
-    ReadScreen();
+    if (!ReadScreen())
+        return;
     m_dialogs.EditGeneticTests(m_file.Current());
     Commit();
 }
 
 void FormController::OnViewFamilyHistory()
 {
-    Save();
+    if (!Save())
+        return;
     m_dialogs.ShowFamilyView(m_file.Current());
 }
 
@@ -233,7 +253,10 @@ void FormController::OnBilateralClicked(FormRelative relative)
     if (f.bilateral == kNoField)
         return;
     m_screen.MarkModified();
-    ReadScreen();
+    if (!ReadScreen()) {
+        UndoBoxClick(f.bilateral, m_values.Relative(relative).bilateral);
+        return;
+    }
     RelativeFormValues& rv = m_values.Relative(relative);
     if (rv.bilateral != 0) {
         RelativeRecord& rr = RecordRelative(m_file.Current(), relative);
@@ -252,7 +275,10 @@ void FormController::OnOvarianClicked(FormRelative relative)
 {
     const RelativeFields& f = FieldsOf(relative);
     m_screen.MarkModified();
-    ReadScreen();
+    if (!ReadScreen()) {
+        UndoBoxClick(f.ovarian, m_values.Relative(relative).affectedOvary);
+        return;
+    }
     RelativeFormValues& rv = m_values.Relative(relative);
     if (rv.affectedOvary != 0) {
         RelativeRecord& rr = RecordRelative(m_file.Current(), relative);
@@ -268,14 +294,18 @@ void FormController::OnOvarianClicked(FormRelative relative)
 void FormController::OnWomanOvarianCancerClicked()
 {
     m_screen.MarkModified();
-    ReadScreen();
-    if (m_values.ovarianCancer != 0) {
+    // A ticked box shows the stored age at once, so the screen is read with that age and not
+    // with what the hidden entry held before.
+    if (m_screen.ReadEntries().Choice(kFieldOvarianCancer) != 0) {
         m_values.ageAtOvarianCancer = m_file.Current().ageAtOvarianCancer;
         ShowFields({kFieldAgeAtOvarianCancer});
-        m_screen.FocusField(kFieldAgeAtOvarianCancer, true);
-    } else {
-        m_file.Current().ageAtOvarianCancer = m_values.ageAtOvarianCancer;
     }
+    if (!ReadScreen())
+        return; // the box stays as clicked; the invalid entry has the focus
+    if (m_values.ovarianCancer != 0)
+        m_screen.FocusField(kFieldAgeAtOvarianCancer, true);
+    else
+        m_file.Current().ageAtOvarianCancer = m_values.ageAtOvarianCancer;
     Commit();
 }
 
@@ -347,23 +377,34 @@ void FormController::AfterListCommand(const ListCommandResult& result)
 
 void FormController::OnAddPatient()
 {
+    if (!Commit())
+        return;
     m_screen.MarkModified();
-    Save();
     AfterListCommand(AddPatient(m_file));
 }
 
-void FormController::OnRemovePatient() { AfterListCommand(RemovePatient(m_file)); }
+void FormController::OnRemovePatient()
+{
+    if (!Commit())
+        return;
+    if (m_file.Count() > 1 &&
+        !m_dialogs.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
+        return;
+    AfterListCommand(RemovePatient(m_file));
+}
 
 void FormController::OnSortPatients()
 {
+    if (!Commit())
+        return;
     m_screen.MarkModified();
-    Save();
     AfterListCommand(SortPatients(m_file));
 }
 
 void FormController::OnFindPatient()
 {
-    Save();
+    if (!Commit())
+        return;
     const std::optional<std::string> id = m_dialogs.AskPatientIdToFind();
     if (!id)
         return;
@@ -372,7 +413,11 @@ void FormController::OnFindPatient()
 
 void FormController::OnScroll(ScrollAction action, int thumbPosition)
 {
-    Save();
+    if (!Commit()) {
+        // The bar stays at the patient who is still shown.
+        m_screen.SetScrollBar(m_file.CurrentIndex() + 1, m_file.Count());
+        return;
+    }
     const int target = ScrollTarget(action, thumbPosition, m_file.CurrentIndex() + 1, m_file.Count());
     AfterListCommand(GoToPatient(m_file, target));
 }
@@ -381,32 +426,20 @@ void FormController::OnPatientNumberEdited()
 {
     if (m_screen.ReadEntries().Text(kFieldPatientNumber).empty())
         return;
-    Save();
+    if (!Commit()) {
+        // The number shown goes back to the patient still shown, unless it is the entry refused.
+        if (m_failedField != kFieldPatientNumber) {
+            m_values.patientNumber = m_file.CurrentIndex() + 1;
+            ShowFields({kFieldPatientNumber});
+        }
+        return;
+    }
     AfterListCommand(GoToPatient(m_file, m_values.patientNumber));
 }
 
 bool EditMarksModified(FormField field)
 {
-    switch (field) {
-    case kFieldWomanAge:
-    case kFieldMenarche:
-    case kFieldHeightM:
-    case kFieldWeightKg:
-    case kFieldHeightFeet:
-    case kFieldHeightInches:
-    case kFieldWeightStone:
-    case kFieldWeightPounds:
-    case kFieldPatientId:
-    case kFieldHyperplasia:
-    case kFieldAtypicalHyperplasia:
-    case kFieldLcis:
-    case kFieldAshkenazi:
-        return true;
-    default:
-        break;
-    }
-    for (int r = 0; r < kFormRelativeCount; ++r)
-        if (FieldsOf(static_cast<FormRelative>(r)).age == field)
-            return true;
-    return false;
+    if (field == kNoField || field == kFieldPatientNumber || field == kFieldUnits)
+        return false;
+    return FieldInfo(field).kind != kKindReadOnlyText;
 }

@@ -19,11 +19,19 @@
 //   ReadScreen  the screen's entries into the form values, validated (the first invalid entry is
 //               reported and gets the focus; it and later entries keep their values), then the
 //               enabling rules; the record is not changed;
-//   Save        ReadScreen, then the form values into the current record;
+//   Save        ReadScreen, then the form values read into the current record;
 //   Commit      Save, then a redraw of the family-tree picture;
 //   ShowCurrentRecord  the current record into the form values and onto the whole screen, the
 //               patient number and scroll bar, then a Commit (showing a record normalises it).
-// An invalid entry never cancels an action: it goes on with the values read so far.
+// Each of the first three returns false when it met an invalid entry.
+//
+// An invalid entry stops the action that asked for the commit: the entry is reported and has
+// the focus, and nothing that would use the record or leave the patient follows (no dialog, no
+// results, no move to another patient). The user corrects the entry, or answers "?", and tries
+// again. Clicking a box or leaving an entry is itself only a commit.
+//
+// Every edit of a field marks the document modified, except typing in "Patient no.:" (moving to
+// another patient) and the units choice (which belongs to the form, not to the patient).
 class FormController {
 public:
     // file, screen and dialogs must outlive the controller.
@@ -40,16 +48,22 @@ public:
     void ShowFirstPatient();
 
     bool ReadScreen();
-    void Save();
-    void Commit();
+    bool Save();
+    bool Commit();
     void ShowCurrentRecord();
+
+    // Before a command that uses the current record or leaves it or the file (Calculate Risk,
+    // the risk file, Save, Save As, New, Open, Exit): commits the form. False when an entry is
+    // invalid; it has been reported and has the focus, and the command must not go on.
+    bool CommitForCommand();
 
     // Typing in a "Number:" entry (kFieldSistersNumber, kFieldMaternalAuntsNumber,
     // kFieldPaternalAuntsNumber, kFieldDaughtersNumber). Nothing happens for empty text. From 4
     // sisters, or 3 aunts or daughters, "Extra relatives" is opened on that group and the count
     // and the first columns' "Breast cancer:" and "Age:" are reloaded from the record.
     void OnGroupNumberEdited(FormField numberField);
-    // "Affected Nieces", "Affected cousins", "Half Sisters", "Genetic Testing".
+    // "Affected Nieces", "Affected cousins", "Half Sisters", "Genetic Testing": the dialog opens
+    // only when the screen reads without an invalid entry.
     void OnAffectedNieces();
     void OnAffectedCousins();
     void OnHalfSisters();
@@ -57,7 +71,8 @@ public:
     // "View Family History": save, then the family view of the current record.
     void OnViewFamilyHistory();
     // A relative's "Breast cancer:", "Bilateral:" or "Ovarian:" box was clicked (the screen
-    // already shows the new state).
+    // already shows the new state). When an invalid entry keeps "Bilateral:" or "Ovarian:" from
+    // asking its age, the click is undone.
     void OnBreastCancerClicked(FormRelative relative);
     void OnBilateralClicked(FormRelative relative);
     void OnOvarianClicked(FormRelative relative);
@@ -71,11 +86,13 @@ public:
     void OnMenopauseChosen();
     void OnHrtUseChosen(int hrtUse);
     void OnUnitsChosen(int units);
-    // The user changed the text or box of a field; marks the document modified for the fields
-    // for which EditMarksModified is true.
+    // The user changed the text or box of a field; marks the document modified when
+    // EditMarksModified is true for it.
     void OnFieldEdited(FormField field);
 
-    // The patient list commands and navigation.
+    // The patient list commands and navigation; each commits the form first and does nothing
+    // more when that meets an invalid entry. Removing asks first, naming the patient
+    // (RemovePatientQuestion), and removes only on Yes.
     void OnAddPatient();
     void OnRemovePatient();
     void OnSortPatients();
@@ -89,6 +106,9 @@ public:
 private:
     void ApplyStates();
     void ShowFields(std::initializer_list<FormField> fields);
+    // A box whose question could not be asked because of an invalid entry goes back to its state
+    // before the click, on the screen and in value.
+    void UndoBoxClick(FormField box, int& value);
     void AfterListCommand(const ListCommandResult& result);
 
     PatientFile& m_file;
@@ -96,9 +116,9 @@ private:
     FormDialogs& m_dialogs;
     FormValues m_values;
     FieldStates m_states;
+    FormField m_failedField = kNoField; // where the last ReadScreen stopped
 };
 
-// Whether typing in the field or clicking it marks the document modified by itself: "Woman's
-// age:", "Menarche:", the metric and imperial entries, "Patient id:", any relative's "Age:",
-// and the hyperplasia, atypical hyperplasia, LCIS and Ashkenazi boxes.
+// Whether typing in the field or clicking it marks the document modified by itself: every
+// field of the patient's data; not "Patient no.:", the units choice or the read-only texts.
 bool EditMarksModified(FormField field);

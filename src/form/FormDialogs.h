@@ -25,6 +25,9 @@ public:
 
     // A message box with a single OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A question with the buttons Yes and No, No being the default (Return and Escape answer
+    // No unless the user moved to Yes); true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
 
     // CExtraRelativesDlg, "Extra relatives", on one group of the record; title is "Sisters:",
     // "Paternal\naunts:", "Maternal\naunts:" or "Daughters:".

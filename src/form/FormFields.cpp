@@ -1,5 +1,7 @@
 #include "form/FormFields.h"
 
+#include "patients/PatientRecord.h"
+
 namespace {
 
 struct RelativeColumn {
@@ -74,7 +76,7 @@ FormFieldInfo Number(FormField id, const char* box)
     FormFieldInfo info = Plain(id, kKindPlainInt, box, "Number:");
     info.ranged = true;
     info.rangeMin = 0;
-    info.rangeMax = 5;
+    info.rangeMax = kGroupCapacity; // as many as the record's group holds
     return info;
 }
 

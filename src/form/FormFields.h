@@ -41,7 +41,7 @@ enum FormField : int {
     kFieldHrtYearsSinceUse, // free text, stopped less than five years ago
     kFieldHrtType,          // radio: 0 oestrogen only, 1 combined
 
-    // "Number:" of the four groups, plain integers 0 to 5.
+    // "Number:" of the four groups, plain integers 0 to 7 (the capacity of a record's group).
     kFieldSistersNumber,
     kFieldMaternalAuntsNumber,
     kFieldPaternalAuntsNumber,

@@ -4,7 +4,18 @@
 #include "form/ValueEntry.h"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
+
+std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer)
+{
+    const bool known = ageAtOvarianCancer != kUnknownInt && ageAtOvarianCancer != 0;
+    if (ovarianCancer == 0 || !known || womanAge < 1 || ageAtOvarianCancer <= womanAge)
+        return std::nullopt;
+    const std::string age = std::to_string(womanAge);
+    return "Age at ovarian cancer cannot be above her age (" + age + "): please enter an age from 1 to " + age +
+           ", u or ?";
+}
 
 namespace {
 
@@ -92,6 +103,13 @@ bool ReadField(const FormEntries& entries, FormValues& values, FormField field, 
         if (!value) {
             message = kIntEntryMessage;
             return false;
+        }
+        // Her age and the box are read before this entry (ExchangeOrder).
+        if (field == kFieldAgeAtOvarianCancer) {
+            if (auto problem = OwnOvarianCancerAgeProblem(values.womanAge, values.ovarianCancer, *value)) {
+                message = std::move(*problem);
+                return false;
+            }
         }
         *std::get<int*>(slot) = *value;
         return true;

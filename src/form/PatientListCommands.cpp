@@ -51,6 +51,14 @@ ListCommandResult RemovePatient(PatientFile& file)
     return result;
 }
 
+std::string RemovePatientQuestion(int patientNumber, const std::string& id)
+{
+    std::string question = "Remove patient " + std::to_string(patientNumber);
+    if (!id.empty())
+        question += " (" + id + ")";
+    return question + "?";
+}
+
 ListCommandResult SortPatients(PatientFile& file)
 {
     std::vector<PatientRecord>& records = file.Records();

@@ -31,6 +31,10 @@ ListCommandResult AddPatient(PatientFile& file, int maxPatients = kMaxPatients);
 // nothing and gives "Only one patient!". Both mark the document modified.
 ListCommandResult RemovePatient(PatientFile& file);
 
+// The question asked before the shown patient is removed: "Remove patient 3 (Ashk-03)?", or
+// "Remove patient 3?" for an empty id.
+std::string RemovePatientQuestion(int patientNumber, const std::string& id);
+
 // Sorts the records by id, byte-wise ascending (as std::string compares: the first differing
 // byte decides, a prefix comes first; case-sensitive, digits as characters), and makes the first
 // current. Always marks the document modified.

@@ -21,6 +21,9 @@ enum class PosteriorStatus {
     InconsistentGeneticTests,
     // A count outside 0..7, or more than seven siblings of one parent (aunts plus uncle groups).
     BeyondModelLimits,
+    // A value the model reads lies outside its valid range (ValidateModelInputs, checked by the
+    // evaluation before any computation; ComputeGenotypePosterior never returns it).
+    ValueOutOfRange,
 };
 
 // Probability of the recorded breast- and ovarian-cancer history of one relative given her

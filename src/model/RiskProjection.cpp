@@ -18,6 +18,10 @@ double SplitRisk(PatientRecord& record, int n, int years, double exponent, const
 {
     const double r1 = ProjectRisk(record, n, params, pen, posterior);
     const double r1e = ApplyRelativeRisk(r1, exponent);
+    // A risk of 1 within the first n years (the survival power underflows for the strongest
+    // factors) leaves nothing to carry over, and the conditional rest would be 0 / 0.
+    if (r1 >= 1.0)
+        return r1e;
     const double rt = ProjectRisk(record, years, params, pen, posterior);
     return r1e + (1.0 - r1e) * (rt - r1) / (1.0 - r1);
 }

@@ -1,5 +1,7 @@
 #include "reports/PatientSummary.h"
 
+#include "evaluation/ModelInputRanges.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +142,7 @@ std::vector<std::string> SummaryLeftLines(const SummaryInputs& in)
 
 std::vector<std::string> SummaryRightLines(const SummaryInputs::ResultsPart& p)
 {
-    return {
+    std::vector<std::string> lines{
         Format("Risk after 10 years is %.4g%%.", p.risk10),
         Format("10 year population risk is %.4g%%.", p.risk10Population),
         Format("Lifetime risk is %.4g%%.", p.lifetimeRisk),
@@ -148,6 +150,9 @@ std::vector<std::string> SummaryRightLines(const SummaryInputs::ResultsPart& p)
         Format("Probability of a BRCA1 gene is %.4g%%.", p.brca1),
         Format("Probability of a BRCA2 gene is %.4g%%.", p.brca2),
     };
+    if (std::string note = ModelDataNote(p.age); !note.empty())
+        lines.push_back(std::move(note));
+    return lines;
 }
 
 void DrawPatientSummary(DrawingSurface& surface, const SummaryInputs& in, int x, int y, int xRight, int lineHeight)

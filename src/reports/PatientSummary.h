@@ -51,7 +51,8 @@ SummaryInputs::ResultsPart SummaryResultsPart(const RiskResults& results);
 // The left column's sentences: seven always, then benign disease, ovarian cancer and Ashkenazi
 // inheritance when they apply, without gaps.
 std::vector<std::string> SummaryLeftLines(const SummaryInputs& in);
-// The right column's six result sentences, each per cent value "%.4g".
+// The right column's six result sentences, each per cent value "%.4g", and a seventh, the
+// ModelDataNote, for a woman under 20 or over 84.
 std::vector<std::string> SummaryRightLines(const SummaryInputs::ResultsPart& results);
 
 // Draws both columns in the surface's selected font, left-aligned: left line k at

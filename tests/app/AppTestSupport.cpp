@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,4 +35,22 @@ bool WriteTextFile(const QString& path, const QByteArray& text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(text) == text.size();
+}
+
+void AnswerModal(std::function<bool(QWidget*)> handler)
+{
+    // A timer of its own each time: a timer never fires again while its own handler runs, and a
+    // handler may open the next modal dialog.
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        timer->stop();
+        if (handler(modal))
+            timer->deleteLater();
+        else
+            timer->start();
+    });
+    timer->start(10);
 }

@@ -5,6 +5,7 @@
 #include "app/Prompts.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -20,6 +21,15 @@ public:
         messages.append(text);
         lastWasWarning = warning;
     }
+    bool AskYesNo(const QString& question) override
+    {
+        questions.append(question);
+        if (yesNoAnswers.empty())
+            return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
     SaveChoice AskSaveChanges(const QString& documentName) override
     {
         saveQuestions.append(documentName);
@@ -30,7 +40,11 @@ public:
         return answer;
     }
     QString AskOpenFileName(const QString&) override { return openAnswer; }
-    QString AskSaveFileName(const QString&, const QString&) override { return saveAnswer; }
+    QString AskSaveFileName(const QString& suggestedPath, const QString&) override
+    {
+        suggestedPaths.append(suggestedPath);
+        return saveAnswer;
+    }
     int RunDialog(QDialog& dialog) override
     {
         ++dialogsRun;
@@ -39,10 +53,13 @@ public:
 
     QStringList messages;
     bool lastWasWarning = false;
+    QStringList questions;          // yes/no questions asked
+    std::deque<bool> yesNoAnswers; // answered in turn; No once they run out
     QStringList saveQuestions;
     std::deque<SaveChoice> saveAnswers;
     QString openAnswer;
     QString saveAnswer;
+    QStringList suggestedPaths; // where each save dialog would have started
     int dialogsRun = 0;
     std::function<int(QDialog&)> onDialog;
 };
@@ -68,3 +85,7 @@ struct ScratchSettings {
 
 // Writes text to path; false on failure.
 bool WriteTextFile(const QString& path, const QByteArray& text);
+
+// Answers a real modal dialog run with exec: from now on, whenever a modal widget is active,
+// handler gets it, until handler returns true (it answered the one it waited for).
+void AnswerModal(std::function<bool(QWidget*)> handler);

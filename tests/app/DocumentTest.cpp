@@ -164,9 +164,17 @@ TEST_F(DocumentTest, ListCommandsMarkModified)
     EXPECT_EQ(Ids(view.Patients()), (std::vector<std::string>{"10", "A", "B", "C"}));
 
     view.Patients().SetCurrentIndex(2);
-    frame.Action("actionRemovePatient")->trigger();
+    view.ShowCurrent();
+    frame.Document().SetModifiedFlag(false);
+    prompts.yesNoAnswers = {false, true};
+    frame.Action("actionRemovePatient")->trigger(); // No: she stays
+    EXPECT_EQ(Ids(view.Patients()), (std::vector<std::string>{"10", "A", "B", "C"}));
+    EXPECT_FALSE(frame.Document().IsModified());
+    frame.Action("toolRemovePatient")->trigger();
+    EXPECT_EQ(prompts.questions, (QStringList{"Remove patient 3 (B)?", "Remove patient 3 (B)?"}));
     EXPECT_EQ(Ids(view.Patients()), (std::vector<std::string>{"10", "A", "C"}));
     EXPECT_EQ(view.PatientNumber(), 1);
+    EXPECT_TRUE(frame.Document().IsModified());
 
     ASSERT_TRUE(frame.Document().OnNewDocument());
     EXPECT_FALSE(frame.Document().IsModified());

@@ -8,11 +8,15 @@
 #include "form/PatientListCommands.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CFindPatientDlg.h"
+#include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/CRisksDlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +24,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +294,14 @@ TEST_F(FormViewTest, RiskFileGoesToTheChosenPathWithTheFormSaved)
     prompts.saveAnswer.clear(); // cancelled: nothing runs
     frame.Action("actionRiskFile")->trigger();
     EXPECT_TRUE(paths.empty());
+    // The dialog starts beside the patient file (in the home folder before it is saved).
+    EXPECT_EQ(prompts.suggestedPaths, QStringList{QDir::home().filePath("risks.txt")});
+    prompts.saveAnswer = scratch.FilePath("patients.txt");
+    ASSERT_TRUE(frame.saveAs());
+    prompts.saveAnswer.clear();
+    prompts.suggestedPaths.clear();
+    frame.Action("actionRiskFile")->trigger();
+    EXPECT_EQ(prompts.suggestedPaths, QStringList{scratch.FilePath("risks.txt")});
 
     prompts.saveAnswer = scratch.FilePath("risks.txt");
     frame.Action("toolRiskFile")->trigger();
@@ -386,8 +400,45 @@ TEST_F(FormViewTest, CalculateRiskShowsTheEvaluatedRisks)
     EXPECT_TRUE(prompts.messages[0].contains("cannot be calculated")) << prompts.messages[0].toStdString();
 }
 
+// Values outside their valid ranges: Calculate Risk shows a message naming the field, the value
+// and the valid range, and no "Risks" dialog.
+TEST_F(FormViewTest, CalculateRiskRefusesImpossibleValuesWithTheirRange)
+{
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+        const char* message;
+    } rows[] = {
+        {"her age -20", [this] { Type(kFieldWomanAge, "-20"); },
+         "Her risks cannot be calculated: Woman's age is -20, outside its valid range: 1 to 110 years."},
+        {"her age 340", [this] { Type(kFieldWomanAge, "340"); },
+         "Woman's age is 340, outside its valid range: 1 to 110"},
+        {"a new patient's age 0", [this] { Type(kFieldWomanAge, "0"); }, "Woman's age is 0, outside its valid range"},
+        {"menopause at 442",
+         [this] {
+             Type(kFieldWomanAge, "60");
+             view.Button(kFieldMenopauseStatus, kPostmenopausal)->click();
+             Type(kFieldAgeAtMenopause, "442");
+         },
+         "Age at menopause is 442, outside its valid range: 10 to 75 years, or ? or u when not known."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts.messages.clear();
+        row.enter();
+        const int dialogsBefore = prompts.dialogsRun;
+        view.PushButton("Calculate Risk")->click();
+        EXPECT_EQ(prompts.dialogsRun, dialogsBefore);
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].contains(row.message)) << prompts.messages[0].toStdString();
+    }
+}
+
 TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated)
 {
+    Type(kFieldWomanAge, "40"); // the shown patient, A
+    view.Patients().Records()[1].age = 40;
+    view.Patients().Records()[2].age = 40;
     view.Patients().Records()[1].geneticTest = kTestBrca1;
     view.Patients().Records()[1].mother.geneticTest = kTestNegative;
     view.Patients().Records()[1].fatherGeneticTest = kTestNegative;
@@ -398,11 +449,52 @@ TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith("A\t"));
+    EXPECT_TRUE(lines[0].startsWith("A\t0."));
     EXPECT_EQ(lines[1], "B\tnan\tnan\tnan\tnan");
-    EXPECT_TRUE(lines[2].startsWith("C\t"));
+    EXPECT_TRUE(lines[2].startsWith("C\t0."));
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].contains("patient 2 (id B)")) << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains("patient 2 (id B): the genetic test results"))
+        << prompts.messages[0].toStdString();
+    EXPECT_FALSE(prompts.messages[0].contains("patient 1")) << prompts.messages[0].toStdString();
     EXPECT_TRUE(prompts.messages[0].contains(QString::fromStdString("with Corvane " + CorvaneVersion())))
         << prompts.messages[0].toStdString();
+}
+
+TEST_F(FormViewTest, SaveAsPdfStartsBesideThePatientFileWithHerId)
+{
+    prompts.saveAnswer = scratch.FilePath("patients.txt");
+    ASSERT_TRUE(frame.saveAs());
+    Type(kFieldWomanAge, "40");
+    QString folder, name;
+    // "Print Preview" and "Save as PDF..." are real modal dialogs: answered as they come up.
+    prompts.onDialog = [&](QDialog& dialog) {
+        auto* risks = qobject_cast<CRisksDlg*>(&dialog);
+        if (risks == nullptr)
+            return int(QDialog::Accepted);
+        AnswerModal([&](QWidget* modal) {
+            auto* preview = qobject_cast<CPrintPreviewDlg*>(modal);
+            if (preview == nullptr)
+                return false;
+            AnswerModal([&](QWidget* next) {
+                auto* files = qobject_cast<QFileDialog*>(next);
+                if (files == nullptr)
+                    return false;
+                folder = files->directory().absolutePath();
+                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name = edit->text();
+                files->reject();
+                return true;
+            });
+            for (QPushButton* b : preview->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("Save as PDF..."))
+                    b->click();
+            preview->reject();
+            return true;
+        });
+        risks->PrintPreviewButton()->click();
+        return int(QDialog::Accepted);
+    };
+    view.PushButton("Calculate Risk")->click();
+    EXPECT_EQ(folder, QFileInfo(scratch.FilePath("patients.txt")).absolutePath());
+    EXPECT_EQ(name, "A.pdf");
 }

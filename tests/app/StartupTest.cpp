@@ -4,7 +4,9 @@
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/CStartupDlg.h"
+#include "patients/PatientFileIO.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,4 +143,17 @@ TEST_F(StartupTest, FileOnTheCommandLineOpensBeforeTheWindowOrEndsTheStart)
     EXPECT_EQ(view->PatientNumber(), 1);
     EXPECT_EQ(app.MainFrame()->Document().PathName(), saved);
     EXPECT_FALSE(app.MainFrame()->Document().IsModified());
+}
+
+TEST_F(StartupTest, FileOpenedAtStartIsARecentFileAtOnce)
+{
+    const QString path = scratch.FilePath("start.txt");
+    ASSERT_FALSE(SavePatientFile(PatientFile(), path.toStdString()).has_value());
+    scratch.settings->SetShowScreen(1);
+    CCorvaneApp app(*scratch.settings, prompts, shell);
+    ASSERT_EQ(app.InitInstance(path), CCorvaneApp::StartResult::Running) << prompts.messages.join('|').toStdString();
+    QAction* first = app.MainFrame()->Action("actionRecentFile1");
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), "&1 start.txt");
+    EXPECT_EQ(scratch.settings->RecentFiles(), QStringList{path});
 }

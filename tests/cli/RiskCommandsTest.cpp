@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // A woman whose mother had breast cancer at 45.
@@ -104,6 +107,80 @@ TEST_F(CliTest, BatchWritesNanForAnUnusablePatientAndWarns)
     EXPECT_NE(risks.find("\nX\tnan\tnan\tnan\tnan\nC\t"), std::string::npos) << risks;
     EXPECT_NE(run.err.find("patient 2 (id X)"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("(1 written as nan)"), std::string::npos) << run.out;
+}
+
+// Impossible values in a file the reader accepts: batch keeps each woman's line with nan and
+// warns naming her, the field and the value; evaluate refuses her, naming the same.
+TEST_F(CliTest, ImpossibleValuesAreNamedByBatchAndEvaluate)
+{
+    const struct {
+        const char* id;
+        std::function<void(PatientRecord&)> change;
+        const char* named; // field and value as the messages name them
+    } rows[] = {
+        {"Meno442", [](PatientRecord& r) { r.SetMenopause(kPostmenopausal, 442); }, "Age at menopause is 442"},
+        {"AgeMax", [](PatientRecord& r) { r.age = 2147483647; }, "Woman's age is 2147483647"},
+        {"AgeMin", [](PatientRecord& r) { r.age = -2147483647 - 1; }, "Woman's age is -2147483648"},
+        {"Minus20", [](PatientRecord& r) { r.age = -20; }, "Woman's age is -20"},
+        {"Age340", [](PatientRecord& r) { r.age = 340; }, "Woman's age is 340"},
+        {"Age0", [](PatientRecord& r) { r.age = 0; }, "Woman's age is 0"},
+        {"AgeUnknown", [](PatientRecord& r) { r.age = kUnknownInt; }, "Woman's age is -99"},
+        {"Hrt1e12",
+         [](PatientRecord& r) {
+             r.hrtUse = kHrtCurrent;
+             r.hrtYearsUsed = 1e12;
+         },
+         "Length of use (years) is 1e+12"},
+        {"HrtNeg",
+         [](PatientRecord& r) {
+             r.hrtUse = kHrtStoppedLessThanFiveYearsAgo;
+             r.hrtYearsSinceUse = -1e308;
+         },
+         "How long ago HRT last used is -1e+308"},
+    };
+    std::vector<PatientRecord> records{Woman("first", 40)};
+    for (const auto& row : rows) {
+        PatientRecord r = Woman(row.id, 40);
+        row.change(r);
+        records.push_back(r);
+    }
+    const std::string patients = Write("patients.txt", FormatPatientFile(records));
+    EXPECT_EQ(RunWith({"check", patients}).status, 0); // still a valid patient file
+
+    const CliRun batch = RunWith({"batch", patients});
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(std::count(batch.out.begin(), batch.out.end(), '\n'), static_cast<long>(records.size()));
+    EXPECT_EQ(batch.out.rfind("first\t0.", 0), 0u) << batch.out;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_NE(batch.out.find("\n" + std::string(row.id) + "\tnan\tnan\tnan\tnan\n"), std::string::npos)
+            << batch.out;
+        const std::string position = std::to_string(i + 2);
+        EXPECT_NE(batch.err.find("warning: patient " + position + " (id " + row.id + "): " + row.named
+                                 + ", outside its valid range"),
+                  std::string::npos)
+            << batch.err;
+
+        const CliRun evaluate = RunWith({"evaluate", patients, "--patient", position});
+        EXPECT_EQ(evaluate.status, 1);
+        EXPECT_EQ(evaluate.out, "");
+        EXPECT_NE(evaluate.err.find("patient " + position + " (id " + row.id + ") cannot be evaluated: " + row.named
+                                    + ", outside its valid range"),
+                  std::string::npos)
+            << evaluate.err;
+        EXPECT_EQ(RunWith({"evaluate", patients, "--id", row.id, "--json"}).status, 1);
+    }
+}
+
+TEST_F(CliTest, EvaluateSaysWhereTheModelHasNoDataOfItsOwn)
+{
+    const std::string patients = Write("patients.txt", FormatPatientFile({Woman("Y", 19), Woman("M", 50)}));
+    const CliRun young = RunWith({"evaluate", patients, "--patient", "1"});
+    EXPECT_EQ(young.status, 0) << young.err;
+    EXPECT_NE(young.out.find("The model has no data for women under 20.\n"), std::string::npos) << young.out;
+    const CliRun middle = RunWith({"evaluate", patients, "--patient", "2"});
+    EXPECT_EQ(middle.out.find("no data"), std::string::npos) << middle.out;
 }
 
 TEST_F(CliTest, BatchOnARefusedFileWritesNothing)

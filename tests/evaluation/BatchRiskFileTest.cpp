@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -33,7 +34,7 @@ std::vector<PatientRecord> ManyPatients()
             PatientRecord r = family.build();
             r.id = "P" + std::to_string(++n);
             r.ashkenazi = (n % 3 == 0) ? 1 : 0;
-            r.age += round * 7;
+            r.age = std::max(r.age, 1) + round * 7; // a new record's age 0 cannot be evaluated
             if (n % 5 == 0)
                 r.SetMenopause(kPerimenopausal, kUnknownInt);
             records.push_back(r);

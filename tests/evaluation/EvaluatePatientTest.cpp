@@ -34,8 +34,7 @@ TEST(EvaluatePatient, HorizonAndChartByAge)
         {72, 10, 5, 2},
         {80, 10, 5, 0},  // no chart
         {95, 10, 5, 0},  // (84 - 95) / 5 is negative: still no chart
-        {-15, 95, 10, 9}, // the most points the curves hold
-        {-20, 100, 10, 9}, // would be 10 intervals: capped
+        {1, 79, 10, 8},  // the youngest age that can be evaluated
     };
     for (const auto& row : rows) {
         SCOPED_TRACE("age " + std::to_string(row.age));
@@ -64,6 +63,8 @@ TEST(EvaluatePatient, HorizonAndChartByAge)
             EXPECT_EQ(r.lifetimeRiskPopulation, r.risk10Population);
         }
     }
+    // The steps alone keep within the curves' capacity for any age (-20 would need 10 intervals).
+    EXPECT_EQ(RiskChartSteps(-20).intervals, RiskCurve::kCapacity - 1);
 }
 
 TEST(EvaluatePatient, PercentTexts)

@@ -1,8 +1,11 @@
 #include "form/FormController.h"
 
+#include "form/ValueEntry.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,16 +49,24 @@ public:
     std::vector<int> ageQuestions;
     std::optional<std::string> findAnswer;
 
+    std::vector<std::string> questions;
+    bool yesNoAnswer = false;
+
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& question) override
+    {
+        questions.push_back(question);
+        return yesNoAnswer;
+    }
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override
     {
         extraRelativeTitles.push_back(title);
         group = extraRelativesResult;
     }
-    void EditNieces(const NieceDialogSisters&, NieceData&) override {}
-    void EditCousins(PatientRecord&) override {}
-    void EditHalfSisters(PatientRecord&) override {}
-    void EditGeneticTests(PatientRecord&) override {}
+    void EditNieces(const NieceDialogSisters&, NieceData&) override { opened.push_back("Niece data"); }
+    void EditCousins(PatientRecord&) override { opened.push_back("Cousin data"); }
+    void EditHalfSisters(PatientRecord&) override { opened.push_back("Half-sisters data"); }
+    void EditGeneticTests(PatientRecord&) override { opened.push_back("Genetic testing results"); }
     int AskOvarianAge(int storedAge) override
     {
         ageQuestions.push_back(storedAge);
@@ -66,8 +77,14 @@ public:
         ageQuestions.push_back(storedAge);
         return ageAnswer;
     }
-    std::optional<std::string> AskPatientIdToFind() override { return findAnswer; }
-    void ShowFamilyView(const PatientRecord&) override {}
+    std::optional<std::string> AskPatientIdToFind() override
+    {
+        opened.push_back("find");
+        return findAnswer;
+    }
+    void ShowFamilyView(const PatientRecord&) override { opened.push_back("Family View"); }
+
+    std::vector<std::string> opened; // the dialogs without a record of their own above
 };
 
 class FormControllerTest : public ::testing::Test {
@@ -242,14 +259,17 @@ TEST_F(FormControllerTest, ShowingARecordNormalisesIt)
     PatientRecord fromFile;
     fromFile.id = "F1";
     fromFile.hrtYearsSinceUse = 7.0;
-    fromFile.sisters.count = 6; // beyond the form's range
+    fromFile.sisters.count = 7; // as many as the record holds: usable on the form
+    fromFile.sisters.members[6].age = 30;
     PatientRecord second;
     second.id = "F2";
     file.Replace({fromFile, second});
     form.ShowFirstPatient();
     EXPECT_EQ(file.Current().hrtYearsSinceUse, 5.0);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], "Please enter an integer between 0 and 5.");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(screen.entries.Text(kFieldSistersNumber), "7");
+    EXPECT_EQ(file.Current().sisters.count, 7);
+    EXPECT_EQ(file.Current().sisters.members[6].age, 30);
     EXPECT_EQ(screen.scrollCount, 2);
 }
 
@@ -289,8 +309,112 @@ TEST_F(FormControllerTest, ListCommandsShowTheNewCurrentPatient)
 
     form.OnScroll(kScrollPageLeft, 0);
     EXPECT_EQ(file.CurrentIndex(), 0);
+
+    // Removing asks first, naming the patient; No keeps her.
+    dialogs.yesNoAnswer = false;
     form.OnRemovePatient();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove patient 1 (A)?"});
+    EXPECT_EQ(file.Count(), 2);
+    dialogs.yesNoAnswer = true;
     form.OnRemovePatient();
+    EXPECT_EQ(file.Count(), 1);
+    EXPECT_EQ(file.Current().id, "B");
+    // The last patient is never removed: no question, only the message.
+    dialogs.questions.clear();
+    form.OnRemovePatient();
+    EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(dialogs.messages.back(), "Only one patient!");
     EXPECT_EQ(file.Count(), 1);
+}
+
+TEST_F(FormControllerTest, InvalidEntryStopsTheAction)
+{
+    PatientRecord a, b;
+    a.id = "A";
+    b.id = "B";
+    file.Replace({a, b});
+    form.ShowFirstPatient();
+    dialogs.findAnswer = "B";
+    dialogs.yesNoAnswer = true;
+    dialogs.extraRelativesResult.count = 4;
+    const struct {
+        const char* action;
+        std::function<void(FormController&, FakeScreen&)> run;
+    } actions[] = {
+        {"Add", [](FormController& f, FakeScreen&) { f.OnAddPatient(); }},
+        {"Remove", [](FormController& f, FakeScreen&) { f.OnRemovePatient(); }},
+        {"Sort", [](FormController& f, FakeScreen&) { f.OnSortPatients(); }},
+        {"Find", [](FormController& f, FakeScreen&) { f.OnFindPatient(); }},
+        {"scroll", [](FormController& f, FakeScreen&) { f.OnScroll(kScrollLineRight, 0); }},
+        {"Patient no.",
+         [](FormController& f, FakeScreen& s) {
+             s.entries.Text(kFieldPatientNumber) = "2";
+             f.OnPatientNumberEdited();
+         }},
+        {"View Family History", [](FormController& f, FakeScreen&) { f.OnViewFamilyHistory(); }},
+        {"Affected Nieces", [](FormController& f, FakeScreen&) { f.OnAffectedNieces(); }},
+        {"Affected cousins", [](FormController& f, FakeScreen&) { f.OnAffectedCousins(); }},
+        {"Half Sisters", [](FormController& f, FakeScreen&) { f.OnHalfSisters(); }},
+        {"Genetic Testing", [](FormController& f, FakeScreen&) { f.OnGeneticTesting(); }},
+        {"sisters Number: 4",
+         [](FormController& f, FakeScreen& s) {
+             s.entries.Text(kFieldSistersNumber) = "4";
+             f.OnGroupNumberEdited(kFieldSistersNumber);
+         }},
+        {"mother's Ovarian:",
+         [](FormController& f, FakeScreen& s) {
+             s.entries.Choice(kFieldMotherOvarian) = 1;
+             f.OnOvarianClicked(kFormMother);
+         }},
+        {"a command (Calculate Risk, Save, Exit)",
+         [](FormController& f, FakeScreen&) { EXPECT_FALSE(f.CommitForCommand()); }},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.action);
+        Type(kFieldMenarche, "12x");
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        dialogs.opened.clear();
+        dialogs.extraRelativeTitles.clear();
+        dialogs.ageQuestions.clear();
+        screen.focus = kNoField;
+        a.run(form, screen);
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{kIntEntryMessage});
+        EXPECT_EQ(screen.focus, kFieldMenarche);
+        EXPECT_TRUE(dialogs.questions.empty());
+        EXPECT_TRUE(dialogs.opened.empty());
+        EXPECT_TRUE(dialogs.extraRelativeTitles.empty());
+        EXPECT_TRUE(dialogs.ageQuestions.empty());
+        EXPECT_EQ(file.Count(), 2);
+        EXPECT_EQ(file.CurrentIndex(), 0);
+        EXPECT_EQ(file.Current().id, "A");
+        EXPECT_EQ(screen.entries.Text(kFieldPatientNumber), "1");
+        EXPECT_EQ(screen.scrollPosition, 1);
+        EXPECT_EQ(screen.entries.Choice(kFieldMotherOvarian), 0); // an undone click
+        EXPECT_EQ(screen.entries.Text(kFieldMenarche), "12x");     // what was typed stays
+
+        // Corrected, the same action goes on.
+        Type(kFieldMenarche, "12");
+        EXPECT_TRUE(form.CommitForCommand());
+        EXPECT_EQ(file.Current().ageAtMenarche, 12);
+        Type(kFieldSistersNumber, "0");
+        screen.entries.Choice(kFieldMotherOvarian) = 0;
+        form.ShowFirstPatient();
+    }
+}
+
+TEST_F(FormControllerTest, EveryEditOfThePatientMarksModified)
+{
+    // Entries without an action of their own, whose edits used to reach the file only by chance.
+    for (FormField f : {kFieldAgeFirstChild, kFieldAgeAtMenopause, kFieldAgeAtOvarianCancer, kFieldHrtYearsUsed,
+                        kFieldHrtYearsIntended, kFieldHrtYearsSinceUse, kFieldHrtType}) {
+        const int marks = screen.modifiedMarks;
+        form.OnFieldEdited(f);
+        EXPECT_EQ(screen.modifiedMarks, marks + 1) << FieldInfo(f).label;
+    }
+    // Moving to another patient and the units are not the patient's data.
+    const int marks = screen.modifiedMarks;
+    form.OnFieldEdited(kFieldPatientNumber);
+    form.OnFieldEdited(kFieldUnits);
+    EXPECT_EQ(screen.modifiedMarks, marks);
 }

@@ -151,8 +151,8 @@ TEST(FormValues, InvalidEntriesKeepTheirValues)
         const char* text;
         const char* message;
     } cases[] = {
-        {kFieldSistersNumber, "6", "Please enter an integer between 0 and 5."},
-        {kFieldDaughtersNumber, "-1", "Please enter an integer between 0 and 5."},
+        {kFieldSistersNumber, "8", "Please enter an integer between 0 and 7."},
+        {kFieldDaughtersNumber, "-1", "Please enter an integer between 0 and 7."},
         {kFieldWomanAge, "u", "Please enter an integer."},
         {kFieldWeightKg, "60kg", "Please enter a number, u or ?"},
         {kFieldPatientNumber, "", "Please enter an integer."},
@@ -179,6 +179,42 @@ TEST(FormValues, InvalidEntriesKeepTheirValues)
         EXPECT_EQ(values.sistersCount, before.sistersCount);
         EXPECT_EQ(values.daughtersCount, before.daughtersCount);
         EXPECT_EQ(values.womanAge, before.womanAge);
+    }
+}
+
+TEST(FormValues, OwnOvarianCancerAgeNotAboveHerAge)
+{
+    const char* refused = "Age at ovarian cancer cannot be above her age (34): please enter an age from 1 to 34, u or ?";
+    const struct {
+        const char* womanAge;
+        int ovarianBox;
+        const char* ageAtOvarianCancer;
+        const char* message; // nullptr: accepted
+    } cases[] = {
+        {"34", 1, "52", refused},
+        {"34", 1, "35", refused},
+        {"34", 1, "34", nullptr},
+        {"34", 1, "?", nullptr},
+        {"34", 1, "u", nullptr},
+        {"34", 0, "52", nullptr}, // hidden with the box clear: not her diagnosis
+        {"0", 1, "52", nullptr},  // her age not yet entered
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.womanAge << " " << c.ovarianBox << " " << c.ageAtOvarianCancer);
+        FormValues values;
+        FormEntries entries = FillFormEntries(values);
+        entries.Text(kFieldWomanAge) = c.womanAge;
+        entries.Choice(kFieldOvarianCancer) = c.ovarianBox;
+        entries.Text(kFieldAgeAtOvarianCancer) = c.ageAtOvarianCancer;
+        const ExchangeResult result = ReadFormEntries(entries, values);
+        if (c.message) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.failedField, kFieldAgeAtOvarianCancer);
+            EXPECT_EQ(result.message, c.message);
+            EXPECT_EQ(values.ageAtOvarianCancer, kUnknownInt);
+        } else {
+            EXPECT_TRUE(result.ok) << result.message;
+        }
     }
 }
 

@@ -29,6 +29,12 @@ void QtFormDialogs::ShowMessage(const std::string& text)
                          QMessageBox::Ok);
 }
 
+bool QtFormDialogs::AskYesNo(const std::string& question)
+{
+    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), QString::fromStdString(question),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 int QtFormDialogs::Run(QDialog& dialog)
 {
     return m_runDialog ? m_runDialog(dialog) : dialog.exec();

@@ -37,6 +37,8 @@ public:
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
     void ShowMessage(const std::string& text) override;
+    // A plain QMessageBox with Yes and No, No the default.
+    bool AskYesNo(const std::string& question) override;
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
     void EditNieces(const NieceDialogSisters& sisters, NieceData& nieces) override;
     void EditCousins(PatientRecord& record) override;

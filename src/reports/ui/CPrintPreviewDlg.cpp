@@ -24,11 +24,13 @@ constexpr PreviewLayout kCompactLayout{600, 230, 180};
 // The summary band holds up to ten lines of the summary placement's line height.
 constexpr int kSummaryLines = 10;
 
-QString SuggestedPdfName(const ReportInputs& in)
+// The patient's id as a file name in folder (the home folder when folder is empty).
+QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
 {
     QString id = QString::fromStdString(in.record.id).trimmed();
     id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    return QDir::home().filePath((id.isEmpty() ? QStringLiteral("report") : id + QStringLiteral("-report")) + QStringLiteral(".pdf"));
+    const QDir dir(folder.isEmpty() ? QDir::homePath() : folder);
+    return dir.filePath((id.isEmpty() ? QStringLiteral("report") : id) + QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -118,7 +120,7 @@ void CPrintPreviewDlg::print()
 
 void CPrintPreviewDlg::saveAsPdf()
 {
-    const QString path = Prompts().AskPdfPath(this, SuggestedPdfName(m_inputs));
+    const QString path = Prompts().AskPdfPath(this, SuggestedPdfName(m_inputs, m_pdfFolder));
     if (path.isEmpty())
         return;
     if (const auto message = ExportReportPdf(path.toStdString(), m_inputs))

@@ -20,6 +20,9 @@ public:
     CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
 
     const ReportInputs& Inputs() const { return m_inputs; }
+    // The folder "Save as PDF..." starts in, with the patient's id as the file name; the home
+    // folder until one is set.
+    void SetPdfFolder(const QString& folder) { m_pdfFolder = folder; }
     bool IsCompact() const { return m_compact; }
     QWidget* TreeFrame() const { return m_tree; }
     QWidget* ChartFrame() const { return m_chart; }
@@ -43,6 +46,7 @@ private:
     ScreenClass m_screenClass;
     bool m_compact;
     ReportPrompts* m_prompts;
+    QString m_pdfFolder;
     QWidget* m_tree = nullptr;
     QWidget* m_chart = nullptr;
 };

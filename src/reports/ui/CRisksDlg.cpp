@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "evaluation/ModelInputRanges.h"
 #include "form/ui/CurrentScreen.h"
 #include "reports/RiskChart.h"
 #include "reports/ui/CPrintPreviewDlg.h"
@@ -78,8 +79,14 @@ CRisksDlg::CRisksDlg(QWidget* parent, ReportPrompts* prompts) : QDialog(parent),
     carrierColumn->addStretch();
     carrierColumn->addLayout(carriers);
 
+    m_note = new QLabel(this);
+    m_note->setVisible(false);
+    auto* risksColumn = new QVBoxLayout;
+    risksColumn->addLayout(risks);
+    risksColumn->addWidget(m_note);
+
     auto* layout = new QGridLayout(this);
-    layout->addLayout(risks, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(risksColumn, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addLayout(buttons, 0, 1, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(m_chart, 1, 0);
     layout->addLayout(carrierColumn, 1, 1);
@@ -97,6 +104,9 @@ void CRisksDlg::SetResults(const RiskResults& results)
     };
     for (int i = 0; i < kTextCount; ++i)
         m_texts[static_cast<std::size_t>(i)]->setText(QString::fromStdString(*texts[static_cast<std::size_t>(i)]));
+    const std::string note = ModelDataNote(results.startAge);
+    m_note->setText(QString::fromStdString(note));
+    m_note->setVisible(!note.empty());
     m_chart->update();
 }
 
@@ -113,5 +123,7 @@ void CRisksDlg::printPreview()
         return;
     }
     CPrintPreviewDlg preview(inputs, CurrentScreenClass(), this, m_prompts);
+    if (m_pdfFolder)
+        preview.SetPdfFolder(m_pdfFolder());
     preview.exec();
 }

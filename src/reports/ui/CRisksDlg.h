@@ -7,6 +7,7 @@
 #include "evaluation/RiskResults.h"
 #include "reports/ui/ReportPage.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReportPrompts;
@@ -34,6 +35,8 @@ public:
 
     void SetPatientProvider(PatientProvider provider) { m_patientProvider = std::move(provider); }
     void SetPreviewOpener(PreviewOpener opener) { m_previewOpener = std::move(opener); }
+    // The folder the preview's "Save as PDF..." starts in (the patient file's).
+    void SetPdfFolderProvider(std::function<QString()> provider) { m_pdfFolder = std::move(provider); }
 
     // What "Print Preview" hands to the preview: the kept results and the provider's patient
     // (a default record and form when no provider is set).
@@ -46,6 +49,9 @@ public:
     };
     QLineEdit* TextField(Text which) const { return m_texts[which]; }
     QPushButton* PrintPreviewButton() const { return m_previewButton; }
+    // The line under the risks saying that the model has no data of its own for her age;
+    // hidden for ages 20 to 84.
+    QLabel* ModelDataNoteLabel() const { return m_note; }
 
 private slots:
     void printPreview();
@@ -54,8 +60,10 @@ private:
     RiskResults m_results;
     std::array<QLineEdit*, kTextCount> m_texts{};
     QWidget* m_chart = nullptr;
+    QLabel* m_note = nullptr;
     QPushButton* m_previewButton = nullptr;
     ReportPrompts* m_prompts;
     PatientProvider m_patientProvider;
     PreviewOpener m_previewOpener;
+    std::function<QString()> m_pdfFolder;
 };

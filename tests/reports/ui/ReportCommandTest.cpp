@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/RiskModel.h"
+#include "patients/PatientFileFormat.h"
+
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -84,6 +90,64 @@ TEST_F(ReportCommandTest, WritesNoReportForAPatientThatCannotBeEvaluated)
     EXPECT_NE(m_err.str().find("Patient 2 (id Brca1Fam-02)"), std::string::npos) << m_err.str();
     EXPECT_NE(m_err.str().find(m_failure), std::string::npos) << m_err.str();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+// With the program's own evaluation: a woman with a value outside its valid range gets no report
+// and a message naming the field and the value; a woman under 20 gets hers with a line saying
+// that the model has no data of its own at her age.
+TEST_F(ReportCommandTest, RealEvaluationRefusesImpossibleValuesAndNotesAgesWithoutData)
+{
+    const RiskModel model;
+    m_evaluate = [&model](PatientRecord& record, RiskResults& results) {
+        GeneticParameters params = model.params;
+        return EvaluationProblemText(EvaluatePatient(record, model.incidence, params, model.pen, results), record);
+    };
+    const struct {
+        const char* id;
+        std::function<void(PatientRecord&)> change;
+        const char* named;
+    } rows[] = {
+        {"AgeMax", [](PatientRecord& r) { r.age = 2147483647; }, "Woman's age is 2147483647"},
+        {"Minus20", [](PatientRecord& r) { r.age = -20; }, "Woman's age is -20"},
+        {"Age0", [](PatientRecord& r) { r.age = 0; }, "Woman's age is 0"},
+        {"Meno442", [](PatientRecord& r) { r.SetMenopause(kPostmenopausal, 442); }, "Age at menopause is 442"},
+        {"Hrt1e12",
+         [](PatientRecord& r) {
+             r.hrtUse = kHrtCurrent;
+             r.hrtYearsIntended = 1e12;
+         },
+         "Intended length of use is 1e+12"},
+    };
+    std::vector<PatientRecord> records;
+    for (const auto& row : rows) {
+        PatientRecord r;
+        r.id = row.id;
+        r.age = 45;
+        row.change(r);
+        records.push_back(r);
+    }
+    records.emplace_back();
+    records.back().id = "Young";
+    records.back().age = 19;
+    const std::string patients = m_dir.filePath("patients.txt").toStdString();
+    std::ofstream(patients) << FormatPatientFile(records);
+
+    const std::string pdf = m_dir.filePath("report.pdf").toStdString();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].id);
+        EXPECT_EQ(Run({"--report", std::to_string(i + 1), "--output", pdf, patients}), 1);
+        EXPECT_NE(m_err.str().find("(id " + std::string(rows[i].id) + ") of '" + patients + "' cannot be evaluated: "
+                                   + rows[i].named + ", outside its valid range"),
+                  std::string::npos)
+            << m_err.str();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    }
+
+    ASSERT_EQ(Run({"--report", std::to_string(records.size()), "--output", pdf, patients}), 0) << m_err.str();
+    if (HavePoppler()) {
+        const QString text = RunPoppler("pdftotext", {QString::fromStdString(pdf), "-"});
+        EXPECT_TRUE(text.contains("The model has no data for women under 20.")) << text.toStdString();
+    }
 }
 
 TEST_F(ReportCommandTest, RecognisesTheReportArguments)

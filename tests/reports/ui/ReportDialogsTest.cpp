@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -52,6 +53,26 @@ TEST_F(ReportDialogsTest, RisksShowsTheTextsAsTheEvaluationWroteThem)
     };
     for (const auto& r : rows)
         EXPECT_EQ(dialog.TextField(r.field)->text().toStdString(), r.text);
+}
+
+// The line about ages without model data of its own shows only for those ages, and goes again
+// for the next woman.
+TEST_F(ReportDialogsTest, RisksNotesAgesWithoutModelData)
+{
+    CRisksDlg dialog(nullptr, &m_prompts);
+    const struct {
+        int age;
+        const char* note;
+    } rows[] = {{19, "The model has no data for women under 20."}, {20, ""}, {84, ""},
+                {85, "The model has no data for women over 84."}, {40, ""}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.age);
+        dialog.SetResults(EvaluatedResults(r.age));
+        EXPECT_EQ(dialog.ModelDataNoteLabel()->isVisibleTo(&dialog), *r.note != '\0');
+        if (*r.note) {
+            EXPECT_EQ(dialog.ModelDataNoteLabel()->text().toStdString(), r.note);
+        }
+    }
 }
 
 // Typing over a result changes nothing that is previewed: the preview gets the figures the

@@ -1,0 +1,204 @@
+#include "evaluation/ModelInputRanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kCodeTolerance = 1e-7; // as the form shows a stored "?" or "u"
+constexpr double kZeroTolerance = 1e-6; // "0 stone 0 lb" and the like
+constexpr const char* kUnknownAnswers = ", or ? or u when not known";
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string RangeText(const ModelInputRange& range)
+{
+    return Number(range.low) + " to " + Number(range.high) + " " + range.unit;
+}
+
+bool Within(double value, const ModelInputRange& range)
+{
+    return value >= range.low && value <= range.high; // false for NaN
+}
+
+bool IsUnknownInt(int value)
+{
+    return value == kUnknownInt || value == 0;
+}
+
+bool IsUnknownNumber(double value)
+{
+    return std::fabs(value - kUnknownNumber) <= kCodeTolerance || std::fabs(value - kUnknownNumberU) <= kCodeTolerance
+        || std::fabs(value) <= kZeroTolerance;
+}
+
+// Collects the first problem; later checks do nothing once one is found. Field names are
+// callables, built only for the problem that is reported.
+class Checker {
+public:
+    const std::optional<ModelInputProblem>& Problem() const { return m_problem; }
+
+    template <typename Name>
+    void Required(const Name& field, int value, const ModelInputRange& range)
+    {
+        if (!m_problem && !Within(value, range))
+            m_problem = ModelInputProblem{Text(field), std::to_string(value), RangeText(range)};
+    }
+
+    template <typename Name>
+    void Age(const Name& field, int value, const ModelInputRange& range)
+    {
+        if (!m_problem && !IsUnknownInt(value) && !Within(value, range))
+            m_problem = ModelInputProblem{Text(field), std::to_string(value), RangeText(range) + kUnknownAnswers};
+    }
+
+    void Years(const char* field, double value)
+    {
+        if (!m_problem && !Within(value, kHrtYearsRange))
+            m_problem = ModelInputProblem{field, Number(value), RangeText(kHrtYearsRange)};
+    }
+
+    void Height(double value)
+    {
+        if (m_problem || IsUnknownNumber(value))
+            return;
+        const bool centimetres = value > kHeightCentimetresRange.low;
+        if (centimetres ? value <= kHeightCentimetresRange.high : Within(value, kHeightMetresRange))
+            return;
+        const std::string centimetreRange =
+            "above " + Number(kHeightCentimetresRange.low) + " up to " + Number(kHeightCentimetresRange.high) + " cm";
+        m_problem = ModelInputProblem{"Height", Number(value),
+                                      RangeText(kHeightMetresRange) + ", or " + centimetreRange + kUnknownAnswers};
+    }
+
+    void Weight(double value)
+    {
+        if (!m_problem && !IsUnknownNumber(value) && !Within(value, kWeightRange))
+            m_problem = ModelInputProblem{"Weight", Number(value), RangeText(kWeightRange) + kUnknownAnswers};
+    }
+
+    // A relative's ages, as the family likelihood reads them: nothing more when her age is "u".
+    template <typename Name>
+    void Relative(const Name& who, const RelativeRecord& r)
+    {
+        Age([&] { return Text(who) + ": Age"; }, r.age, kRelativeAgeRange);
+        if (r.age == 0)
+            return;
+        if (r.affectedOvary != 0)
+            Age([&] { return Text(who) + ": Age at ovarian cancer"; }, r.ageAtOvarianCancer, kRelativeAgeRange);
+        if (r.bilateral != 0)
+            Age([&] { return Text(who) + ": Age at which second breast affected"; }, r.ageAtSecondBreast,
+                kRelativeAgeRange);
+    }
+
+    // Members 1..count of a group; name(i) names member i, counted from 1.
+    template <typename Name>
+    void Group(const RelativeGroup& group, const Name& name)
+    {
+        const int count = std::clamp(group.count, 0, kGroupCapacity);
+        for (int i = 0; i < count && !m_problem; ++i)
+            Relative([&] { return name(i + 1); }, group.members[static_cast<std::size_t>(i)]);
+    }
+
+private:
+    static std::string Text(const char* name) { return name; }
+    template <typename Name>
+    static std::string Text(const Name& name)
+    {
+        return name();
+    }
+
+    std::optional<ModelInputProblem> m_problem;
+};
+
+std::string Numbered(const char* kind, int i)
+{
+    return std::string(kind) + " " + std::to_string(i);
+}
+
+// The daughters of each aunt (group a belongs to aunt a + 1, read only while she is counted)
+// and of each uncle, on one side.
+void CheckCousins(Checker& check, const char* side, const char* sideLower, const RelativeGroup& aunts,
+                  const RelativeGroupSet& cousins, const RelativeGroupSet& uncleDaughters)
+{
+    const int auntGroups =
+        std::min(std::clamp(cousins.count, 0, kGroupCapacity), std::clamp(aunts.count, 0, kGroupCapacity));
+    const auto cousin = [&](int i, const char* parent, int p) {
+        return std::string(side) + " cousin " + std::to_string(i) + " (daughter of " + sideLower + " " + parent + " "
+            + std::to_string(p) + ")";
+    };
+    for (int a = 0; a < auntGroups; ++a)
+        check.Group(cousins.groups[static_cast<std::size_t>(a)], [&](int i) { return cousin(i, "aunt", a + 1); });
+    const int uncles = std::clamp(uncleDaughters.count, 0, kGroupCapacity);
+    for (int u = 0; u < uncles; ++u)
+        check.Group(uncleDaughters.groups[static_cast<std::size_t>(u)],
+                    [&](int i) { return cousin(i, "uncle", u + 1); });
+}
+
+} // namespace
+
+std::optional<ModelInputProblem> ValidateModelInputs(const PatientRecord& r)
+{
+    Checker check;
+    check.Required("Woman's age", r.age, kWomanAgeRange);
+    check.Age("Menarche", r.ageAtMenarche, kMenarcheRange);
+    check.Height(r.heightM);
+    check.Weight(r.weightKg);
+    if (r.parity != 0)
+        check.Age("Age First Child", r.ageAtFirstChild, kFirstChildRange);
+    const int status = r.menopause.status;
+    if (status != kPremenopausal && status != kPerimenopausal && status != kMenopauseNoInformation)
+        check.Age("Age at menopause", r.menopause.ageAtMenopause, kMenopauseAgeRange);
+    if (r.ovarianCancer != 0)
+        check.Age("Age at ovarian cancer", r.ageAtOvarianCancer, kRelativeAgeRange);
+    if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo) {
+        check.Years("Length of use (years)", r.hrtYearsUsed);
+        check.Years("How long ago HRT last used", r.hrtYearsSinceUse);
+    } else if (r.hrtUse != kHrtNever && r.hrtUse != kHrtStoppedFiveOrMoreYearsAgo) {
+        check.Years("Length of use (years)", r.hrtYearsUsed);
+        check.Years("Intended length of use", r.hrtYearsIntended);
+    }
+
+    check.Relative("Mother", r.mother);
+    check.Group(r.sisters, [](int i) { return Numbered("Sister", i); });
+    check.Relative("Maternal Gran", r.maternalGrandmother);
+    check.Relative("Paternal Gran", r.paternalGrandmother);
+    check.Group(r.maternalAunts, [](int i) { return Numbered("Maternal aunt", i); });
+    check.Group(r.paternalAunts, [](int i) { return Numbered("Paternal aunt", i); });
+    check.Group(r.daughters, [](int i) { return Numbered("Daughter", i); });
+
+    // Niece group g belongs to sister g + 1 while she is counted, then to the brothers.
+    const int sisters = std::clamp(r.sisters.count, 0, kGroupCapacity);
+    const int nieceGroups = std::clamp(r.nieces.count, 0, kGroupCapacity);
+    for (int g = 0; g < nieceGroups; ++g)
+        check.Group(r.nieces.groups[static_cast<std::size_t>(g)], [&](int i) {
+            const std::string parent =
+                g < sisters ? Numbered("sister", g + 1) : Numbered("brother", g - sisters + 1);
+            return Numbered("Niece", i) + " (daughter of " + parent + ")";
+        });
+    CheckCousins(check, "Maternal", "maternal", r.maternalAunts, r.maternalCousins, r.maternalUncleDaughters);
+    CheckCousins(check, "Paternal", "paternal", r.paternalAunts, r.paternalCousins, r.paternalUncleDaughters);
+    check.Group(r.paternalHalfSisters, [](int i) { return Numbered("Paternal half-sister", i); });
+    check.Group(r.maternalHalfSisters, [](int i) { return Numbered("Maternal half-sister", i); });
+    return check.Problem();
+}
+
+std::string ModelInputProblemText(const ModelInputProblem& problem)
+{
+    return problem.field + " is " + problem.value + ", outside its valid range: " + problem.allowed;
+}
+
+std::string ModelDataNote(int age)
+{
+    if (age < 20)
+        return "The model has no data for women under 20.";
+    if (age > 84)
+        return "The model has no data for women over 84.";
+    return "";
+}
