@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core xvfb xauth poppler-utils time
-  clang clang-format
+  clang clang-format libclang-rt-14-dev
   pybind11-dev python3-dev python3-pandas python3-dask python3-distributed python3-pytest
   desktop-file-utils appstream dpkg-dev file groff-base
 )

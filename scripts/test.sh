@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Corvane and runs every test twice: once in a normal build, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian package made from the normal
-# build. Fails on any failure or sanitizer report.
+# build; then runs each fuzz target for a few seconds (when clang++ is there). Fails on any
+# failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,3 +33,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
   -DCORVANE_PYTHON=OFF -DCORVANE_WERROR=$werror
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The fuzz targets keep building and stay clean: each runs briefly on its seeds and what it finds.
+if command -v clang++ >/dev/null; then
+  echo "== Fuzz targets (libFuzzer), briefly"
+  scripts/fuzz.sh "${CORVANE_FUZZ_SECONDS:-10}"
+fi

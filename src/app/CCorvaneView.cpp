@@ -531,6 +531,22 @@ void CCorvaneView::Act(const std::function<void()>& action)
     m_acting = false;
 }
 
+namespace {
+
+// The bytes a field was filled with: text that is not UTF-8 (an id saved in Latin-1) shows with
+// replacement characters, and reading it back unchanged must give the file's bytes again.
+constexpr char kShownBytes[] = "corvaneShownBytes";
+
+std::string EditBytes(const QLineEdit& edit)
+{
+    const QByteArray shown = edit.property(kShownBytes).toByteArray();
+    if (!shown.isEmpty() && QString::fromUtf8(shown) == edit.text())
+        return shown.toStdString();
+    return edit.text().toStdString();
+}
+
+} // namespace
+
 FormEntries CCorvaneView::ReadEntries() const
 {
     FormEntries entries;
@@ -538,7 +554,7 @@ FormEntries CCorvaneView::ReadEntries() const
         const auto field = static_cast<FormField>(i);
         const FieldWidgets& w = W(field);
         if (w.edit)
-            entries.Text(field) = w.edit->text().toStdString();
+            entries.Text(field) = EditBytes(*w.edit);
         else if (w.text)
             entries.Text(field) = w.text->text().toStdString();
         else if (w.check)
@@ -557,6 +573,7 @@ void CCorvaneView::ShowEntries(const FormEntries& entries, std::span<const FormF
             const QString text = QString::fromStdString(entries.Text(field));
             if (w.edit->text() != text)
                 w.edit->setText(text);
+            w.edit->setProperty(kShownBytes, QByteArray::fromStdString(entries.Text(field)));
         } else if (w.text) {
             w.text->setText(QString::fromStdString(entries.Text(field)));
         } else if (w.check) {

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,11 @@ int main(int argc, char** argv)
             return EvaluationProblemText(EvaluatePatient(record, model.incidence, model.params, model.pen, results),
                                          record);
         });
+    }
+    if (IsOutputWithoutReport(argc, argv)) {
+        std::cerr << "corvane: --output goes with --report: corvane --report N --output REPORT.pdf PATIENTS.txt\n"
+                     "Run with --help for usage.\n";
+        return 2;
     }
     // Help and the version need no screen: answer them also where there is no display.
     for (int i = 1; i < argc; ++i) {

@@ -5,6 +5,7 @@
 #include "evaluation/RiskModel.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
+#include "patients/FdOutputBuffer.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 
@@ -71,28 +72,34 @@ int RunBatch(const BatchOptions& options, CliContext& context)
 
     BatchRiskOutcome outcome;
     std::optional<std::string> saveError;
+    bool writeFailed = false; // the risk file, not the patient file, failed
     if (options.output.empty()) {
         outcome = WriteRiskFileParallel(records, WorkerModel(model), context.out, batchOptions);
         context.out.flush();
-        if (!outcome.error && !context.out)
-            outcome.error = "Could not write the risk file";
+        writeFailed = !context.out;
     } else {
         saveError = WriteFileAtomically(options.output, [&](std::ostream& out) {
             outcome = WriteRiskFileParallel(records, WorkerModel(model), out, batchOptions);
+            writeFailed = !out;
             if (outcome.error)
                 out.setstate(std::ios::failbit);
         });
+        writeFailed = writeFailed || (saveError && !outcome.error);
     }
     progress.Clear();
 
+    if (writeFailed) {
+        if (options.output.empty())
+            context.err << "Could not write the risk file to standard output: "
+                        << OutputFailureReason(context.out, "the output stream failed") << "\n";
+        else
+            context.err << saveError.value_or("Could not save '" + options.output + "'") << "\n";
+        return 1;
+    }
     if (outcome.error) {
         context.err << options.input << ": " << *outcome.error << "\n";
         if (!options.output.empty())
             context.err << "Nothing was written to '" << options.output << "'.\n";
-        return 1;
-    }
-    if (saveError) {
-        context.err << *saveError << "\n";
         return 1;
     }
     if (!options.output.empty()) {

@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "evaluation/Version.h"
+#include "patients/StandardStreams.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,13 +26,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
-        return 0;
     } catch (const CLI::CallForVersion& e) {
         out << e.what() << "\n";
-        return 0;
     } catch (const CLI::ParseError& e) {
         err << e.what() << "\n" << "Run with --help for usage.\n";
-        return 2;
+        context.status = 2;
     }
+    // Output that could not be written makes a success a failure; a failure has said why already.
+    if (context.status == 0 && !CheckOutputWritten(out, err, "corvane-cli", "standard output"))
+        context.status = 1;
+    out.flush();
     return context.status;
 }

@@ -6,9 +6,11 @@
 #include "evaluation/RiskModel.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
+#include "patients/PrintableText.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
@@ -25,9 +27,10 @@ struct EvaluateOptions {
     bool json = false;
 };
 
+// The id in the table: control bytes and bytes that are not UTF-8 escaped, never shortened.
 std::string ShownId(const std::string& id)
 {
-    return id.empty() ? "*" : id;
+    return id.empty() ? "*" : PrintableText(id, kMaxIdBytes);
 }
 
 bool IdMatches(const PatientRecord& record, const std::string& id)
@@ -95,7 +98,8 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     }
     if (position == 0) {
         if (options.idGiven)
-            context.err << options.path << ": No matching ID '" << options.id << "'\n";
+            context.err << options.path << ": No matching ID '" << PrintableText(options.id, kPrintableIdChars)
+                        << "'\n";
         else
             context.err << options.path << ": Number out of range: patient " << wanted << " asked for, the file holds "
                         << reader.Count() << (reader.Count() == 1 ? " patient" : " patients") << "\n";
@@ -106,12 +110,16 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     RiskResults results;
     const PosteriorStatus status = EvaluatePatient(chosen, model.incidence, model.params, model.pen, results);
     if (status != PosteriorStatus::Ok) {
-        context.err << options.path << ": patient " << position << " (id " << ShownId(chosen.id)
+        context.err << options.path << ": patient " << position << " (id " << PrintableId(chosen.id)
                     << ") cannot be evaluated: " << EvaluationProblemText(status, chosen) << ".\n";
         return 1;
     }
+    // An id that is not UTF-8 (a Latin-1 "Zo\xEB") is written with U+FFFD in place of each byte
+    // that is not part of a UTF-8 character; JSON can hold nothing else.
     if (options.json)
-        context.out << EvaluationJson(chosen, position, results).dump(2) << "\n";
+        context.out << EvaluationJson(chosen, position, results)
+                           .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                    << "\n";
     else
         WriteTable(context.out, chosen, position, reader.Count(), results);
     return 0;
@@ -128,7 +136,16 @@ void AddEvaluateCommand(CLI::App& app, CliContext& context)
                     "with --json, as one JSON object. The patient file is never changed.");
     command->add_option("PATIENTS", options->path, "Patient file to read")->required();
     CLI::Option* patient =
-        command->add_option("-p,--patient", options->patient, "Patient number, from 1")->check(CLI::PositiveNumber);
+        command->add_option("-p,--patient", options->patient, "Patient number, from 1")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    int number = 0;
+                    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+                    if (error == std::errc{} && end == text.data() + text.size() && number >= 1)
+                        return std::string();
+                    return "patients are numbered from 1, found '" + PrintableText(text, 20) + "'";
+                },
+                "N >= 1"));
     CLI::Option* id = command->add_option("--id", options->id, "Patient id (the first patient with that id)");
     patient->excludes(id);
     command->add_flag("--json", options->json, "One JSON object instead of the table");

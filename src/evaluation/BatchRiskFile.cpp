@@ -2,6 +2,7 @@
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/PatientRiskRow.h"
+#include "patients/PrintableText.h"
 
 #include <charconv>
 #include <ostream>
@@ -37,7 +38,7 @@ RiskFileProblem MakeRiskFileProblem(int position, const PatientRecord& record, P
 
 std::string RiskFileProblemText(const RiskFileProblem& problem)
 {
-    return "warning: patient " + std::to_string(problem.position) + " (id " + problem.id + "): "
+    return "warning: patient " + std::to_string(problem.position) + " (id " + PrintableId(problem.id) + "): "
         + (problem.reason.empty() ? PosteriorStatusText(problem.status) : problem.reason)
         + "; her risks are written as nan";
 }

@@ -43,7 +43,8 @@ struct RiskFileProblem {
 // The problem of the woman at that 1-based position, evaluated with that status.
 RiskFileProblem MakeRiskFileProblem(int position, const PatientRecord& record, PosteriorStatus status);
 
-// "warning: patient 3 (id P003): <reason>; her risks are written as nan"
+// "warning: patient 3 (id P003): <reason>; her risks are written as nan", the id as PrintableId
+// shows it.
 std::string RiskFileProblemText(const RiskFileProblem& problem);
 
 // Evaluates one woman and appends her line (with its '\n') to out: first her values are checked

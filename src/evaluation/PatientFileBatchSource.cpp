@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <mutex>
@@ -88,6 +89,8 @@ private:
     std::string m_carry;     // bytes read after the end of the last block
     bool m_streamEnded = false;
     bool m_readFailed = false;
+    std::uint64_t m_bytesRead = 0;
+    bool m_tooLarge = false; // more than the largest patient file: read no further
     int m_nextBlock = 0;     // index of the next block to read from the stream
     std::shared_ptr<Block> m_headBlock; // the first block, after the header
     std::map<int, std::shared_ptr<const Block>> m_unread; // claimed blocks not yet accepted
@@ -120,6 +123,12 @@ bool PatientFileBlocks::ReadBlock(std::string& text, bool& cutAtLineEnd)
                 m_readFailed = true;
             if (!m_in)
                 m_streamEnded = true;
+            m_bytesRead += static_cast<std::uint64_t>(m_in.gcount());
+            if (m_bytesRead > kMaxPatientFileBytes) {
+                m_tooLarge = true;
+                m_streamEnded = true;
+                text.clear();
+            }
         }
         if (m_streamEnded) {
             cutAtLineEnd = true;
@@ -233,6 +242,8 @@ std::optional<std::string> PatientFileBlocks::WithReadFailure(std::optional<std:
 {
     if (m_readFailed)
         return std::string(kPatientFileReadErrorMessage);
+    if (m_tooLarge)
+        return PatientFileTooLargeMessage();
     return error;
 }
 
@@ -255,7 +266,7 @@ std::optional<std::string> PatientFileBlocks::ReadInOrder(PatientChunk& chunk)
         error = m_reader->Finish();
         chunk.last = true;
     }
-    if (error || m_readFailed) {
+    if (error || m_readFailed || m_tooLarge) {
         std::lock_guard read(m_readMutex);
         error = WithReadFailure(std::move(error));
     }
@@ -309,7 +320,7 @@ std::optional<std::string> PatientFileBlocks::Fill(PatientChunk& chunk)
             bool failed = false;
             {
                 std::lock_guard read(m_readMutex);
-                failed = m_readFailed;
+                failed = m_readFailed || m_tooLarge;
             }
             if (m_recordsRead == m_count && !failed) {
                 chunk.last = true;

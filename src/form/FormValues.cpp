@@ -2,6 +2,7 @@
 
 #include "form/FormRules.h"
 #include "form/ValueEntry.h"
+#include "patients/PatientFileFormat.h"
 
 #include <algorithm>
 #include <utility>
@@ -71,6 +72,10 @@ bool ReadField(const FormEntries& entries, FormValues& values, FormField field, 
     case kKindFreeText:
         if (field == kFieldPatientId && !IsValidPatientId(text)) {
             message = kPatientIdMessage;
+            return false;
+        }
+        if (field == kFieldPatientId && text.size() > kMaxIdBytes) {
+            message = kPatientIdLengthMessage;
             return false;
         }
         *std::get<std::string*>(slot) = text;

@@ -109,7 +109,8 @@ struct ExchangeResult {
 
 // Reads every entry in ExchangeOrder() into values. At the first invalid entry it stops: the
 // fields read before it hold their new values, that field and all later ones keep theirs.
-// A patient id containing white space is refused (kPatientIdMessage); the id stays as it was.
+// A patient id containing white space is refused (kPatientIdMessage), and so is one of more than
+// kMaxIdBytes bytes (kPatientIdLengthMessage); the id stays as it was.
 // With her "Ovarian\ncancer:" ticked, an age at ovarian cancer above "Woman's age:" is refused
 // (OwnOvarianCancerAgeProblem).
 ExchangeResult ReadFormEntries(const FormEntries& entries, FormValues& values);

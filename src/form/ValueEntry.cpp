@@ -1,7 +1,6 @@
 #include "form/ValueEntry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -9,16 +8,13 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipBlanks(std::string_view text, std::size_t pos)
+// White space: blank, tab, line feed, carriage return, vertical tab, form feed. Every entry
+// kind treats all of them alike, before and after its value.
+bool IsSpace(char c)
 {
-    while (pos < text.size() && IsBlank(text[pos]))
-        ++pos;
-    return pos;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t SkipSpace(std::string_view text, std::size_t pos)
 {
@@ -113,14 +109,14 @@ NumberScan ScanNumber(std::string_view text, std::size_t pos)
     return scan;
 }
 
-bool OnlyBlanksFrom(std::string_view text, std::size_t pos) { return SkipBlanks(text, pos) == text.size(); }
+bool OnlySpaceFrom(std::string_view text, std::size_t pos) { return SkipSpace(text, pos) == text.size(); }
 
 } // namespace
 
 std::optional<int> ParseIntEntry(std::string_view text)
 {
     text = text.substr(0, kEntryTextLimit);
-    const std::size_t pos = SkipBlanks(text, 0);
+    const std::size_t pos = SkipSpace(text, 0);
     if (pos < text.size() && text[pos] == '?')
         return -99;
     if (pos < text.size() && text[pos] == 'u')
@@ -128,7 +124,7 @@ std::optional<int> ParseIntEntry(std::string_view text)
     const IntScan scan = ScanInt(text, pos);
     if (!scan.converted || (scan.value == 0 && text[pos] != '0'))
         return std::nullopt;
-    if (!OnlyBlanksFrom(text, scan.end))
+    if (!OnlySpaceFrom(text, scan.end))
         return std::nullopt;
     return static_cast<int>(scan.value);
 }
@@ -136,7 +132,7 @@ std::optional<int> ParseIntEntry(std::string_view text)
 std::optional<double> ParseNumberEntry(std::string_view text)
 {
     text = text.substr(0, kEntryTextLimit);
-    const std::size_t pos = SkipBlanks(text, 0);
+    const std::size_t pos = SkipSpace(text, 0);
     if (pos < text.size() && text[pos] == '?')
         return -99.0;
     if (pos < text.size() && text[pos] == 'u')
@@ -144,7 +140,7 @@ std::optional<double> ParseNumberEntry(std::string_view text)
     const NumberScan scan = ScanNumber(text, pos);
     if (!scan.converted || !scan.inRange || (scan.value == 0.0 && text[pos] != '0'))
         return std::nullopt;
-    if (!OnlyBlanksFrom(text, scan.end))
+    if (!OnlySpaceFrom(text, scan.end))
         return std::nullopt;
     return scan.value;
 }

@@ -13,7 +13,9 @@
 //   "?"    -99       -99.0
 //   "u"    0         -90.0
 //
-// Only the first kEntryTextLimit characters of an entry are looked at.
+// Only the first kEntryTextLimit characters of an entry are looked at. White space is any of
+// blank, tab, line feed, carriage return, vertical tab and form feed, alike before and after a
+// value ("\r5", " 5" and "5\r" all give 5).
 
 inline constexpr std::size_t kEntryTextLimit = 31;
 
@@ -21,13 +23,16 @@ inline constexpr const char* kIntEntryMessage = "Please enter an integer, u or ?
 inline constexpr const char* kNumberEntryMessage = "Please enter a number, u or ?";
 inline constexpr const char* kPlainIntMessage = "Please enter an integer.";
 inline constexpr const char* kPatientIdMessage = "A patient id cannot contain spaces or tabs.";
+// The patient file holds ids of at most 255 bytes (kMaxIdBytes).
+inline constexpr const char* kPatientIdLengthMessage = "A patient id can hold at most 255 bytes.";
 
 // Text of an IntEntry to its value, or nothing when the text is not an answer.
-//  - leading blanks and tabs are skipped;
+//  - leading white space is skipped;
 //  - "?" gives -99 and a lower-case "u" gives 0, whatever follows them ("U" is not an answer);
-//  - otherwise an optional sign and decimal digits, then only blanks and tabs; a value beyond
+//  - otherwise an optional sign and decimal digits, then only white space; a value beyond
 //    the 32-bit range is clamped to INT_MIN or INT_MAX;
-//  - a result of 0 is accepted only when the number starts with the digit 0, so empty text,
+//  - a result of 0 is accepted only when the number (after the white space) starts with the
+//    digit 0, so empty text,
 //    a lone sign and "-0" fail.
 std::optional<int> ParseIntEntry(std::string_view text);
 
@@ -47,7 +52,8 @@ std::string FormatNumberEntry(double value);
 // "%g" of any double, with '.' as the decimal point.
 std::string FormatG(double value);
 
-// A plain integer entry: optional blanks, optional sign, decimal digits, optional blanks. Values
+// A plain integer entry: optional white space, optional sign, decimal digits, optional white
+// space. Values
 // beyond the 32-bit range are clamped. Nothing when the text is not a whole number.
 std::optional<int> ParsePlainInt(std::string_view text);
 // The message for a plain integer entry limited to minValue .. maxValue.

@@ -1,5 +1,7 @@
 #include "patients/PatientFileFormat.h"
 
+#include "patients/PrintableText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -241,8 +243,15 @@ void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& recor
 // read in chunks. A returned token stays valid until the next call.
 class PatientTokenizer {
 public:
+    // A token this long is longer than any valid one; the stream reader returns it cut to at
+    // least this length (never a valid token split in two), and the parser refuses it.
+    static constexpr std::size_t kLongestToken = std::max(kMaxIdBytes, kMaxNumberChars) + 1;
+
     explicit PatientTokenizer(std::string_view text) : m_view(text) {}
-    explicit PatientTokenizer(std::istream& in) : m_in(&in) {}
+    PatientTokenizer(std::istream& in, std::size_t chunkBytes)
+        : m_in(&in), m_chunk(std::max<std::size_t>(chunkBytes, 1))
+    {
+    }
 
     // The next token; empty at the end of the input.
     std::string_view Next()
@@ -275,6 +284,20 @@ public:
         return m_pos == m_view.size();
     }
 
+    // Up to n bytes at the current position, without consuming them.
+    std::string_view Peek(std::size_t n)
+    {
+        while (m_view.size() - m_pos < n && Refill()) {
+        }
+        return m_view.substr(m_pos, n);
+    }
+
+    // Consumes n bytes that Peek returned.
+    void Skip(std::size_t n) { m_pos = std::min(m_pos + n, m_view.size()); }
+
+    // True when the stream held more than kMaxPatientFileBytes; reading stopped there.
+    bool TooLarge() const { return m_tooLarge; }
+
 private:
     // Next when the token may go on beyond the buffer or the buffer holds no further token.
     [[gnu::noinline]] std::string_view NextAtBufferEnd()
@@ -290,7 +313,7 @@ private:
             const std::size_t start = m_pos;
             while (m_pos < m_view.size() && !IsSpace(m_view[m_pos]))
                 ++m_pos;
-            if (m_pos == m_view.size() && m_in != nullptr && m_pos - start < kMaxTokenLength) {
+            if (m_pos == m_view.size() && m_in != nullptr && m_pos - start < kLongestToken) {
                 // The token may go on in the next chunk: keep it and read more.
                 m_pos = start;
                 if (Refill())
@@ -303,10 +326,6 @@ private:
         }
     }
 
-    static constexpr std::size_t kChunk = 1 << 16;
-    // No valid token comes near this; a longer run of non-blank bytes is returned in pieces.
-    static constexpr std::size_t kMaxTokenLength = 1 << 16;
-
     // Blank, TAB, line feed, vertical tab, form feed, carriage return: ' ' and '\t'..'\r'.
     static bool IsSpace(char c)
     {
@@ -316,26 +335,36 @@ private:
     // Drops what has been consumed, appends the next chunk; false when nothing more was read.
     bool Refill()
     {
-        if (m_in == nullptr || !*m_in)
+        if (m_in == nullptr || !*m_in || m_tooLarge)
             return false;
         m_storage.erase(0, m_pos);
         const std::size_t kept = m_storage.size();
-        m_storage.resize(kept + kChunk);
-        m_in->read(m_storage.data() + kept, static_cast<std::streamsize>(kChunk));
+        m_storage.resize(kept + m_chunk);
+        m_in->read(m_storage.data() + kept, static_cast<std::streamsize>(m_chunk));
         const auto got = static_cast<std::size_t>(m_in->gcount());
         if (m_in->bad())
             m_readFailed = true;
         m_storage.resize(kept + got);
         m_view = m_storage;
         m_pos = 0;
+        m_total += got;
+        if (m_total > kMaxPatientFileBytes) {
+            m_tooLarge = true;
+            m_storage.clear();
+            m_view = m_storage;
+            return false;
+        }
         return got > 0;
     }
 
     std::istream* m_in = nullptr;
+    std::size_t m_chunk = 0;
     std::string m_storage;
     std::string_view m_view;
     std::size_t m_pos = 0;
+    std::uint64_t m_total = 0;
     bool m_readFailed = false;
+    bool m_tooLarge = false;
 };
 
 namespace {
@@ -346,14 +375,7 @@ constexpr std::array<const char*, 7> kRelativeFieldNames{
 
 std::string Quoted(std::string_view token)
 {
-    constexpr std::size_t kShown = 40;
-    std::string s = "'";
-    for (char c : token.substr(0, kShown))
-        s += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    if (token.size() > kShown)
-        s += "...";
-    s += "'";
-    return s;
+    return "'" + PrintableText(token, 40) + "'";
 }
 
 // Reads one record's fields, remembering where it is so that a failure can say which field.
@@ -374,6 +396,8 @@ public:
         const std::string_view id = m_tokens.Next();
         if (id.empty())
             return Fail("the file ends before this record begins");
+        if (id.size() > kMaxIdBytes)
+            return Fail("an id can hold at most " + std::to_string(kMaxIdBytes) + " bytes, found " + Quoted(id));
         r.id.assign(id);
         m_id = &r.id;
 
@@ -434,6 +458,8 @@ private:
         const std::string_view token = m_tokens.Next();
         if (token.empty())
             return Fail("expected a number, but the file ends here");
+        if (token.size() > kMaxNumberChars)
+            return Fail(TooLong("a number", token));
         const std::string_view digits = WithoutPlus(token);
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size() || !std::isfinite(value))
@@ -455,6 +481,8 @@ private:
         const std::string_view token = m_tokens.Next();
         if (token.empty())
             return Fail("expected an integer, but the file ends here");
+        if (token.size() > kMaxNumberChars)
+            return Fail(TooLong("an integer", token));
         const std::string_view digits = WithoutPlus(token);
         if (SmallInt(digits, value))
             return true;
@@ -570,6 +598,12 @@ private:
         return true;
     }
 
+    static std::string TooLong(const char* kind, std::string_view token)
+    {
+        return std::string("expected ") + kind + " of at most " + std::to_string(kMaxNumberChars)
+            + " characters, found " + Quoted(token);
+    }
+
     static std::string_view WithoutPlus(std::string_view token)
     {
         // Formatted stream input accepts a leading '+'; from_chars does not.
@@ -583,7 +617,7 @@ private:
         std::string& e = m_error;
         e = "Record " + std::to_string(m_recordNumber);
         if (m_id != nullptr)
-            e += " (id " + *m_id + ")";
+            e += " (id " + PrintableId(*m_id) + ")";
         e += ": field '";
         e += m_field;
         e += "'";
@@ -615,8 +649,37 @@ private:
     std::string m_error;
 };
 
+// The encoding of a file that starts as a UTF-16 or UTF-32 text (with or without a byte-order
+// mark), else nullptr. Without a mark, a file of such text starts with a character below 128
+// whose other bytes are zero.
+const char* WideEncoding(std::string_view head)
+{
+    const auto starts = [&head](std::string_view prefix) { return head.substr(0, prefix.size()) == prefix; };
+    using namespace std::string_view_literals;
+    if (starts("\xFF\xFE\0\0"sv))
+        return "UTF-32 (little-endian)";
+    if (starts("\0\0\xFE\xFF"sv))
+        return "UTF-32 (big-endian)";
+    if (starts("\xFF\xFE"sv))
+        return "UTF-16 (little-endian)";
+    if (starts("\xFE\xFF"sv))
+        return "UTF-16 (big-endian)";
+    if (head.size() >= 2 && head[0] != '\0' && head[1] == '\0')
+        return "UTF-16 (little-endian)";
+    if (head.size() >= 2 && head[0] == '\0' && head[1] != '\0')
+        return "UTF-16 (big-endian)";
+    return nullptr;
+}
+
 std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileVersion& version, int& count)
 {
+    const std::string_view head = tokens.Peek(4);
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+        tokens.Skip(3); // UTF-8 byte-order mark
+    } else if (const char* encoding = WideEncoding(head)) {
+        return std::string("The file is written in ") + encoding
+            + "; save it as plain text (UTF-8 or ASCII) and open it again";
+    }
     std::string_view token = tokens.Next();
     if (token == "v6") {
         version = PatientFileVersion::V6;
@@ -630,8 +693,8 @@ std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileV
     }
     int n = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), n);
-    if (token.empty() || result.ec != std::errc{} || result.ptr != token.data() + token.size() || n < 1
-        || n > kMaxPatients)
+    if (token.empty() || token.size() > kMaxNumberChars || result.ec != std::errc{}
+        || result.ptr != token.data() + token.size() || n < 1 || n > kMaxPatients)
         return kBadPatientCountMessage;
     count = n;
     return std::nullopt;
@@ -649,9 +712,18 @@ std::optional<std::string> CheckNothingFollows(PatientTokenizer& tokens, int cou
 
 } // namespace
 
+std::string PatientFileTooLargeMessage()
+{
+    return "The file is larger than the largest patient file (" + std::to_string(kMaxPatientFileBytes) + " bytes)";
+}
+
 PatientFileReadResult ReadPatientFile(std::string_view text)
 {
     PatientFileReadResult result;
+    if (text.size() > kMaxPatientFileBytes) {
+        result.error = PatientFileTooLargeMessage();
+        return result;
+    }
     PatientTokenizer tokens(text);
     int count = 0;
     if (auto error = ReadHeaderFrom(tokens, result.version, count)) {
@@ -681,10 +753,14 @@ PatientFileReadResult ReadPatientFile(std::string_view text)
     return result;
 }
 
-PatientFileReader::PatientFileReader(std::istream& in) : m_tokens(std::make_unique<PatientTokenizer>(in)) {}
+PatientFileReader::PatientFileReader(std::istream& in, std::size_t chunkBytes)
+    : m_tokens(std::make_unique<PatientTokenizer>(in, chunkBytes))
+{
+}
 
 PatientFileReader::PatientFileReader(std::istream& in, PatientFileVersion version, int count, int recordsRead)
-    : m_tokens(std::make_unique<PatientTokenizer>(in)), m_version(version), m_count(count), m_read(recordsRead)
+    : m_tokens(std::make_unique<PatientTokenizer>(in, kDefaultChunkBytes)), m_version(version), m_count(count),
+      m_read(recordsRead)
 {
 }
 
@@ -697,6 +773,8 @@ std::optional<std::string> ReadFailure(const PatientTokenizer& tokens, std::opti
 {
     if (tokens.ReadFailed())
         return std::string(kPatientFileReadErrorMessage);
+    if (tokens.TooLarge())
+        return PatientFileTooLargeMessage();
     return error;
 }
 

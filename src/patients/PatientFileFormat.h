@@ -2,6 +2,8 @@
 
 #include "patients/PatientRecord.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -31,6 +33,12 @@
 // group's count and groups beyond a set's count are reset to their defaults; the three benign
 // disease flags are stored as 1 when the integer read is non-zero. Tokens after the last
 // record also refuse the file, so that no patient is silently dropped.
+//
+// Limits, the same in every reader (a file beyond one is refused naming the record and field):
+//   an id holds at most kMaxIdBytes bytes; any other token (the count, an integer, a number)
+//   at most kMaxNumberChars characters; the whole file at most kMaxPatientFileBytes bytes.
+// Encodings: a UTF-8 byte-order mark at the start is skipped; a UTF-16 or UTF-32 file is
+// refused with a message that names its encoding.
 
 enum class PatientFileVersion {
     V6,       // header "v6"
@@ -40,6 +48,21 @@ enum class PatientFileVersion {
 
 // "v6", "v6Beta" or "no header".
 const char* PatientFileVersionName(PatientFileVersion version);
+
+inline constexpr std::size_t kMaxIdBytes = 255;
+inline constexpr std::size_t kMaxNumberChars = 64;
+// Tokens of the longest record: the id, 19 factors, the two extra "v6Beta" numbers, two test
+// results, three single relatives, six groups and five group sets, all full.
+inline constexpr std::uint64_t kMaxRecordTokens = 2100;
+// The largest patient file: kMaxPatients records of kMaxRecordTokens tokens, every token at its
+// longest with eight bytes of white space after it (about 15.1 GB). Nothing larger is valid, so
+// a larger file is refused without being read.
+inline constexpr std::uint64_t kMaxPatientFileBytes =
+    64 + static_cast<std::uint64_t>(kMaxPatients)
+             * (kMaxIdBytes + (kMaxRecordTokens - 1) * kMaxNumberChars + kMaxRecordTokens * 8);
+
+// The message for a file larger than kMaxPatientFileBytes.
+std::string PatientFileTooLargeMessage();
 
 // The message for a count of records that is missing, not an integer, or outside 1..kMaxPatients.
 inline constexpr const char* kBadPatientCountMessage = "No. of patients specified incorrectly";
@@ -79,7 +102,8 @@ PatientFileReadResult ReadPatientFile(std::string_view text);
 class PatientTokenizer;
 
 // Reads a patient file from a stream one record at a time, holding only a small buffer, with the
-// same checks and messages as ReadPatientFile.
+// same checks and messages as ReadPatientFile. The stream is read chunkBytes at a time (a
+// test may choose small chunks to try every boundary).
 //
 //   PatientFileReader reader(stream);
 //   if (auto error = reader.ReadHeader()) ...;
@@ -87,7 +111,9 @@ class PatientTokenizer;
 //   if (auto error = reader.Finish()) ...;
 class PatientFileReader {
 public:
-    explicit PatientFileReader(std::istream& in);
+    static constexpr std::size_t kDefaultChunkBytes = std::size_t{1} << 16;
+
+    explicit PatientFileReader(std::istream& in, std::size_t chunkBytes = kDefaultChunkBytes);
     // Continues a file whose header and first recordsRead records were read elsewhere: in is
     // positioned where record recordsRead + 1 begins. ReadHeader is not called then.
     PatientFileReader(std::istream& in, PatientFileVersion version, int count, int recordsRead);

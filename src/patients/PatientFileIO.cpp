@@ -4,47 +4,101 @@
 #include "patients/PatientFileFormat.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+std::string OpenFailure(const std::string& path, const std::string& reason)
+{
+    return "Could not open '" + path + "': " + reason;
+}
+
+// Opens path for reading when it is a regular file no larger than the largest patient file;
+// else the message. Does not block on a FIFO without a writer: that is refused too.
+std::optional<std::string> OpenRegularFile(const std::string& path, int& fd)
+{
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return OpenFailure(path, std::strerror(errno));
+    struct stat info {};
+    std::optional<std::string> problem;
+    if (::fstat(fd, &info) != 0)
+        problem = OpenFailure(path, std::strerror(errno));
+    else if (S_ISDIR(info.st_mode))
+        problem = OpenFailure(path, std::strerror(EISDIR));
+    else if (!S_ISREG(info.st_mode))
+        problem = OpenFailure(path, "it is not a regular file (a device, a pipe or a socket), and only a patient "
+                                    "file can be opened");
+    else if (static_cast<std::uint64_t>(info.st_size) > kMaxPatientFileBytes)
+        problem = OpenFailure(path, PatientFileTooLargeMessage());
+    if (problem) {
+        ::close(fd);
+        fd = -1;
+    }
+    return problem;
+}
+
+} // namespace
+
+std::optional<std::string> OpenRegularInputFile(const std::string& path, std::ifstream& in)
+{
+    int fd = -1;
+    if (auto problem = OpenRegularFile(path, fd))
+        return problem;
+    ::close(fd);
+    return OpenInputFile(path, in);
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& text)
 {
-    const auto failure = [&path](int error) {
-        return "Could not open '" + path + "': " + std::strerror(error);
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failure(errno);
+    const auto failure = [&path](const std::string& reason) { return OpenFailure(path, reason); };
+    int fd = -1;
+    if (auto problem = OpenRegularFile(path, fd))
+        return problem;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
-        return failure(error);
+        return failure(std::strerror(error));
     }
     std::string data;
-    data.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{1} << 16);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == data.size())
-            data.resize(data.size() + (std::size_t{1} << 16));
-        const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return failure(error);
+    try {
+        // One byte more than the size, to see a file that grew while it is read.
+        data.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t used = 0;
+        for (;;) {
+            if (used == data.size()) {
+                if (data.size() > kMaxPatientFileBytes) {
+                    ::close(fd);
+                    return failure(PatientFileTooLargeMessage());
+                }
+                data.resize(data.size() + (std::size_t{1} << 16));
+            }
+            const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int error = errno;
+                ::close(fd);
+                return failure(std::strerror(error));
+            }
+            if (n == 0)
+                break;
+            used += static_cast<std::size_t>(n);
         }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
+        data.resize(used);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return failure("there is not enough memory to read it");
     }
     ::close(fd);
-    data.resize(used);
     text = std::move(data);
     return std::nullopt;
 }
@@ -65,14 +119,18 @@ std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream&
 
 std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path)
 {
-    std::string text;
-    if (auto error = ReadWholeFile(path, text))
-        return error;
-    PatientFileReadResult result = ReadPatientFile(text);
-    if (!result.Ok())
-        return std::move(result.error);
-    file.Replace(std::move(result.records));
-    return std::nullopt;
+    try {
+        std::string text;
+        if (auto error = ReadWholeFile(path, text))
+            return error;
+        PatientFileReadResult result = ReadPatientFile(text);
+        if (!result.Ok())
+            return std::move(result.error);
+        file.Replace(std::move(result.records));
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return "Could not open '" + path + "': there is not enough memory to hold its patients";
+    }
 }
 
 std::optional<std::string> SavePatientFile(const PatientFile& file, const std::string& path)

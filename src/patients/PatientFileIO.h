@@ -10,7 +10,7 @@
 
 // Reads the whole file; on success replaces the list (first record current) and returns nullopt;
 // on failure returns the message to show and leaves the list untouched.
-// Messages: "Could not open '<path>': <reason>" when the file cannot be read;
+// Messages: "Could not open '<path>': <reason>" when the file cannot be read (see ReadWholeFile);
 // "No. of patients specified incorrectly" for a missing or bad count; otherwise the reader's
 // message naming the record and the field.
 std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path);
@@ -24,5 +24,12 @@ std::optional<std::string> SavePatientFile(const PatientFile& file, const std::s
 // also when path is a folder.
 std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream& in);
 
-// Reads the whole file at path into text; returns "Could not open '<path>': <reason>" on failure.
+// Opens path for reading (binary) as OpenInputFile does, but refuses, before reading anything,
+// what ReadWholeFile refuses: a path that is not a regular file or is larger than the largest
+// patient file. For readers that must not wait on a pipe or read a device without end.
+std::optional<std::string> OpenRegularInputFile(const std::string& path, std::ifstream& in);
+
+// Reads the whole file at path into text; returns "Could not open '<path>': <reason>" on failure,
+// also, before reading anything, when path is not a regular file (a device, a pipe, a folder)
+// or is larger than the largest patient file (kMaxPatientFileBytes).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& text);

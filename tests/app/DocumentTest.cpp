@@ -3,12 +3,17 @@
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 
+#include "patients/PatientFileFormat.h"
+
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 PatientFile PatientsWithIds(std::initializer_list<const char*> ids)
@@ -44,12 +49,20 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
 {
     const QString countZero = scratch.FilePath("zero.txt");
     ASSERT_TRUE(WriteTextFile(countZero, "v6\n0\n"));
+    const QString utf16 = scratch.FilePath("utf16.txt");
+    ASSERT_TRUE(WriteTextFile(utf16, QByteArray("\xFF\xFEv\0" "6\0\n\0", 8)));
+    const QString fifo = scratch.FilePath("fifo.txt"); // no writer: reading it would never end
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString notRegular = "Could not open '" + fifo
+        + "': it is not a regular file (a device, a pipe or a socket), and only a patient file can be opened";
     const struct {
         QString path;
-        const char* message; // nullptr: any message
+        QString message; // empty: any message
     } rows[] = {
         {countZero, "No. of patients specified incorrectly"},
-        {scratch.FilePath("missing.txt"), nullptr},
+        {scratch.FilePath("missing.txt"), {}},
+        {utf16, "The file is written in UTF-16 (little-endian); save it as plain text (UTF-8 or ASCII) and open it again"},
+        {fifo, notRegular},
     };
     view.Patients().SetCurrentIndex(1);
     view.ShowCurrent();
@@ -59,8 +72,8 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
         prompts.messages.clear();
         EXPECT_FALSE(frame.openFile(r.path));
         ASSERT_EQ(prompts.messages.size(), 1);
-        if (r.message) {
-            EXPECT_EQ(prompts.messages.front(), QString::fromLatin1(r.message));
+        if (!r.message.isEmpty()) {
+            EXPECT_EQ(prompts.messages.front(), r.message);
         }
         EXPECT_EQ(Ids(view.Patients()), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(view.Patients().CurrentIndex(), 1);
@@ -107,6 +120,24 @@ TEST_F(DocumentTest, SaveStoresTheFormFirstAndReopens)
     EXPECT_EQ(view.ScrollBar()->maximum(), 3);
     EXPECT_EQ(view.ScrollBar()->value(), 1);
     EXPECT_EQ(frame.windowTitle(), "saved.txt[*] - TALO Risk Duzerizaz");
+}
+
+TEST_F(DocumentTest, IdsThatAreNotUtf8AreSavedWithTheirBytes)
+{
+    std::vector<PatientRecord> records(2);
+    records[0].id = "Zo\xEB";   // "Zoë" saved in Latin-1
+    records[1].id = "Ren\xE9" "e";
+    const std::string text = FormatPatientFile(records);
+    const QString path = scratch.FilePath("latin1.txt");
+    ASSERT_TRUE(WriteTextFile(path, QByteArray::fromStdString(text)));
+    ASSERT_TRUE(frame.openFile(path));
+    // Moving to the second patient and back stores the form's fields into both records.
+    view.ScrollBar()->setValue(2);
+    view.ScrollBar()->setValue(1);
+    ASSERT_TRUE(frame.save());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), text);
 }
 
 TEST_F(DocumentTest, AskToSaveChangesBeforeNew)

@@ -326,7 +326,7 @@ TEST_F(CliTest, EvaluateRefusesWhatItCannotShow)
         {{"evaluate", patients, "--id", "X", "--json"}, 1, "genetic test results"},
         {{"evaluate", refused}, 1, "Record 3"},
         {{"evaluate", patients, "--patient", "1", "--id", "A"}, 2, "excludes"},
-        {{"evaluate", patients, "--patient", "0"}, 2, "--help"},
+        {{"evaluate", patients, "--patient", "0"}, 2, "--patient: patients are numbered from 1, found '0'\nRun with --help"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));

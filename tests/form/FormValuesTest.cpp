@@ -146,11 +146,13 @@ TEST(FormValues, ExchangeStopsAtFirstInvalidEntry)
 
 TEST(FormValues, InvalidEntriesKeepTheirValues)
 {
-    const struct {
+    struct Case {
         FormField field;
         const char* text;
         const char* message;
-    } cases[] = {
+    };
+    const std::string kLongId(256, 'I');
+    const Case cases[] = {
         {kFieldSistersNumber, "8", "Please enter an integer between 0 and 7."},
         {kFieldDaughtersNumber, "-1", "Please enter an integer between 0 and 7."},
         {kFieldWomanAge, "u", "Please enter an integer."},
@@ -158,6 +160,8 @@ TEST(FormValues, InvalidEntriesKeepTheirValues)
         {kFieldPatientNumber, "", "Please enter an integer."},
         {kFieldPatientId, "Jane Doe", "A patient id cannot contain spaces or tabs."},
         {kFieldPatientId, "A\t1", "A patient id cannot contain spaces or tabs."},
+        // The patient file could not read a longer id back.
+        {kFieldPatientId, kLongId.c_str(), "A patient id can hold at most 255 bytes."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

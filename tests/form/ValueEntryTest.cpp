@@ -30,6 +30,8 @@ TEST(ValueEntry, ParseIntEntry)
         {"12 13", std::nullopt}, {"1.5", std::nullopt}, {"- 5", std::nullopt},
         {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"2147483648", INT_MAX},
         {"-2147483648", INT_MIN},
+        // Every kind of white space counts alike, before and after the value.
+        {"\r5", 5}, {"\r0", 0}, {"5\r", 5}, {"\r\n?", -99}, {"\vu", 0}, {"\f7\n", 7}, {"\r-3\r\n", -3},
         // Only the first 31 characters count: the letter at position 32 is never seen.
         {"1                              x", 1},
         {"                               5", std::nullopt},
@@ -51,6 +53,7 @@ TEST(ValueEntry, ParseNumberEntry)
         {"  ", std::nullopt},  {".", std::nullopt},   {"-", std::nullopt},    {"abc", std::nullopt},
         {"1.5kg", std::nullopt}, {"1 2", std::nullopt}, {"1e", std::nullopt}, {"0x10", std::nullopt},
         {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt}, {"1e-999", std::nullopt},
+        {"\r1.5", 1.5},      {"1.5\r\n", 1.5},      {"\r0", 0.0},          {"\n?", -99.0},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << c.text << "'");

@@ -414,3 +414,116 @@ TEST(PatientFileFormat, IncrementalReaderMatchesTheWholeFileReader)
     EXPECT_EQ(error->rfind("Record " + std::to_string(read + 1) + " (id P" + std::to_string(read) + ")", 0), 0u)
         << *error;
 }
+
+namespace {
+
+// Both readers on text: the whole-buffer reader's message, after checking that the record-at-a-
+// time reader gives the same one in large and in tiny chunks ("" when the file is accepted).
+std::string ReadWithBothReaders(const std::string& text)
+{
+    const PatientFileReadResult whole = ReadPatientFile(text);
+    for (const std::size_t chunk : {PatientFileReader::kDefaultChunkBytes, std::size_t{7}}) {
+        SCOPED_TRACE(chunk);
+        std::istringstream in(text);
+        PatientFileReader reader(in, chunk);
+        std::optional<std::string> error = reader.ReadHeader();
+        std::vector<PatientRecord> records(1);
+        for (int i = 0; !error && i < reader.Count(); ++i) {
+            error = reader.ReadNext(records.back());
+            if (!error)
+                records.emplace_back();
+        }
+        if (!error)
+            error = reader.Finish();
+        EXPECT_EQ(error.value_or(""), whole.error);
+        if (!error) {
+            records.pop_back();
+            EXPECT_EQ(records, whole.records);
+        }
+    }
+    return whole.error;
+}
+
+} // namespace
+
+TEST(PatientFileFormat, BothReadersRefuseOverlongTokensAlikeNamingRecordAndField)
+{
+    const std::string first = "v6\n2\n" + kDefaultLine + "\n";
+    const std::string second = ReplaceField(kDefaultLine, 1, "P2");
+    const std::string zeros(5 << 20, '0');
+    const std::string number64 = std::string(60, '0') + "1.65";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message; // "" accepted
+    } cases[] = {
+        {"id of 255 bytes", first + ReplaceField(kDefaultLine, 1, std::string(255, 'I')) + "\n", ""},
+        {"id of 256 bytes", first + ReplaceField(kDefaultLine, 1, std::string(256, 'I')) + "\n",
+         "Record 2: field 'id': an id can hold at most 255 bytes, found '" + std::string(40, 'I') + "...'"},
+        {"number of 64 characters", first + ReplaceField(second, 8, number64) + "\n", ""},
+        {"number of 65 characters", first + ReplaceField(second, 8, "0" + number64) + "\n",
+         "Record 2 (id P2): field 'heightM': expected a number of at most 64 characters, found '"
+             + std::string(40, '0') + "...'"},
+        {"5 MB of zeros for an integer", first + ReplaceField(second, 2, zeros) + "\n",
+         "Record 2 (id P2): field 'age': expected an integer of at most 64 characters, found '"
+             + zeros.substr(0, 40) + "...'"},
+        // Once read as 34 by one reader and as 0 by the other.
+        {"an age of 34 behind 131,070 zeros", first + ReplaceField(second, 2, std::string(131070, '0') + "34") + "\n",
+         "Record 2 (id P2): field 'age': expected an integer of at most 64 characters, found '"
+             + zeros.substr(0, 40) + "...'"},
+        {"a count of 1 behind 70 zeros", "v6\n" + std::string(70, '0') + "1\n" + kDefaultLine + "\n",
+         kBadPatientCountMessage},
+        {"a member of a group", first + ReplaceField(second, 30, "1\t0\t0\t0\t" + zeros + "\t-99\t-99\t0") + "\n",
+         "Record 2 (id P2): field 'sisters' member 1 'age': expected an integer of at most 64 characters, found '"
+             + zeros.substr(0, 40) + "...'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadWithBothReaders(c.text), c.message);
+    }
+}
+
+TEST(PatientFileFormat, EncodingsAndEscapedTextInMessages)
+{
+    const std::string file = "v6\n1\n" + kDefaultLine + "\n";
+    const auto utf16 = [&file](bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : file) {
+            out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return out;
+    };
+    const std::string utf32 = std::string("\xFF\xFE\0\0", 4) + std::string("v\0\0\0", 4);
+    const auto refusedAs = [](const std::string& encoding) {
+        return "The file is written in " + encoding + "; save it as plain text (UTF-8 or ASCII) and open it again";
+    };
+    const std::string escape = "P\x1B]0;owned\x07\x1B[2J";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message; // "" accepted
+    } cases[] = {
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + file, ""},
+        {"UTF-8 byte-order mark on a line of its own", "\xEF\xBB\xBF\n" + file, ""},
+        {"UTF-16 little-endian with its mark", utf16(false, true), refusedAs("UTF-16 (little-endian)")},
+        {"UTF-16 big-endian with its mark", utf16(true, true), refusedAs("UTF-16 (big-endian)")},
+        {"UTF-16 little-endian without a mark", utf16(false, false), refusedAs("UTF-16 (little-endian)")},
+        {"UTF-16 big-endian without a mark", utf16(true, false), refusedAs("UTF-16 (big-endian)")},
+        {"UTF-32 little-endian", utf32, refusedAs("UTF-32 (little-endian)")},
+        {"a mark alone", "\xEF\xBB\xBF", kBadPatientCountMessage},
+        {"escape sequences in an id", "v6\n1\n" + ReplaceField(ReplaceField(kDefaultLine, 1, escape), 2, "\x1B[5m"),
+         "Record 1 (id P\\x1B]0;owned\\x07\\x1B[2J): field 'age': expected an integer, found '\\x1B[5m'"},
+        {"a long id", "v6\n1\n" + ReplaceField(ReplaceField(kDefaultLine, 1, std::string(200, 'L')), 2, "x"),
+         "Record 1 (id " + std::string(40, 'L') + "...): field 'age': expected an integer, found 'x'"},
+        {"Latin-1 and C1 bytes", "v6\n1\n" + ReplaceField(ReplaceField(kDefaultLine, 1, "Zo\xEB"), 2, "\xC2\x9B" "1m"),
+         "Record 1 (id Zo\\xEB): field 'age': expected an integer, found '\\xC2\\x9B1m'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadWithBothReaders(c.text), c.message);
+    }
+    const PatientFileReadResult marked = ReadPatientFile("\xEF\xBB\xBF" + file);
+    ASSERT_TRUE(marked.Ok());
+    EXPECT_EQ(marked.version, PatientFileVersion::V6);
+    EXPECT_EQ(marked.records, ReadPatientFile(file).records);
+}

@@ -11,7 +11,16 @@
 #include <ostream>
 #include <sstream>
 
+#include <csignal>
+#include <thread>
+
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -233,6 +242,205 @@ TEST_F(PatientFileIOTest, SaveThroughASymbolicLinkReplacesTheLinkedFile)
     ASSERT_FALSE(SavePatientFile(PatientFile{}, link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(real), FormatPatientFile(PatientFile{}.Records()));
+
+    // A relative link to a file that does not exist yet, through a second link.
+    fs::create_directory(PathOf("sub"));
+    fs::create_symlink("sub/new.txt", PathOf("dangling.txt"));
+    fs::create_symlink("dangling.txt", PathOf("chain.txt"));
+    ASSERT_FALSE(SavePatientFile(PatientFile{}, PathOf("chain.txt")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("chain.txt")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("dangling.txt")));
+    EXPECT_EQ(Read(PathOf("sub/new.txt")), FormatPatientFile(PatientFile{}.Records()));
+}
+
+namespace {
+
+// A character device like /dev/null or /dev/full made in the test's folder (never the system's
+// own, which a faulty save would replace); false where device nodes cannot be made.
+bool MakeDevice(const std::string& path, unsigned minor)
+{
+    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+bool MakeSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return false;
+    std::strcpy(address.sun_path, path.c_str());
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+std::string KindOf(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return "missing";
+    if (S_ISLNK(info.st_mode))
+        return "link";
+    if (S_ISCHR(info.st_mode))
+        return "character device";
+    if (S_ISFIFO(info.st_mode))
+        return "fifo";
+    if (S_ISSOCK(info.st_mode))
+        return "socket";
+    if (S_ISDIR(info.st_mode))
+        return "folder";
+    return S_ISREG(info.st_mode) ? "file" : "other";
+}
+
+} // namespace
+
+TEST_F(PatientFileIOTest, SaveWritesIntoDevicesAndPipesAndReplacesNoSpecialFile)
+{
+    const std::string text = "v6\n1\n*\t0\n";
+    const std::string null = PathOf("null"), full = PathOf("full"), fifo = PathOf("fifo"), socket = PathOf("socket");
+    const bool devices = MakeDevice(null, 3) && MakeDevice(full, 7);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(MakeSocket(socket));
+    fs::create_symlink(null, PathOf("link-to-null"));
+    fs::create_symlink(fifo, PathOf("link-to-fifo"));
+    fs::create_directory(PathOf("folder"));
+
+    const struct {
+        const char* target;
+        bool needsDevices;
+        std::string error; // empty: the save succeeds
+        const char* kindAfter;
+    } cases[] = {
+        {"null", true, "", "character device"},
+        {"link-to-null", true, "", "link"},
+        {"full", true, std::strerror(ENOSPC), "character device"},
+        {"fifo", false, "", "fifo"},
+        {"link-to-fifo", false, "", "link"},
+        {"socket", false, "it is not a regular file", "socket"},
+        {"folder", false, std::strerror(EISDIR), "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        if (c.needsDevices && !devices)
+            continue;
+        const std::string path = PathOf(c.target);
+        const bool fifo = KindOf(fs::canonical(path).string()) == "fifo";
+        std::string received;
+        std::thread reader;
+        if (fifo)
+            reader = std::thread([&] { received = Read(path); });
+        const auto error = WriteFileAtomically(path, [&](std::ostream& out) { out << text; });
+        if (reader.joinable())
+            reader.join();
+        if (c.error.empty()) {
+            EXPECT_FALSE(error) << *error;
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->rfind("Could not save '" + path + "': " + c.error, 0), 0u) << *error;
+        }
+        EXPECT_EQ(KindOf(path), c.kindAfter);
+        if (fifo) {
+            EXPECT_EQ(received, text);
+        }
+    }
+    EXPECT_EQ(KindOf(fs::canonical(PathOf("link-to-fifo")).string()), "fifo");
+    if (devices) {
+        EXPECT_EQ(KindOf(fs::canonical(PathOf("link-to-null")).string()), "character device");
+    }
+    EXPECT_EQ(Others({"null", "full", "fifo", "socket", "link-to-null", "link-to-fifo", "folder"}),
+              std::vector<std::string>{});
+}
+
+TEST_F(PatientFileIOTest, SaveInPlaceKeepsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    const std::string path = Write("theirs.txt", ThreePatients());
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    PatientFile file;
+    ASSERT_FALSE(OpenPatientFile(file, path));
+    ASSERT_FALSE(SavePatientFile(file, path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read(path), ThreePatients());
+}
+
+TEST_F(PatientFileIOTest, KilledSaveLeavesTheTargetAndNoTemporaryFile)
+{
+    const std::string path = Write("target.txt", "precious");
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WriteFileAtomically(path, [](std::ostream& out) {
+                out << std::string(1 << 20, 'x');
+                out.flush();
+                ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(Read(path), "precious");
+    // Where the system has no unnamed files, the next save removes what the killed ones left.
+    ASSERT_FALSE(WriteFileAtomically(path, [](std::ostream& out) { out << "new"; }));
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Others({"target.txt"}), std::vector<std::string>{});
+}
+
+TEST_F(PatientFileIOTest, SaveRemovesStaleTemporariesOfItsTargetOnly)
+{
+    const std::string path = Write("target.txt", "old");
+    Write(".target.txt.tmp-Ab12Cd", "left by a killed save");
+    Write(".target.txt.tmp-InUse1", "being written");
+    Write(".other.txt.tmp-Ab12Cd", "another target's");
+    Write(".target.txt.tmp-toolong", "not one of ours");
+    const int inUse = ::open(PathOf(".target.txt.tmp-InUse1").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(inUse, 0);
+    ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
+    ASSERT_FALSE(WriteFileAtomically(path, [](std::ostream& out) { out << "new"; }));
+    ::close(inUse);
+    EXPECT_EQ(Read(path), "new");
+    auto left = Others({"target.txt"});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".other.txt.tmp-Ab12Cd", ".target.txt.tmp-InUse1",
+                                              ".target.txt.tmp-toolong"}));
+}
+
+TEST_F(PatientFileIOTest, OpenRefusesWhatIsNotARegularFileWithoutReading)
+{
+    const std::string zero = PathOf("zero"), fifo = PathOf("fifo");
+    const bool devices = MakeDevice(zero, 5);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0); // no writer: reading would wait for ever
+    fs::create_symlink(fifo, PathOf("link-to-fifo"));
+    for (const char* name : {"zero", "fifo", "link-to-fifo"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "zero" && !devices)
+            continue;
+        PatientFile file = TenPatients();
+        const auto error = OpenPatientFile(file, PathOf(name));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, "Could not open '" + PathOf(name) + "': it is not a regular file (a device, a pipe or a "
+                          "socket), and only a patient file can be opened");
+        EXPECT_EQ(file.Count(), 10);
+    }
+
+    // A sparse file one byte beyond the largest patient file: refused without reading a byte.
+    const std::string huge = Write("huge.txt", "v6\n1\n");
+    if (::truncate(huge.c_str(), static_cast<off_t>(kMaxPatientFileBytes + 1)) == 0) {
+        PatientFile file = TenPatients();
+        const auto error = OpenPatientFile(file, huge);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, "Could not open '" + huge + "': " + PatientFileTooLargeMessage());
+        EXPECT_EQ(file.Count(), 10);
+    }
 }
 
 TEST(ExampleFile, IsReadAndWrittenBackUnchanged)

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <cstdio>
 #include <functional>
@@ -105,7 +106,10 @@ int main(int argc, char* argv[])
         patients.clear();
         for (int i = 0; i < file.Count(); ++i) {
             const PatientRecord& record = file.Records()[static_cast<std::size_t>(i)];
-            patients.push_back({std::to_string(i + 1) + (record.id.empty() ? "" : "-" + record.id), record});
+            // The id becomes part of file names in DIR: only letters, digits, '_', '.' and '-'.
+            QString id = QString::fromStdString(record.id);
+            id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+            patients.push_back({std::to_string(i + 1) + (id.isEmpty() ? "" : "-" + id.toStdString()), record});
         }
     }
 
@@ -158,6 +162,11 @@ int main(int argc, char* argv[])
                 ++failures;
             }
         }
+    }
+    // The list of written files is the program's answer: losing it is a failure too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "corvane-render: standard output could not be written completely\n");
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

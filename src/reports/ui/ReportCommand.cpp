@@ -8,9 +8,14 @@
 #include <memory>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "form/FormValues.h"
+#include "patients/FdOutputBuffer.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
+#include "patients/PrintableText.h"
+#include "patients/StandardStreams.h"
 #include "reports/ui/ReportOutput.h"
 #include "reports/ui/ReportPage.h"
 
@@ -36,6 +41,18 @@ SummaryInputs::FormPart SummaryFormPartOfRecord(const PatientRecord& record)
     values.units = kUnitsMetric;
     LoadFormValues(record, values);
     return SummaryFormPart(values);
+}
+
+bool IsOutputWithoutReport(int argc, const char* const* argv)
+{
+    if (IsReportCommand(argc, argv))
+        return false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--output" || arg.starts_with("--output="))
+            return true;
+    }
+    return false;
 }
 
 bool IsReportCommand(int argc, const char* const* argv)
@@ -73,7 +90,7 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
     // costs about what it costs from a small one. A fault before her refuses the file as opening
     // it in the window would; what follows her is not read.
     std::ifstream in;
-    if (const auto message = OpenInputFile(patients, in)) {
+    if (const auto message = OpenRegularInputFile(patients, in)) {
         err << *message << "\n";
         return 1;
     }
@@ -105,7 +122,7 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
     const SummaryInputs::FormPart form = SummaryFormPartOfRecord(record);
     RiskResults results;
     if (const std::string reason = evaluate(record, results); !reason.empty()) {
-        err << "Patient " << number << " (id " << (record.id.empty() ? "*" : record.id) << ") of '" << patients
+        err << "Patient " << number << " (id " << PrintableId(record.id) << ") of '" << patients
             << "' cannot be evaluated: " << reason << "\n";
         return 1;
     }
@@ -131,5 +148,15 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
 
 int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate)
 {
-    return RunReportCommand(argc, argv, evaluate, std::cout, std::cerr);
+    KeepStandardDescriptorsTaken();
+    FdOutputBuffer outBuffer(STDOUT_FILENO);
+    std::ostream out(&outBuffer);
+    int status = RunReportCommand(argc, argv, evaluate, out, std::cerr);
+    if (status == 0 && !CheckOutputWritten(out, std::cerr, "corvane", "standard output"))
+        status = 1;
+    out.flush();
+    std::cerr.flush();
+    if (!std::cerr && status == 0)
+        status = 1;
+    return status;
 }

@@ -24,6 +24,9 @@ using ReportEvaluator = std::function<std::string(PatientRecord&, RiskResults&)>
 // True when the arguments ask for a report (one of them is "--report" or starts "--report=").
 bool IsReportCommand(int argc, const char* const* argv);
 
+// True when "--output" is given without "--report": a usage error, not a file to open.
+bool IsOutputWithoutReport(int argc, const char* const* argv);
+
 // Runs the command; argv[0] is the program name. Needs a QGuiApplication; builds an offscreen
 // one for its own duration when none exists. Prints the written path on out and every failure,
 // naming the file and the patient, on err. Returns 0 on success, 1 when the patient file is
@@ -31,7 +34,8 @@ bool IsReportCommand(int argc, const char* const* argv);
 // usage.
 int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate, std::ostream& out,
                      std::ostream& err);
-// The same on the standard streams.
+// The same on the standard streams; output that cannot be written to standard output (the
+// written path) makes it fail with 1.
 int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate);
 
 // The summary's form part from the form's values: menarche, parity and first child, menopause

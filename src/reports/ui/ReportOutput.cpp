@@ -2,9 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QFontMetricsF>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -12,13 +10,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 #include "form/ScreenClass.h"
+#include "patients/AtomicFile.h"
 #include "reports/ui/QPainterSurface.h"
 
 namespace {
@@ -142,30 +141,27 @@ std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& r
 
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in)
 {
-    const QString qpath = QString::fromStdString(path);
-    const auto failure = [&](const QString& reason) {
-        return QObject::tr("Could not write '%1': %2").arg(QDir::toNativeSeparators(qpath), reason).toStdString();
+    if (path.empty())
+        return QObject::tr("Could not save the report: no file name given").toStdString();
+    const auto failure = [&path](const QString& reason) {
+        return QObject::tr("Could not save '%1': %2").arg(QString::fromStdString(path), reason).toStdString();
     };
-    if (qpath.isEmpty())
-        return failure(QObject::tr("no file name given"));
-    if (QFileInfo(qpath).isDir())
-        return failure(QObject::tr("it is a folder"));
 
-    QSaveFile file(qpath);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
+    // The pages are made in memory first (a report is small) and then saved like every other
+    // file: complete or not at all, into a device or pipe directly, keeping owner and permissions.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(600);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setCreator(QStringLiteral("Corvane"));
         pdf.setTitle(QObject::tr("Breast cancer risk report %1").arg(QString::fromStdString(in.record.id)).trimmed());
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
+        if (!painter.begin(&pdf))
             return failure(QObject::tr("the PDF could not be started"));
-        }
         const int X = pdf.logicalDpiX(), Y = pdf.logicalDpiY();
         QPainterSurface surface(painter, PatternScale(X));
         const ReportPageGeometry g =
@@ -184,14 +180,12 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
             if (started)
                 DrawReportSheet(surface, g, in, sheets[i]);
         }
-        if (!painter.end() || !started) {
-            file.cancelWriting();
+        if (!painter.end() || !started)
             return failure(QObject::tr("the PDF could not be completed"));
-        }
     }
-    if (!file.commit())
-        return failure(file.errorString());
-    return std::nullopt;
+    return WriteFileAtomically(path, [&bytes](std::ostream& out) {
+        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
 }
 
 QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw)

@@ -53,10 +53,10 @@ std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& r
 
 // Writes the report as an A4 PDF at 600 dots per inch with the printed page's geometry (from the
 // paper's top-left corner): one page, or two when the tree needs a page of its own (that page
-// larger than A4 when even A4 is too small for it). Its text stays text. The file is written
-// beside its final name and moved into place only when complete, so a failed export leaves an
-// existing file at path untouched. Returns nothing on success, else a message naming the path
-// and the reason.
+// larger than A4 when even A4 is too small for it). Its text stays text. The file is saved as
+// WriteFileAtomically saves (complete or not at all; a device or pipe is written into; owner
+// and permissions kept). Returns nothing on success, else a message naming the path and the
+// reason.
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in);
 
 // A picture of width by height units: an SVG ("image/svg+xml", 96 units per inch) and a PNG of

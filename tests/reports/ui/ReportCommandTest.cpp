@@ -161,6 +161,14 @@ TEST_F(ReportCommandTest, RecognisesTheReportArguments)
     EXPECT_TRUE(IsReportCommand(6, report));
     EXPECT_TRUE(IsReportCommand(3, joined));
     EXPECT_FALSE(IsReportCommand(2, open));
+
+    // --output alone is a usage error, never a file to open in the window.
+    const char* outputAlone[] = {"corvane", "--output", "x.pdf", "p.txt"};
+    const char* outputJoined[] = {"corvane", "--output=x.pdf", "p.txt"};
+    EXPECT_TRUE(IsOutputWithoutReport(4, outputAlone));
+    EXPECT_TRUE(IsOutputWithoutReport(3, outputJoined));
+    EXPECT_FALSE(IsOutputWithoutReport(6, report));
+    EXPECT_FALSE(IsOutputWithoutReport(2, open));
 }
 
 // Records after the asked one are not read: a fault there does not stop her report, while a

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QPageSize>
@@ -12,6 +13,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "ReportTestSupport.h"
 #include "TreeChecks.h"
@@ -100,6 +105,31 @@ TEST_F(ReportOutputTest, PdfExportNamesThePathItCannotWrite)
         ASSERT_TRUE(message.has_value());
         EXPECT_NE(message->find(QDir::toNativeSeparators(r.path).toStdString()), std::string::npos) << *message;
     }
+}
+
+TEST_F(ReportOutputTest, PdfExportWritesIntoAPipeAndThroughALinkWithoutReplacingThem)
+{
+    const QString fifo = Path("fifo.pdf");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile in(fifo);
+        if (in.open(QIODevice::ReadOnly))
+            received = in.readAll();
+    });
+    const auto error = ExportReportPdf(fifo.toStdString(), m_report);
+    reader.join();
+    EXPECT_FALSE(error) << *error;
+    EXPECT_TRUE(received.startsWith("%PDF")) << received.left(16).toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.toLocal8Bit().constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    const QString real = Path("real.pdf"), link = Path("link.pdf");
+    ASSERT_TRUE(QFile::link(real, link));
+    EXPECT_FALSE(ExportReportPdf(link.toStdString(), m_report));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_GT(QFileInfo(real).size(), 1000);
 }
 
 // Printing lays the page out in inches from the printer's own resolution: on paper the
