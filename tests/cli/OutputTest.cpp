@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -147,4 +149,44 @@ TEST_F(CliTest, IdsThatAreNotUtf8OrHoldControlBytes)
     EXPECT_NE(run.err.find("patient 2 (id E\\x1B[2J) cannot be evaluated"), std::string::npos) << run.err;
     run = RunWith({"evaluate", path, "--id", "Q\x1B" + std::string(200, 'q')});
     EXPECT_EQ(run.err, path + ": No matching ID 'Q\\x1B" + std::string(38, 'q') + "...'\n");
+}
+
+// batch reads blocks of the file on several threads, check and evaluate read record by record:
+// a refused file gets the same message from each, and batch writes no line for a misread record.
+TEST_F(CliTest, EveryCommandRefusesAFileAlike)
+{
+    const std::string record = "* 45" + kDefaultRecord.substr(3); // a woman of 45
+    const std::string two = "v6\n2\n" + record;
+    std::string zeros = record;
+    zeros.replace(2, 2, std::string(5 << 20, '0')); // her age: a 5 MB run of zeros
+    std::string utf16;
+    for (const char c : "v6\n1\n" + record)
+        utf16 += std::string{c, '\0'};
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message; // "" accepted
+        int linesBefore;     // risk file lines before the refusal
+    } cases[] = {
+        {"5 MB of zeros for an age", two + zeros, "Record 2 (id *): field 'age': expected an integer of at most 64 characters", 1},
+        {"a long id", two + std::string(300, 'I') + record.substr(1), "Record 2: field 'id': an id can hold at most 255 bytes", 1},
+        {"UTF-16", utf16, "The file is written in UTF-16 (little-endian)", 0},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + two + record, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("in.txt", c.text);
+        const CliRun check = RunWith({"check", path});
+        const CliRun batch = RunWith({"batch", path, "--jobs", "2"});
+        const CliRun evaluate = RunWith({"evaluate", path});
+        EXPECT_EQ(check.status, c.message.empty() ? 0 : 1);
+        EXPECT_EQ(batch.status, check.status);
+        EXPECT_EQ(evaluate.status, check.status);
+        if (!c.message.empty()) {
+            EXPECT_EQ(check.err.rfind(path + ": " + c.message, 0), 0u) << check.err;
+            EXPECT_EQ(batch.err, check.err);
+            EXPECT_EQ(evaluate.err, check.err);
+        }
+        EXPECT_EQ(std::count(batch.out.begin(), batch.out.end(), '\n'), c.linesBefore);
+    }
 }

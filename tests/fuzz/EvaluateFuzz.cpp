@@ -83,9 +83,14 @@ SummaryInputs::FormPart FormPartOf(const PatientRecord& record)
 
 void Draw(const PatientRecord& record, const RiskResults& results)
 {
-    const ReportInputs inputs = MakeReportInputs(results, ReportPatient{record, FormPartOf(record)});
+    const ReportInputs inputs =
+        MakeReportInputs(results, ReportPatient{record, FormPartOf(record), 1, 1, "patients.txt"}, "2025-01-01");
+    // The printed report on an A4 sheet at 600 dots per inch, the tree on a sheet of its own when
+    // it needs one.
     RecordingSurface page;
-    DrawReportPage(page, PrintedReportPageGeometry(4800, 600, 600), inputs);
+    const ReportPageGeometry g = PrintedReportPageGeometry(4800, 6800, 600, 600);
+    for (const ReportSheet& sheet : PlanReportSheets(page, g, inputs, TreeOverflow::NextSheet))
+        DrawReportSheet(page, g, inputs, sheet);
     FUZZ_CHECK(page.Balanced());
 
     RecordingSurface dialog;
@@ -93,7 +98,7 @@ void Draw(const PatientRecord& record, const RiskResults& results)
     FUZZ_CHECK(dialog.Balanced());
 
     RecordingSurface tree;
-    DrawFamilyTree(tree, record, FamilyViewTreeGeometry(record, 800, 600));
+    DrawFamilyTree(tree, record, FamilyViewTreeGeometry(record, 800, 600), TreeRect{0, 0, 800, 600});
     FUZZ_CHECK(tree.Balanced());
 }
 

@@ -1,5 +1,6 @@
 // The patient file readers: the whole-buffer reader and the record-at-a-time reader must agree
-// on every input (the same records, or the same message), and what they read must survive a
+// on every input (the same records, or the same message), the block reader of the batch must
+// accept exactly the files they accept with the same records, and what they read must survive a
 // write and a second read.
 
 #include "FuzzCheck.h"
@@ -53,6 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.error != error.value_or(""))
         std::fprintf(stderr, "whole file: %s\nby record:  %s\n", whole.error.c_str(), error.value_or("").c_str());
     FUZZ_CHECK(whole.Ok() == !error.has_value());
+
+    // The batch's block reader: the whole text after the header as one block.
+    PatientFileVersion version = PatientFileVersion::V6;
+    int count = 0;
+    std::size_t consumed = 0;
+    std::vector<PatientRecord> blockRecords;
+    bool blockAccepts = false;
+    if (ReadPatientFileHeader(text, version, count, consumed)) {
+        const PatientBlockRead block =
+            ReadPatientBlock(std::string_view(text).substr(consumed), version, count, blockRecords);
+        blockAccepts = block.complete && block.count == count;
+        blockRecords.resize(static_cast<std::size_t>(block.count));
+    }
+    FUZZ_CHECK(blockAccepts == whole.Ok());
+    if (blockAccepts)
+        FUZZ_CHECK(blockRecords == whole.records);
     if (error) {
         FUZZ_CHECK(whole.error == *error);
         FUZZ_CHECK(whole.records.empty());
