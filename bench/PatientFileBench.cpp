@@ -1,8 +1,9 @@
 // Reading and writing a 100,000-patient file, in memory and through a file.
 //
-// The whole-list readers (ReadFromBuffer, OpenFromFile) build 100,000 fixed-size records of
-// about 8.7 KB each; their time is dominated by first touching that memory, which the
-// one-at-a-time reader (the batch command's way) avoids.
+// ReadFromBuffer builds 100,000 fixed-size records of about 8.7 KB each; its time is dominated by
+// first touching that memory, which the one-at-a-time reader (the batch command's way) avoids.
+// OpenFromFile and SaveToFile work on the window's list, which keeps its records compact (its
+// "list_MB" counter: the megabytes the compact records take).
 #include "PatientGenerator.h"
 
 #include "patients/PatientFile.h"
@@ -89,15 +90,13 @@ void ReadFromBufferOneAtATime(benchmark::State& state)
 
 void SaveToFile(benchmark::State& state)
 {
-    // Borrows the records rather than copying 870 MB.
     PatientFile file;
-    file.Records().swap(Records());
+    file.Replace(Records());
     const std::string path = TempPath("-save.txt");
     for (auto _ : state) {
         if (auto error = SavePatientFile(file, path))
             state.SkipWithError(error->c_str());
     }
-    file.Records().swap(Records());
     std::remove(path.c_str());
 }
 
@@ -110,6 +109,7 @@ void OpenFromFile(benchmark::State& state)
         if (auto error = OpenPatientFile(file, path))
             state.SkipWithError(error->c_str());
         state.PauseTiming();
+        state.counters["list_MB"] = static_cast<double>(file.CompactBytes()) / 1e6;
         file.New(); // frees the records, so each round builds the list afresh
         state.ResumeTiming();
     }

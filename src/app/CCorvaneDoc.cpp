@@ -100,9 +100,9 @@ bool CCorvaneDoc::ImportPedigree(const QString& path)
     // An invalid entry on the form has been reported: nothing is added.
     if (!m_view->SaveFormToRecord())
         return false;
-    std::vector<PatientRecord>& records = m_view->Patients().Records();
-    const bool replaceBlank = records.size() == 1 && IsBlank(records.front());
-    const std::size_t kept = replaceBlank ? 0 : records.size();
+    PatientFile& patients = m_view->Patients();
+    const bool replaceBlank = patients.Count() == 1 && IsBlank(patients.Current());
+    const std::size_t kept = replaceBlank ? 0 : static_cast<std::size_t>(patients.Count());
     if (kept + imported.records.size() > static_cast<std::size_t>(kMaxPatients)) {
         m_prompts.ShowMessage(QStringLiteral("%1 holds %2 families; with the %3 patients of the list that is more than "
                                              "%4 patients.")
@@ -123,12 +123,12 @@ bool CCorvaneDoc::ImportPedigree(const QString& path)
         if (!m_prompts.AskOkCancel(question, lossy.size() > 15 ? lossy.join(QLatin1Char('\n')) : QString()))
             return false;
     }
+    const int first = static_cast<int>(kept);
     if (replaceBlank)
-        records.clear();
-    const int first = static_cast<int>(records.size());
-    records.insert(records.end(), std::make_move_iterator(imported.records.begin()),
-                   std::make_move_iterator(imported.records.end()));
-    m_view->Patients().SetCurrentIndex(first);
+        patients.Replace(imported.records);
+    else
+        patients.Append(imported.records);
+    patients.SetCurrentIndex(first);
     m_view->ShowCurrent();
     SetModifiedFlag(true);
     return true;

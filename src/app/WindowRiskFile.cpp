@@ -19,17 +19,11 @@ std::optional<QString> WriteWindowRiskFile(const PatientFile& patients, const QS
                                            const PenetranceTable& pen, int jobs,
                                            const CCorvaneView::RiskFileProgress& progress)
 {
-    const std::vector<PatientRecord>& records = patients.Records();
-    const int total = static_cast<int>(records.size());
-    // The workers evaluate copies: the model may change a record (a perimenopausal woman's age at
-    // menopause), and the list stays the window's while the run goes on.
-    std::size_t next = 0;
-    PatientFunctionBatchSource source([&records, &next](PatientRecord& record, std::string&) {
-        if (next >= records.size())
-            return false;
-        record = records[next++];
-        return true;
-    });
+    const int total = patients.Count();
+    // The workers evaluate copies, expanded from the list on their own threads: the model may
+    // change a record (a perimenopausal woman's age at menopause), and the list stays the window's
+    // while the run goes on.
+    PatientFileListBatchSource source(patients);
 
     BatchRiskOptions options;
     options.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

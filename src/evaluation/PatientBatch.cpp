@@ -1,5 +1,7 @@
 #include "evaluation/PatientBatch.h"
 
+#include "patients/PatientFile.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -259,6 +261,35 @@ bool PatientListBatchSource::Claim(int sequence, PatientChunk& chunk)
 
 std::optional<std::string> PatientListBatchSource::Fill(PatientChunk&)
 {
+    return std::nullopt;
+}
+
+// ---- PatientFileListBatchSource ------------------------------------------------------------
+
+PatientFileListBatchSource::PatientFileListBatchSource(const PatientFile& file, int chunkSize)
+    : m_file(file), m_chunkSize(chunkSize > 0 ? chunkSize : patient_batch_detail::kDefaultChunk)
+{
+}
+
+bool PatientFileListBatchSource::Claim(int sequence, PatientChunk& chunk)
+{
+    if (m_next >= m_file.Count())
+        return false;
+    chunk.sequence = sequence;
+    chunk.firstPosition = m_next + 1;
+    chunk.count = std::min(m_file.Count() - m_next, m_chunkSize);
+    m_next += chunk.count;
+    chunk.last = m_next == m_file.Count();
+    return true;
+}
+
+std::optional<std::string> PatientFileListBatchSource::Fill(PatientChunk& chunk)
+{
+    if (chunk.storage.size() < static_cast<std::size_t>(chunk.count))
+        chunk.storage.resize(static_cast<std::size_t>(chunk.count));
+    for (int i = 0; i < chunk.count; ++i)
+        m_file.ExpandInto(chunk.firstPosition - 1 + i, chunk.storage[static_cast<std::size_t>(i)]);
+    chunk.records = chunk.storage.data();
     return std::nullopt;
 }
 

@@ -185,6 +185,24 @@ private:
     std::size_t m_next = 0;
 };
 
+class PatientFile;
+
+// The records of a PatientFile (the window's compact list), each expanded into the worker's own
+// record while its chunk is filled, on the workers' threads: the list itself is not changed,
+// and must not change during the run.
+class PatientFileListBatchSource : public PatientBatchSource {
+public:
+    // chunkSize 0 chooses 64.
+    explicit PatientFileListBatchSource(const PatientFile& file, int chunkSize = 0);
+    bool Claim(int sequence, PatientChunk& chunk) override;
+    std::optional<std::string> Fill(PatientChunk& chunk) override;
+
+private:
+    const PatientFile& m_file;
+    int m_chunkSize;
+    int m_next = 0;
+};
+
 // Supplies patients in list order, one per call: fills record and returns true; returns false
 // after the last one, or on a failure with its message in error.
 using PatientRecordFunction = std::function<bool(PatientRecord& record, std::string& error)>;

@@ -24,10 +24,9 @@ ListCommandResult AddPatient(PatientFile& file, int maxPatients)
         result.message = kPatientFileFullMessage;
         return result;
     }
-    std::vector<PatientRecord>& records = file.Records();
-    if (records.size() == records.capacity())
-        records.reserve(records.size() + 100);
-    records.emplace_back();
+    if (static_cast<std::size_t>(file.Count()) == file.Capacity())
+        file.Reserve(file.Count() + 100);
+    file.Append({PatientRecord{}});
     file.SetCurrentIndex(file.Count() - 1);
     ListCommandResult result = Shown(file);
     result.modified = true;
@@ -43,9 +42,7 @@ ListCommandResult RemovePatient(PatientFile& file)
         result.message = kOnlyOnePatientMessage;
         return result;
     }
-    std::vector<PatientRecord>& records = file.Records();
-    records.erase(records.begin() + file.CurrentIndex());
-    file.SetCurrentIndex(0);
+    file.Remove(file.CurrentIndex());
     ListCommandResult result = Shown(file);
     result.modified = true;
     return result;
@@ -61,10 +58,7 @@ std::string RemovePatientQuestion(int patientNumber, const std::string& id)
 
 ListCommandResult SortPatients(PatientFile& file)
 {
-    std::vector<PatientRecord>& records = file.Records();
-    std::stable_sort(records.begin(), records.end(),
-                     [](const PatientRecord& a, const PatientRecord& b) { return a.id < b.id; });
-    file.SetCurrentIndex(0);
+    file.SortById();
     ListCommandResult result = Shown(file);
     result.modified = true;
     return result;
@@ -72,16 +66,14 @@ ListCommandResult SortPatients(PatientFile& file)
 
 ListCommandResult FindPatient(PatientFile& file, const std::string& id)
 {
-    const std::vector<PatientRecord>& records = file.Records();
-    const auto found =
-        std::find_if(records.begin(), records.end(), [&id](const PatientRecord& r) { return r.id == id; });
-    if (found == records.end()) {
+    const int found = file.Find(id);
+    if (found < 0) {
         ListCommandResult result = Shown(file);
         result.changed = false;
         result.message = kNoMatchingIdMessage;
         return result;
     }
-    file.SetCurrentIndex(static_cast<int>(found - records.begin()));
+    file.SetCurrentIndex(found);
     return Shown(file);
 }
 

@@ -10,9 +10,6 @@
 #include <istream>
 #include <ostream>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 const char* PatientFileVersionName(PatientFileVersion version)
 {
@@ -26,28 +23,6 @@ const char* PatientFileVersionName(PatientFileVersion version)
     }
     return "v6";
 }
-
-namespace {
-
-// A large list is several hundred megabytes of fixed-size records that are written once, front
-// to back; asking for large pages cuts the page faults of that first write severalfold.
-void AdviseLargePages(void* data, std::size_t bytes)
-{
-#ifdef __linux__
-    constexpr std::uintptr_t kLargePage = 2u << 20;
-    if (bytes < 4 * kLargePage)
-        return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-} // namespace
 
 namespace {
 
@@ -732,7 +707,6 @@ PatientFileReadResult ReadPatientFile(std::string_view text)
     }
     // Every record takes at least 108 bytes; do not trust a large count in a short file.
     result.records.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), text.size() / 100 + 1));
-    AdviseLargePages(result.records.data(), result.records.capacity() * sizeof(PatientRecord));
     // Copying a finished default record is a plain block copy, several times faster than
     // building each record's nested defaults anew.
     static const PatientRecord kDefaultRecord;
@@ -788,11 +762,22 @@ std::optional<std::string> PatientFileReader::ReadHeader()
 
 std::optional<std::string> PatientFileReader::ReadNext(PatientRecord& record)
 {
+    return Read(record, false);
+}
+
+std::optional<std::string> PatientFileReader::ReadNextReusing(PatientRecord& record)
+{
+    return Read(record, true);
+}
+
+std::optional<std::string> PatientFileReader::Read(PatientRecord& record, bool keepUnused)
+{
     if (m_read >= m_count)
         return "Record " + std::to_string(m_read + 1) + ": the file announces only " + std::to_string(m_count)
             + " patients";
-    record = PatientRecord{};
-    RecordParser parser(*m_tokens, m_version, m_read + 1);
+    if (!keepUnused)
+        record = PatientRecord{};
+    RecordParser parser(*m_tokens, m_version, m_read + 1, keepUnused);
     if (!parser.Read(record))
         return ReadFailure(*m_tokens, parser.Error());
     ++m_read;

@@ -131,10 +131,16 @@ public:
     // Reads the next record into record (every field is overwritten); on failure returns the
     // message and record holds partial data. Fails once Count() records have been read.
     std::optional<std::string> ReadNext(PatientRecord& record);
+    // The same without resetting record first: members beyond a group's count and groups beyond
+    // a set's count keep whatever they held, as ReadPatientBlock leaves them (the quick way for a
+    // caller that reads only what the counts cover, such as CompactPatientRecord::FromFileRecord).
+    std::optional<std::string> ReadNextReusing(PatientRecord& record);
     // After the last record: fails if anything but white space follows.
     std::optional<std::string> Finish();
 
 private:
+    std::optional<std::string> Read(PatientRecord& record, bool keepUnused);
+
     std::unique_ptr<PatientTokenizer> m_tokens;
     PatientFileVersion m_version = PatientFileVersion::V6;
     int m_count = 0;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,20 +122,62 @@ std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream&
 std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path)
 {
     try {
-        std::string text;
-        if (auto error = ReadWholeFile(path, text))
+        // Read record by record straight into the compact list: the file's text is never held
+        // whole, and each record is read into one reused record.
+        std::ifstream in;
+        if (auto error = OpenRegularInputFile(path, in))
             return error;
-        PatientFileReadResult result = ReadPatientFile(text);
-        if (!result.Ok())
-            return std::move(result.error);
-        file.Replace(std::move(result.records));
+        PatientFileReader reader(in);
+        const auto failed = [&path](std::string error) {
+            if (error == kPatientFileReadErrorMessage)
+                return OpenFailure(path, error);
+            return error;
+        };
+        if (auto error = reader.ReadHeader())
+            return failed(std::move(*error));
+        std::vector<CompactPatientRecord> records;
+        records.reserve(static_cast<std::size_t>(reader.Count()));
+        PatientRecord record;
+        for (int i = 0; i < reader.Count(); ++i) {
+            if (auto error = reader.ReadNextReusing(record))
+                return failed(std::move(*error));
+            records.push_back(CompactPatientRecord::FromFileRecord(record));
+        }
+        if (auto error = reader.Finish())
+            return failed(std::move(*error));
+        file.Replace(std::move(records));
         return std::nullopt;
     } catch (const std::bad_alloc&) {
         return "Could not open '" + path + "': there is not enough memory to hold its patients";
     }
 }
 
+void WritePatientFile(std::ostream& out, const PatientFile& file)
+{
+    constexpr std::size_t kFlushAt = 1 << 16;
+    std::string buffer;
+    buffer.reserve(kFlushAt + 8192);
+    AppendPatientFileHeader(buffer, static_cast<std::size_t>(file.Count()));
+    file.ForEachRecord([&](const PatientRecord& record) {
+        AppendPatientRecord(buffer, record);
+        buffer += '\n';
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
+    });
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    out.flush();
+}
+
+std::string FormatPatientFile(const PatientFile& file)
+{
+    std::ostringstream out;
+    WritePatientFile(out, file);
+    return std::move(out).str();
+}
+
 std::optional<std::string> SavePatientFile(const PatientFile& file, const std::string& path)
 {
-    return WriteFileAtomically(path, [&file](std::ostream& out) { WritePatientFile(out, file.Records()); });
+    return WriteFileAtomically(path, [&file](std::ostream& out) { WritePatientFile(out, file); });
 }

@@ -20,6 +20,11 @@ std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string&
 // unless the new one was written completely.
 std::optional<std::string> SavePatientFile(const PatientFile& file, const std::string& path);
 
+// The whole list in the file's format ("v6"), as SavePatientFile writes it; check out's state
+// afterwards.
+void WritePatientFile(std::ostream& out, const PatientFile& file);
+std::string FormatPatientFile(const PatientFile& file);
+
 // Opens path for reading (binary); returns "Could not open '<path>': <reason>" on failure,
 // also when path is a folder.
 std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream& in);

@@ -31,8 +31,8 @@ PatientFile PatientsWithIds(std::initializer_list<const char*> ids)
 std::vector<std::string> Ids(const PatientFile& file)
 {
     std::vector<std::string> ids;
-    for (const PatientRecord& r : file.Records())
-        ids.push_back(r.id);
+    for (int i = 0; i < file.Count(); ++i)
+        ids.push_back(file.Record(i).id);
     return ids;
 }
 
@@ -174,7 +174,7 @@ TEST_F(DocumentTest, ScrollBarMovesBetweenPatientsAndKeepsEdits)
     view.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(view.PatientNumber(), 2);
     EXPECT_EQ(view.PatientIdEdit()->text(), "B");
-    EXPECT_EQ(view.Patients().Records()[0].id, "A1");
+    EXPECT_EQ(view.Patients().Record(0).id, "A1");
     view.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(view.PatientNumber(), 3);
     view.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);

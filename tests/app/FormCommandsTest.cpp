@@ -135,7 +135,7 @@ TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit) {
         frame->show();
         r.before(*this);
         SaveAs(path);
-        EXPECT_FALSE(r.saved(ReadBack(path).Records()[0]));
+        EXPECT_FALSE(r.saved(ReadBack(path).Record(0)));
 
         r.edit(*this);
         EXPECT_TRUE(frame->isWindowModified()); // "*" in the title
@@ -144,7 +144,7 @@ TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit) {
         frame->Action("actionExit")->trigger();
         EXPECT_EQ(prompts.saveQuestions, QStringList{"patients.txt"});
         EXPECT_FALSE(frame->isVisible());
-        EXPECT_TRUE(r.saved(ReadBack(path).Records()[0]));
+        EXPECT_TRUE(r.saved(ReadBack(path).Record(0)));
     }
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('|').toStdString();
 }
@@ -213,13 +213,12 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
         r.run(*this);
         EXPECT_EQ(prompts.saveQuestions.size(), r.asks ? 1 : 0);
         if (r.written) {
-            EXPECT_EQ(ReadBack(*r.written).Records()[0].ageAtFirstChild, 29);
+            EXPECT_EQ(ReadBack(*r.written).Record(0).ageAtFirstChild, 29);
         } else {
-            const std::vector<PatientRecord>& records = View().Patients().Records();
-            const auto a = std::find_if(records.begin(), records.end(),
-                                        [](const PatientRecord& p) { return p.id == "A"; });
-            ASSERT_NE(a, records.end());
-            EXPECT_EQ(a->ageAtFirstChild, 29);
+            const PatientFile& patients = View().Patients();
+            const int a = patients.Find("A");
+            ASSERT_GE(a, 0);
+            EXPECT_EQ(patients.Record(a).ageAtFirstChild, 29);
             EXPECT_TRUE(frame->Document().IsModified());
         }
     }
@@ -342,7 +341,7 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction) {
         EXPECT_TRUE(frame->isVisible());
         EXPECT_FALSE(QFile::exists(riskFile));
         EXPECT_EQ(frame->Document().PathName(), path);
-        EXPECT_EQ(ReadBack(path).Records()[0].age, 0);
+        EXPECT_EQ(ReadBack(path).Record(0).age, 0);
         EXPECT_EQ(View().Patients().Count(), 2);
         EXPECT_EQ(View().PatientIdEdit()->text(), "A");
         EXPECT_EQ(View().ScrollBar()->value(), 1);

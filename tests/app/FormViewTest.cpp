@@ -289,7 +289,7 @@ TEST_F(FormViewTest, RiskFileGoesToTheChosenPathWithTheFormSaved)
     std::optional<QString> failure;
     view.SetRiskFileRunner([&](PatientFile& patients, const QString& path, const CCorvaneView::RiskFileProgress& progress) {
         paths.push_back(path);
-        firstId = patients.Records()[0].id;
+        firstId = patients.Record(0).id;
         progress(patients.Count(), patients.Count());
         return failure;
     });
@@ -345,8 +345,10 @@ TEST_F(FormViewTest, RefusedOpenLeavesTheFormAsItWas)
 TEST_F(FormViewTest, OpenShowsTheFirstPatientWithoutOverwritingIt)
 {
     const QString path = scratch.FilePath("two.txt");
-    view.Patients().Records()[1].age = 44;
-    view.Patients().Records()[1].mother.affectedBreast = 1;
+    PatientRecord second = view.Patients().Record(1);
+    second.age = 44;
+    second.mother.affectedBreast = 1;
+    view.Patients().SetRecord(1, second);
     view.Patients().SetCurrentIndex(1);
     view.ShowCurrent();
     prompts.saveAnswer = path;
@@ -359,7 +361,7 @@ TEST_F(FormViewTest, OpenShowsTheFirstPatientWithoutOverwritingIt)
     v.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(v.LineEdit(kFieldWomanAge)->text(), "44");
     EXPECT_TRUE(v.Button(kFieldMotherBreast)->isChecked());
-    EXPECT_EQ(v.Patients().Records()[1].age, 44);
+    EXPECT_EQ(v.Patients().Record(1).age, 44);
 }
 
 TEST_F(FormViewTest, PictureDrawsTheTree)
@@ -463,11 +465,15 @@ TEST_F(FormViewTest, CalculateRiskRefusesImpossibleValuesWithTheirRange)
 TEST_F(FormViewTest, RiskFileHoldsEveryPatientAndNamesThoseThatCannotBeEvaluated)
 {
     Type(kFieldWomanAge, "40"); // the shown patient, A
-    view.Patients().Records()[1].age = 40;
-    view.Patients().Records()[2].age = 40;
-    view.Patients().Records()[1].geneticTest = kTestBrca1;
-    view.Patients().Records()[1].mother.geneticTest = kTestNegative;
-    view.Patients().Records()[1].fatherGeneticTest = kTestNegative;
+    PatientRecord second = view.Patients().Record(1);
+    PatientRecord third = view.Patients().Record(2);
+    second.age = 40;
+    third.age = 40;
+    second.geneticTest = kTestBrca1;
+    second.mother.geneticTest = kTestNegative;
+    second.fatherGeneticTest = kTestNegative;
+    view.Patients().SetRecord(1, second);
+    view.Patients().SetRecord(2, third);
     prompts.saveAnswer = scratch.FilePath("risks.txt");
     frame.Action("toolRiskFile")->trigger();
 
@@ -530,7 +536,8 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
         EXPECT_EQ(lastDone, 300);
         ASSERT_TRUE(message.has_value());
         EXPECT_TRUE(message->contains("warning: patient 8 (id P7): the genetic test results")) << message->toStdString();
-        EXPECT_EQ(patients.Records(), records); // the list is not changed by the run
+        for (int i = 0; i < patients.Count(); ++i) // the list is not changed by the run
+            EXPECT_EQ(patients.Record(i), records[static_cast<std::size_t>(i)]);
     }
 
     {

@@ -73,8 +73,8 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped)
     ASSERT_EQ(view.Patients().Count(), 4);
     EXPECT_EQ(view.Patients().CurrentIndex(), 2);
     EXPECT_EQ(view.PatientIdEdit()->text(), QStringLiteral("famX"));
-    EXPECT_EQ(view.Patients().Records()[2].mother.age, 52);
-    EXPECT_EQ(view.Patients().Records()[3].age, 38);
+    EXPECT_EQ(view.Patients().Record(2).mother.age, 52);
+    EXPECT_EQ(view.Patients().Record(3).age, 38);
     EXPECT_TRUE(frame.Document().IsModified());
 
     // A refused file adds nothing and says why.
@@ -97,7 +97,7 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped)
     prompts.openAnswer = path;
     frame.Action(QStringLiteral("actionImportPedigree"))->trigger();
     ASSERT_EQ(view.Patients().Count(), 2);
-    EXPECT_EQ(view.Patients().Records()[0].id, "famX");
+    EXPECT_EQ(view.Patients().Record(0).id, "famX");
     EXPECT_EQ(view.Patients().CurrentIndex(), 0);
 }
 

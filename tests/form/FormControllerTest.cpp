@@ -278,12 +278,12 @@ TEST_F(FormControllerTest, ListCommandsShowTheNewCurrentPatient)
     Type(kFieldPatientId, "B");
     form.OnAddPatient();
     EXPECT_EQ(file.Count(), 2);
-    EXPECT_EQ(file.Records()[0].id, "B"); // saved before adding
+    EXPECT_EQ(file.Record(0).id, "B"); // saved before adding
     EXPECT_EQ(screen.entries.Text(kFieldPatientNumber), "2");
     EXPECT_EQ(screen.scrollPosition, 2);
     Type(kFieldPatientId, "A");
     form.OnSortPatients();
-    EXPECT_EQ(file.Records()[0].id, "A");
+    EXPECT_EQ(file.Record(0).id, "A");
     EXPECT_EQ(screen.entries.Text(kFieldPatientId), "A");
 
     Type(kFieldPatientNumber, "0");

@@ -22,8 +22,8 @@ PatientFile FileWithIds(const std::vector<std::string>& ids)
 std::vector<std::string> Ids(const PatientFile& file)
 {
     std::vector<std::string> ids;
-    for (const PatientRecord& r : file.Records())
-        ids.push_back(r.id);
+    for (int i = 0; i < file.Count(); ++i)
+        ids.push_back(file.Record(i).id);
     return ids;
 }
 
@@ -54,7 +54,7 @@ TEST(PatientListCommands, AddAndRemove)
     EXPECT_EQ(r.patientCount, 101);
     EXPECT_EQ(file.Current(), PatientRecord{});
     EXPECT_TRUE(r.modified);
-    EXPECT_GE(file.Records().capacity(), 200u); // grown by 100 at once
+    EXPECT_GE(file.Capacity(), 200u); // grown by 100 at once
 
     PatientFile five = FileWithIds({"a", "b", "c", "d", "e"});
     five.SetCurrentIndex(2);

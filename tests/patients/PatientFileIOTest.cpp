@@ -74,10 +74,11 @@ protected:
 
     static PatientFile TenPatients()
     {
-        PatientFile file;
-        file.Records().resize(10);
+        std::vector<PatientRecord> records(10);
         for (int i = 0; i < 10; ++i)
-            file.Records()[static_cast<std::size_t>(i)].id = "Old" + std::to_string(i);
+            records[static_cast<std::size_t>(i)].id = "Old" + std::to_string(i);
+        PatientFile file;
+        file.Replace(records);
         file.SetCurrentIndex(6);
         return file;
     }
@@ -105,7 +106,7 @@ TEST_F(PatientFileIOTest, OpenReplacesTheListAndMakesTheFirstCurrent)
     EXPECT_EQ(file.CurrentIndex(), 0);
     EXPECT_EQ(file.Current().id, "A1");
     EXPECT_EQ(file.Current().age, 35);
-    EXPECT_EQ(file.Records()[2].id, "*");
+    EXPECT_EQ(file.Record(2).id, "*");
 }
 
 TEST_F(PatientFileIOTest, RefusedFilesLeaveTheListUntouched)
@@ -131,7 +132,7 @@ TEST_F(PatientFileIOTest, RefusedFilesLeaveTheListUntouched)
         EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
         ASSERT_EQ(file.Count(), 10);
         EXPECT_EQ(file.CurrentIndex(), 6);
-        EXPECT_EQ(file.Records()[9].id, "Old9");
+        EXPECT_EQ(file.Record(9).id, "Old9");
     }
 }
 
@@ -178,7 +179,7 @@ TEST_F(PatientFileIOTest, SaveReplacesTheFileKeepingItsPermissions)
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(Read(path), FormatPatientFile(file.Records()));
+    EXPECT_EQ(Read(path), FormatPatientFile(file));
 }
 
 TEST_F(PatientFileIOTest, FailedSaveLeavesTheTargetAndNoTemporaryFile)
@@ -241,7 +242,7 @@ TEST_F(PatientFileIOTest, SaveThroughASymbolicLinkReplacesTheLinkedFile)
     fs::create_symlink(real, link);
     ASSERT_FALSE(SavePatientFile(PatientFile{}, link));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Read(real), FormatPatientFile(PatientFile{}.Records()));
+    EXPECT_EQ(Read(real), FormatPatientFile(PatientFile{}));
 
     // A relative link to a file that does not exist yet, through a second link.
     fs::create_directory(PathOf("sub"));
@@ -250,7 +251,7 @@ TEST_F(PatientFileIOTest, SaveThroughASymbolicLinkReplacesTheLinkedFile)
     ASSERT_FALSE(SavePatientFile(PatientFile{}, PathOf("chain.txt")));
     EXPECT_TRUE(fs::is_symlink(PathOf("chain.txt")));
     EXPECT_TRUE(fs::is_symlink(PathOf("dangling.txt")));
-    EXPECT_EQ(Read(PathOf("sub/new.txt")), FormatPatientFile(PatientFile{}.Records()));
+    EXPECT_EQ(Read(PathOf("sub/new.txt")), FormatPatientFile(PatientFile{}));
 }
 
 namespace {

@@ -113,7 +113,7 @@ PatientRecord ExamplePatient(int number)
     PatientFile file;
     const auto message = OpenPatientFile(file, std::string(CORVANE_SOURCE_DIR) + "/examples/families.txt");
     EXPECT_FALSE(message.has_value()) << *message;
-    return file.Records().at(static_cast<std::size_t>(number - 1));
+    return file.Record(number - 1);
 }
 
 } // namespace

@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
         }
         patients.clear();
         for (int i = 0; i < file.Count(); ++i) {
-            const PatientRecord& record = file.Records()[static_cast<std::size_t>(i)];
+            const PatientRecord record = file.Record(i);
             // The id becomes part of file names in DIR: only letters, digits, '_', '.' and '-'.
             QString id = QString::fromStdString(record.id);
             id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
