@@ -126,8 +126,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const double openSeconds = Seconds(start);
-    std::printf("opened %d patients in %.3f s; the list takes %.1f MB (%.0f bytes a patient); peak memory %.1f MB "
-                "(%.1f MB before opening)\n",
+    std::printf("opened %d patients in %.3f s (goal at most 0.5 s); the list takes %.1f MB (%.0f bytes a patient); "
+                "peak memory %.1f MB (%.1f MB before opening)\n",
                 patients.Count(), openSeconds, static_cast<double>(patients.CompactBytes()) / 1e6,
                 static_cast<double>(patients.CompactBytes()) / patients.Count(), PeakKilobytes() / 1024.0,
                 peakBefore / 1024.0);
