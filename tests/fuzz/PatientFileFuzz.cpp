@@ -1,10 +1,12 @@
 // The patient file readers: the whole-buffer reader and the record-at-a-time reader must agree
 // on every input (the same records, or the same message), the block reader of the batch must
-// accept exactly the files they accept with the same records, and what they read must survive a
-// write and a second read.
+// accept exactly the files they accept with the same records, the window's way (one reused
+// record, kept compact) must give the same records, and what they read must survive a write and
+// a second read.
 
 #include "FuzzCheck.h"
 
+#include "patients/CompactPatientRecord.h"
 #include "patients/PatientFileFormat.h"
 
 #include <cstddef>
@@ -78,6 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(whole.version == reader.Version());
     FUZZ_CHECK(whole.records == records);
     FUZZ_CHECK(static_cast<int>(records.size()) == reader.Count());
+
+    // The window's list: read into one reused record, kept compact, expanded when shown.
+    std::istringstream again_in(text);
+    PatientFileReader reusing(again_in, chunk);
+    FUZZ_CHECK(!reusing.ReadHeader());
+    PatientRecord reused;
+    for (const PatientRecord& record : whole.records) {
+        FUZZ_CHECK(!reusing.ReadNextReusing(reused));
+        const CompactPatientRecord compact = CompactPatientRecord::FromFileRecord(reused);
+        FUZZ_CHECK(compact == CompactPatientRecord(record));
+        FUZZ_CHECK(compact.Expand() == record);
+    }
+    FUZZ_CHECK(!reusing.Finish());
 
     const std::string written = FormatPatientFile(whole.records);
     const PatientFileReadResult again = ReadPatientFile(written);
