@@ -3,7 +3,7 @@
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
 #include "app/Prompts.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,11 +38,11 @@ struct Arrangement {
 
 // Class 0 keeps the desktop font; class 2 (large fonts at about 1024 pixels) shrinks it back to
 // the size class 0 shows; every other class is a small screen and gets a smaller, tighter form.
-Arrangement ArrangementFor(int screenClass)
+Arrangement ArrangementFor(ScreenClass screenClass)
 {
-    if (screenClass == 0)
+    if (screenClass.IsStandard())
         return {0.9, 6, 5, 40, 26, 2};
-    if (screenClass == 2)
+    if (screenClass == ScreenClass::kWideLargeFonts)
         return {0.75, 5, 5, 38, 26, 2};
     return {0.7, 3, 3, 32, 22, 1};
 }
@@ -56,7 +56,7 @@ CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, QWidget* pare
       m_controller(m_patients, *this, m_dialogs)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
-    const Arrangement a = ArrangementFor(ScreenClass);
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
     if (a.fontScale != 1.0) {
         QFont f = font();
         f.setPointSizeF(f.pointSizeF() * a.fontScale);
@@ -91,7 +91,7 @@ QLabel* CCorvaneView::OwnLabel(FormField field, const char* text)
 
 void CCorvaneView::CreateFieldWidgets()
 {
-    const Arrangement a = ArrangementFor(ScreenClass);
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
     for (int i = 0; i < kFormFieldCount; ++i) {
         const auto field = static_cast<FormField>(i);
         const FormFieldInfo& info = FieldInfo(field);
@@ -147,7 +147,7 @@ QPushButton* CCorvaneView::MakeButton(const QString& text, std::function<void()>
 
 QWidget* CCorvaneView::BuildForm()
 {
-    const Arrangement a = ArrangementFor(ScreenClass);
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
     auto* form = new QWidget;
     m_background.push_back(form);
     auto box = [this, &a](const char* title) {
@@ -341,7 +341,7 @@ QWidget* CCorvaneView::BuildForm()
     }));
     bl->addStretch(1);
 
-    m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, ScreenClass);
+    m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, CurrentScreenClass());
 
     // Upper half: personal factors on the left; the patient, its buttons and HRT on the right.
     // Lower half, left to right: mother, sisters, the relatives buttons and the picture; then the

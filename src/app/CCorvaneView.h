@@ -27,9 +27,9 @@ class QScrollBar;
 // FormController; it is the controller's FormScreen. Dialogs and messages the form logic asks
 // for go through DialogHooks() (messages to Prompts).
 //
-// The arrangement of the boxes is chosen once, from ScreenClass at construction: class 0, class
-// 2 and all others differ in font size and spacing. Return and Tab both move the focus to the
-// next field.
+// The arrangement of the boxes is chosen once, from CurrentScreenClass() at construction: class
+// 0, class 2 and all others differ in font size and spacing. Return and Tab both move the focus
+// to the next field.
 //
 // The document reaches the list through Patients() and keeps the screen in step with
 // SaveFormToRecord, ShowFirstPatient and ShowCurrent.

@@ -7,7 +7,7 @@
 #include "app/Prompts.h"
 #include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,12 +67,12 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     updateTitle();
     // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600, and never more
     // than the screen offers; the form scrolls inside what does not fit.
-    resize(FitToAvailableScreen(DefaultSize(ScreenClass)));
+    resize(FitToAvailableScreen(DefaultSize(CurrentScreenClass())));
 }
 
-QSize CMainFrame::DefaultSize(int screenClass)
+QSize CMainFrame::DefaultSize(ScreenClass screenClass)
 {
-    return screenClass == 0 || screenClass == 2 ? QSize(1010, 720) : QSize(790, 560);
+    return screenClass.IsFullWidth() ? QSize(1010, 720) : QSize(790, 560);
 }
 
 CMainFrame::~CMainFrame() = default;

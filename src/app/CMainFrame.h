@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CCorvaneDoc.h"
+#include "form/ScreenClass.h"
 #include "patients/PatientFile.h"
 
 #include <QMainWindow>
@@ -41,7 +42,7 @@ public:
 
     // The size the window opens at without a saved placement, before it is fitted to the screen:
     // room for the whole form of the screen class's arrangement (about 1024 x 768 or 800 x 600).
-    static QSize DefaultSize(int screenClass);
+    static QSize DefaultSize(ScreenClass screenClass);
 
     bool newFile();
     // Asks to save changes, then for a file to open.
