@@ -64,8 +64,7 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
         }
     }
 
-    m_frame = std::make_unique<CMainFrame>(m_settings, m_prompts, std::move(patients), fileToOpen);
-    m_frame->View()->SetStartupScreenHandler([this] {
+    m_frame = std::make_unique<CMainFrame>(m_settings, m_prompts, std::move(patients), fileToOpen, nullptr, [this] {
         // Shown again from the form: compact only on the two small screen classes.
         const ScreenClass screenClass = CurrentScreenClass();
         const auto layout = screenClass.UsesCompactLayout() ? CStartupDlg::Layout::Compact : CStartupDlg::Layout::Main;

@@ -51,9 +51,10 @@ const char* BreastLabel(FormRelative relative) { return FieldInfo(FieldsOf(relat
 
 } // namespace
 
-CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_patients(std::move(patients)), m_prompts(prompts), m_dialogs(prompts),
-      m_controller(m_patients, *this, m_dialogs)
+CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
+                           QWidget* parent)
+    : QWidget(parent), m_patients(std::move(patients)), m_prompts(prompts), m_services(services),
+      m_controller(m_patients, *this, dialogs)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
     const Arrangement a = ArrangementFor(CurrentScreenClass());
@@ -333,12 +334,7 @@ QWidget* CCorvaneView::BuildForm()
     bl->addWidget(MakeButton(QStringLiteral("Affected cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
     bl->addWidget(MakeButton(QStringLiteral("Half Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
     bl->addWidget(MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
-    bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] {
-        if (m_startupScreen)
-            m_startupScreen();
-        else
-            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
-    }));
+    bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] { m_services.ShowStartupScreen(); }));
     bl->addStretch(1);
 
     m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, CurrentScreenClass());
@@ -643,8 +639,7 @@ void CCorvaneView::SetScrollBar(int position, int patientCount)
 
 void CCorvaneView::MarkModified()
 {
-    if (m_onModified)
-        m_onModified();
+    m_services.DocumentModified();
 }
 
 bool CCorvaneView::SaveFormToRecord()
@@ -689,10 +684,7 @@ void CCorvaneView::CalculateRisk()
     Act([this] {
         if (!m_controller.CommitForCommand())
             return;
-        if (m_calculateRisk)
-            m_calculateRisk(m_patients.Current());
-        else
-            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
+        m_services.CalculateRisk(m_patients, m_controller.Values(), DocumentFolder());
     });
 }
 
@@ -705,20 +697,16 @@ void CCorvaneView::CreateRiskFile()
         const QString path = m_prompts.AskSaveFileName(suggested, QString());
         if (path.isEmpty())
             return;
-        if (!m_riskFileRunner) {
-            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
-            return;
-        }
         QProgressDialog progress(QStringLiteral("Writing %1 ...").arg(path), QStringLiteral("Cancel"), 0,
                                  m_patients.Count(), this);
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
-        const RiskFileProgress report = [&progress](int done, int total) {
+        const FormServices::RiskFileProgress report = [&progress](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
             return !progress.wasCanceled();
         };
-        const std::optional<QString> error = m_riskFileRunner(m_patients, path, report);
+        const std::optional<QString> error = m_services.WriteRiskFile(m_patients, path, report);
         progress.reset();
         if (error)
             m_prompts.ShowMessage(*error, true);
@@ -727,7 +715,7 @@ void CCorvaneView::CreateRiskFile()
 
 QString CCorvaneView::DocumentFolder() const
 {
-    const QString path = m_documentPath ? m_documentPath() : QString();
+    const QString path = m_services.DocumentPath();
     return path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath();
 }
 

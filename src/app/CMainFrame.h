@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AppSettings;
@@ -25,9 +26,11 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // patients is the list the form starts with; path is the file it came from (empty for a new
-    // file).
+    // file). startupScreen shows the start-up screen again, for the form's "Show start up
+    // screen".
     CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients = PatientFile(),
-               const QString& path = QString(), QWidget* parent = nullptr);
+               const QString& path = QString(), QWidget* parent = nullptr,
+               std::function<void()> startupScreen = {});
     ~CMainFrame() override;
 
     CCorvaneDoc& Document() { return m_doc; }
