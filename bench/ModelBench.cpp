@@ -9,18 +9,6 @@
 
 namespace {
 
-struct Model {
-    PopulationIncidence incidence;
-    GeneticParameters params;
-    PenetranceTable pen{params, incidence};
-};
-
-const Model& TheModel()
-{
-    static const Model model;
-    return model;
-}
-
 // Mother, two sisters, both grandmothers, two aunts a side, one daughter, a few ages unknown.
 PatientRecord TypicalFamily()
 {
@@ -38,7 +26,7 @@ PatientRecord LargestFamily()
 // One patient as the batch evaluates her: the posterior, then the 10-year risk.
 void EvaluatePatient(benchmark::State& state, const PatientRecord& family)
 {
-    const Model& model = TheModel();
+    const RiskModel& model = Model();
     GeneticParameters params = model.params;
     for (auto _ : state) {
         PatientRecord r = family;
@@ -63,7 +51,7 @@ BENCHMARK(BM_LargestFamily)->Unit(benchmark::kMicrosecond);
 
 void BM_PenetranceTableConstruction(benchmark::State& state)
 {
-    const Model& model = TheModel();
+    const RiskModel& model = Model();
     for (auto _ : state) {
         PenetranceTable pen(model.params, model.incidence);
         benchmark::DoNotOptimize(pen.survival[14][0][0]);

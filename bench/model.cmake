@@ -1,2 +1,2 @@
 corvane_add_bench(model_bench ${CMAKE_CURRENT_LIST_DIR}/ModelBench.cpp)
-target_include_directories(model_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
+target_include_directories(model_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)

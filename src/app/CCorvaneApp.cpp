@@ -8,7 +8,7 @@
 #include "app/KeyFilters.h"
 #include "app/Prompts.h"
 #include "evaluation/Version.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 #include "patients/PatientFileIO.h"
 
 #include <QApplication>
@@ -39,18 +39,17 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
     }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        SetScreenClass(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX()));
+        SetCurrentScreen(ClassifyScreen(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX())));
     // Developers force another screen class to look at its layouts.
     bool forced = false;
-    const int forcedClass = qEnvironmentVariableIntValue("CORVANE_SCREEN_CLASS", &forced);
-    if (forced && forcedClass >= 0 && forcedClass <= 4) {
-        ScreenClass = forcedClass;
-        LargeFonts = forcedClass == 2 || forcedClass == 4;
-    }
+    const int forcedNumber = qEnvironmentVariableIntValue("CORVANE_SCREEN_CLASS", &forced);
+    if (const std::optional<ScreenClass> forcedClass = ScreenClass::FromNumber(forcedNumber); forced && forcedClass)
+        SetCurrentScreen({*forcedClass, forcedClass->ImpliesLargeFonts()});
+    const ScreenClass screenClass = CurrentScreenClass();
 
     if (m_settings.ShowScreen() == 0) {
-        CStartupDlg startup(m_settings, m_prompts, m_shell, CStartupDlg::StartupLayout(ScreenClass),
-                            CStartupDlg::UsesSmallFonts(ScreenClass));
+        CStartupDlg startup(m_settings, m_prompts, m_shell, CStartupDlg::StartupLayout(screenClass),
+                            CStartupDlg::UsesSmallFonts(screenClass));
         if (m_prompts.RunDialog(startup) != QDialog::Accepted)
             return StartResult::Cancelled;
     }
@@ -65,11 +64,11 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
         }
     }
 
-    m_frame = std::make_unique<CMainFrame>(m_settings, m_prompts, std::move(patients), fileToOpen);
-    m_frame->View()->SetStartupScreenHandler([this] {
+    m_frame = std::make_unique<CMainFrame>(m_settings, m_prompts, std::move(patients), fileToOpen, nullptr, [this] {
         // Shown again from the form: compact only on the two small screen classes.
-        const auto layout = UsesCompactLayout(ScreenClass) ? CStartupDlg::Layout::Compact : CStartupDlg::Layout::Main;
-        CStartupDlg again(m_settings, m_prompts, m_shell, layout, CStartupDlg::UsesSmallFonts(ScreenClass));
+        const ScreenClass screenClass = CurrentScreenClass();
+        const auto layout = screenClass.UsesCompactLayout() ? CStartupDlg::Layout::Compact : CStartupDlg::Layout::Main;
+        CStartupDlg again(m_settings, m_prompts, m_shell, layout, CStartupDlg::UsesSmallFonts(screenClass));
         m_prompts.RunDialog(again);
     });
     m_frame->ShowInitially();

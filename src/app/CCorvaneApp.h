@@ -17,7 +17,7 @@ public:
     ~CCorvaneApp();
 
     // Start-up, in order: installs the application's key filter, classifies the primary screen
-    // (ScreenClass, LargeFonts), shows the start-up screen unless "Show screen" is 1, reads the
+    // (SetCurrentScreen), shows the start-up screen unless "Show screen" is 1, reads the
     // file named on the command line (if any) and then builds and shows the main window on it.
     // Cancelled (no window) when the start-up screen is closed without "Evaluate"; Failed (no
     // window) when the file cannot be opened, reported with the file's name and the reason.

@@ -3,7 +3,7 @@
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
 #include "app/Prompts.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,11 +38,11 @@ struct Arrangement {
 
 // Class 0 keeps the desktop font; class 2 (large fonts at about 1024 pixels) shrinks it back to
 // the size class 0 shows; every other class is a small screen and gets a smaller, tighter form.
-Arrangement ArrangementFor(int screenClass)
+Arrangement ArrangementFor(ScreenClass screenClass)
 {
-    if (screenClass == 0)
+    if (screenClass.IsStandard())
         return {0.9, 6, 5, 40, 26, 2};
-    if (screenClass == 2)
+    if (screenClass == ScreenClass::kWideLargeFonts)
         return {0.75, 5, 5, 38, 26, 2};
     return {0.7, 3, 3, 32, 22, 1};
 }
@@ -51,12 +51,13 @@ const char* BreastLabel(FormRelative relative) { return FieldInfo(FieldsOf(relat
 
 } // namespace
 
-CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_patients(std::move(patients)), m_prompts(prompts), m_dialogs(prompts),
-      m_controller(m_patients, *this, m_dialogs)
+CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
+                           QWidget* parent)
+    : QWidget(parent), m_patients(std::move(patients)), m_prompts(prompts), m_services(services),
+      m_controller(m_patients, *this, dialogs)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
-    const Arrangement a = ArrangementFor(ScreenClass);
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
     if (a.fontScale != 1.0) {
         QFont f = font();
         f.setPointSizeF(f.pointSizeF() * a.fontScale);
@@ -91,7 +92,7 @@ QLabel* CCorvaneView::OwnLabel(FormField field, const char* text)
 
 void CCorvaneView::CreateFieldWidgets()
 {
-    const Arrangement a = ArrangementFor(ScreenClass);
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
     for (int i = 0; i < kFormFieldCount; ++i) {
         const auto field = static_cast<FormField>(i);
         const FormFieldInfo& info = FieldInfo(field);
@@ -147,7 +148,7 @@ QPushButton* CCorvaneView::MakeButton(const QString& text, std::function<void()>
 
 QWidget* CCorvaneView::BuildForm()
 {
-    const Arrangement a = ArrangementFor(ScreenClass);
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
     auto* form = new QWidget;
     m_background.push_back(form);
     auto box = [this, &a](const char* title) {
@@ -333,15 +334,10 @@ QWidget* CCorvaneView::BuildForm()
     bl->addWidget(MakeButton(QStringLiteral("Affected cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
     bl->addWidget(MakeButton(QStringLiteral("Half Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
     bl->addWidget(MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
-    bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] {
-        if (m_startupScreen)
-            m_startupScreen();
-        else
-            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
-    }));
+    bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] { m_services.ShowStartupScreen(); }));
     bl->addStretch(1);
 
-    m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, ScreenClass);
+    m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, CurrentScreenClass());
 
     // Upper half: personal factors on the left; the patient, its buttons and HRT on the right.
     // Lower half, left to right: mother, sisters, the relatives buttons and the picture; then the
@@ -643,8 +639,7 @@ void CCorvaneView::SetScrollBar(int position, int patientCount)
 
 void CCorvaneView::MarkModified()
 {
-    if (m_onModified)
-        m_onModified();
+    m_services.DocumentModified();
 }
 
 bool CCorvaneView::SaveFormToRecord()
@@ -689,10 +684,7 @@ void CCorvaneView::CalculateRisk()
     Act([this] {
         if (!m_controller.CommitForCommand())
             return;
-        if (m_calculateRisk)
-            m_calculateRisk(m_patients.Current());
-        else
-            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
+        m_services.CalculateRisk(m_patients, m_controller.Values(), DocumentFolder());
     });
 }
 
@@ -705,20 +697,16 @@ void CCorvaneView::CreateRiskFile()
         const QString path = m_prompts.AskSaveFileName(suggested, QString());
         if (path.isEmpty())
             return;
-        if (!m_riskFileRunner) {
-            m_prompts.ShowMessage(QString::fromLatin1(FormDialogHooks::kNotAvailableMessage));
-            return;
-        }
         QProgressDialog progress(QStringLiteral("Writing %1 ...").arg(path), QStringLiteral("Cancel"), 0,
                                  m_patients.Count(), this);
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(500);
-        const RiskFileProgress report = [&progress](int done, int total) {
+        const FormServices::RiskFileProgress report = [&progress](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
             return !progress.wasCanceled();
         };
-        const std::optional<QString> error = m_riskFileRunner(m_patients, path, report);
+        const std::optional<QString> error = m_services.WriteRiskFile(m_patients, path, report);
         progress.reset();
         if (error)
             m_prompts.ShowMessage(*error, true);
@@ -727,7 +715,7 @@ void CCorvaneView::CreateRiskFile()
 
 QString CCorvaneView::DocumentFolder() const
 {
-    const QString path = m_documentPath ? m_documentPath() : QString();
+    const QString path = m_services.DocumentPath();
     return path.isEmpty() ? QDir::homePath() : QFileInfo(path).absolutePath();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FormDialogHooks.h"
+#include "app/FormServices.h"
 #include "form/FormController.h"
 #include "form/FormScreen.h"
 #include "patients/PatientFile.h"
@@ -24,12 +24,13 @@ class QScrollBar;
 
 // The main window's patient form. It owns the patient list for the whole run, shows the current
 // patient in every field of the form with her family tree, and hands every user action to a
-// FormController; it is the controller's FormScreen. Dialogs and messages the form logic asks
-// for go through DialogHooks() (messages to Prompts).
+// FormController; it is the controller's FormScreen. The dialogs the form logic asks for go to
+// the FormDialogs it is given; the document, the risk model and the start-up screen are reached
+// through its FormServices.
 //
-// The arrangement of the boxes is chosen once, from ScreenClass at construction: class 0, class
-// 2 and all others differ in font size and spacing. Return and Tab both move the focus to the
-// next field.
+// The arrangement of the boxes is chosen once, from CurrentScreenClass() at construction: class
+// 0, class 2 and all others differ in font size and spacing. Return and Tab both move the focus
+// to the next field.
 //
 // The document reaches the list through Patients() and keeps the screen in step with
 // SaveFormToRecord, ShowFirstPatient and ShowCurrent.
@@ -37,29 +38,15 @@ class CCorvaneView : public QWidget, private FormScreen {
     Q_OBJECT
 public:
     // Builds the form on patients and shows its current record (a list read from a file before
-    // the window existed is shown as it is, never overwritten with blank fields).
-    CCorvaneView(PatientFile patients, Prompts& prompts, QWidget* parent = nullptr);
+    // the window existed is shown as it is, never overwritten with blank fields). dialogs and
+    // services must outlive the view.
+    CCorvaneView(PatientFile patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
+                 QWidget* parent = nullptr);
 
     PatientFile& Patients() { return m_patients; }
     const PatientFile& Patients() const { return m_patients; }
     FormController& Controller() { return m_controller; }
-    FormDialogHooks& DialogHooks() { return m_dialogs; }
 
-    // Called whenever the document must be marked modified.
-    void SetModifiedHandler(std::function<void()> handler) { m_onModified = std::move(handler); }
-
-    // "Calculate Risk": the form is saved into the current record, then handler runs on it.
-    void SetCalculateRiskHandler(std::function<void(PatientRecord&)> handler) { m_calculateRisk = std::move(handler); }
-    // "Show start up screen".
-    void SetStartupScreenHandler(std::function<void()> handler) { m_startupScreen = std::move(handler); }
-
-    // The batch risk file. The runner writes one line per patient of patients into path and may
-    // report progress (done of total patients); progress returns false when the user cancelled.
-    // It returns nothing on success, or the message to show when the file could not be written.
-    using RiskFileProgress = std::function<bool(int done, int total)>;
-    using RiskFileRunner =
-        std::function<std::optional<QString>(PatientFile& patients, const QString& path, const RiskFileProgress& progress)>;
-    void SetRiskFileRunner(RiskFileRunner runner) { m_riskFileRunner = std::move(runner); }
     static constexpr const char* kRiskFileName = "risks.txt";
 
     // Commits the form into the current record before a command. False when an entry is
@@ -77,15 +64,12 @@ public:
     void SortPatients();
     void FindPatient();
     // Saves the form, asks where to write the risk file ("risks.txt" in the patient file's
-    // folder suggested) and runs the risk file runner on the chosen path.
+    // folder suggested) and writes it there through the services, with a progress dialog.
     void CreateRiskFile();
-    // Saves the form, then runs the calculate-risk handler on the current record.
+    // Saves the form, then calculates the current record's risks through the services.
     void CalculateRisk();
     // Nothing more happens in either when the form holds an invalid entry.
 
-    // The patient file's path (empty for a file not saved yet), for the folders the file
-    // dialogs start in.
-    void SetDocumentPathProvider(std::function<QString()> provider) { m_documentPath = std::move(provider); }
     // The folder of the patient file, or the home folder for a file not saved yet.
     QString DocumentFolder() const;
 
@@ -140,7 +124,7 @@ private:
 
     PatientFile m_patients;
     Prompts& m_prompts;
-    FormDialogHooks m_dialogs;
+    FormServices& m_services;
     FormController m_controller;
     std::array<FieldWidgets, kFormFieldCount> m_fields;
     std::vector<QPushButton*> m_buttons;
@@ -148,9 +132,4 @@ private:
     FamilyTreePicture* m_picture = nullptr;
     std::vector<QWidget*> m_background; // a click here commits the form
     bool m_acting = false;
-    std::function<void()> m_onModified;
-    std::function<void(PatientRecord&)> m_calculateRisk;
-    std::function<void()> m_startupScreen;
-    RiskFileRunner m_riskFileRunner;
-    std::function<QString()> m_documentPath;
 };

@@ -7,7 +7,7 @@
 #include "app/Prompts.h"
 #include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,23 +41,21 @@ QAction* MakeAction(QObject* parent, const char* objectName, const QString& text
 } // namespace
 
 CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients, const QString& path,
-                       QWidget* parent)
+                       QWidget* parent, std::function<void()> startupScreen)
     : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_doc(prompts)
 {
     setWindowIcon(CorvaneIcon());
-    m_view = new CCorvaneView(std::move(patients), prompts, this);
+    m_services = std::make_unique<ViewServices>(prompts, m_doc, std::move(startupScreen), this);
+    m_view = new CCorvaneView(std::move(patients), prompts, m_services->Dialogs(), *m_services, this);
     setCentralWidget(m_view);
-    m_services = std::make_unique<ViewServices>(*m_view, prompts, this, [this] { return m_doc.Title().toStdString(); });
     // A file named relative to the folder the program started in keeps meaning that file.
     const QString absolutePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_doc.AttachView(m_view);
     m_doc.SetPathName(absolutePath);
-    m_view->SetDocumentPathProvider([this] { return m_doc.PathName(); });
     // A file opened at start-up is a recent file from this moment on.
     if (!absolutePath.isEmpty())
         m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), absolutePath));
     m_doc.SetModifiedChangedHandler([this](bool modified) { setWindowModified(modified); });
-    m_view->SetModifiedHandler([this] { m_doc.SetModifiedFlag(true); });
 
     createActions();
     createMenus();
@@ -67,12 +65,12 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     updateTitle();
     // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600, and never more
     // than the screen offers; the form scrolls inside what does not fit.
-    resize(FitToAvailableScreen(DefaultSize(ScreenClass)));
+    resize(FitToAvailableScreen(DefaultSize(CurrentScreenClass())));
 }
 
-QSize CMainFrame::DefaultSize(int screenClass)
+QSize CMainFrame::DefaultSize(ScreenClass screenClass)
 {
-    return screenClass == 0 || screenClass == 2 ? QSize(1010, 720) : QSize(790, 560);
+    return screenClass.IsFullWidth() ? QSize(1010, 720) : QSize(790, 560);
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/CCorvaneDoc.h"
+#include "form/ScreenClass.h"
 #include "patients/PatientFile.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AppSettings;
@@ -24,9 +26,11 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // patients is the list the form starts with; path is the file it came from (empty for a new
-    // file).
+    // file). startupScreen shows the start-up screen again, for the form's "Show start up
+    // screen".
     CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients = PatientFile(),
-               const QString& path = QString(), QWidget* parent = nullptr);
+               const QString& path = QString(), QWidget* parent = nullptr,
+               std::function<void()> startupScreen = {});
     ~CMainFrame() override;
 
     CCorvaneDoc& Document() { return m_doc; }
@@ -41,7 +45,7 @@ public:
 
     // The size the window opens at without a saved placement, before it is fitted to the screen:
     // room for the whole form of the screen class's arrangement (about 1024 x 768 or 800 x 600).
-    static QSize DefaultSize(int screenClass);
+    static QSize DefaultSize(ScreenClass screenClass);
 
     bool newFile();
     // Asks to save changes, then for a file to open.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/ScreenClass.h"
+
 #include <QDialog>
 
 class AppSettings;
@@ -37,8 +39,8 @@ public:
     CHyperLink* MailLink() const { return m_mail; }
 
     // The layout at start-up: main for class 0, compact otherwise; small fonts for 3 and 4.
-    static Layout StartupLayout(int screenClass) { return screenClass == 0 ? Layout::Main : Layout::Compact; }
-    static bool UsesSmallFonts(int screenClass) { return screenClass == 3 || screenClass == 4; }
+    static Layout StartupLayout(ScreenClass screenClass) { return screenClass.IsStandard() ? Layout::Main : Layout::Compact; }
+    static bool UsesSmallFonts(ScreenClass screenClass) { return screenClass.IsSmall(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

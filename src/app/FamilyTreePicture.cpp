@@ -6,7 +6,7 @@
 
 #include <utility>
 
-FamilyTreePicture::FamilyTreePicture(std::function<const PatientRecord&()> record, int screenClass, QWidget* parent)
+FamilyTreePicture::FamilyTreePicture(std::function<const PatientRecord&()> record, ScreenClass screenClass, QWidget* parent)
     : DrawingFrame([this](DrawingSurface& s, int W, int H) { DrawFamilyTreeLayout(s, Layout(s, W, H)); }, parent,
                    [this](int W, int H) {
                        QSize size(W, H);

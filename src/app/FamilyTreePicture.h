@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/FamilyTreeLayout.h"
 #include "reports/ui/DrawingFrame.h"
@@ -14,7 +15,7 @@ class FamilyTreePicture : public DrawingFrame {
     Q_OBJECT
 public:
     // record returns the patient to draw; it is called on every paint.
-    FamilyTreePicture(std::function<const PatientRecord&()> record, int screenClass, QWidget* parent = nullptr);
+    FamilyTreePicture(std::function<const PatientRecord&()> record, ScreenClass screenClass, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -25,7 +26,7 @@ private:
     const FamilyTreeLayout& Layout(DrawingSurface& surface, int width, int height) const;
 
     std::function<const PatientRecord&()> m_record;
-    int m_screenClass;
+    ScreenClass m_screenClass;
     mutable struct {
         bool valid = false;
         PatientRecord record;

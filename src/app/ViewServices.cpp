@@ -1,10 +1,11 @@
 #include "app/ViewServices.h"
 
-#include "app/CCorvaneView.h"
+#include "app/CCorvaneDoc.h"
 #include "app/Prompts.h"
 #include "app/WindowRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/Version.h"
+#include "patients/PatientFile.h"
 #include "form/ui/QtFormDialogs.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CRisksDlg.h"
@@ -19,36 +20,77 @@ void ViewServices::PromptReporter::Report(const std::string& message)
     m_prompts.ShowMessage(QString::fromStdString(message));
 }
 
-ViewServices::ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent, FileNameSource fileName)
-    : m_view(view), m_prompts(prompts), m_reporter(prompts), m_pen(m_params, m_incidence, m_reporter),
+ViewServices::ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<void()> startupScreen, QWidget* parent)
+    : m_prompts(prompts), m_doc(doc), m_startupScreen(std::move(startupScreen)), m_reporter(prompts),
+      m_pen(m_params, m_incidence, m_reporter),
       m_dialogs(std::make_unique<QtFormDialogs>(parent)), m_risks(new CRisksDlg(parent))
 {
+    m_prompted = std::make_unique<PromptedDialogs>(m_prompts, *m_dialogs);
     m_dialogs->SetMessageHandler([this](const std::string& text) { m_prompts.ShowMessage(QString::fromStdString(text)); });
     m_dialogs->SetDialogRunner([this](QDialog& dialog) { return m_prompts.RunDialog(dialog); });
     m_dialogs->SetFamilyViewHandler([this, parent](const PatientRecord& record) {
         CFamilyViewDlg dialog(record, parent);
         m_prompts.RunDialog(dialog);
     });
-    m_view.DialogHooks().DelegateDialogsTo(*m_dialogs);
-
-    m_risks->SetPatientProvider([this, fileName = std::move(fileName)] {
-        const PatientFile& patients = m_view.Patients();
-        return ReportPatient{patients.Current(), SummaryFormPart(m_view.Controller().Values()),
-                             patients.CurrentIndex() + 1, patients.Count(), fileName ? fileName() : std::string()};
-    });
-    m_risks->SetPdfFolderProvider([this] { return m_view.DocumentFolder(); });
-    m_view.SetCalculateRiskHandler([this](PatientRecord& record) { CalculateRisk(record); });
-
-    m_view.SetRiskFileRunner([this](PatientFile& patients, const QString& path,
-                                    const CCorvaneView::RiskFileProgress& progress) -> std::optional<QString> {
-        return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
-    });
 }
 
 ViewServices::~ViewServices() = default;
 
-void ViewServices::CalculateRisk(PatientRecord& record)
+FormDialogs& ViewServices::Dialogs() { return *m_prompted; }
+
+void ViewServices::PromptedDialogs::ShowMessage(const std::string& text)
 {
+    m_prompts.ShowMessage(QString::fromStdString(text));
+}
+
+bool ViewServices::PromptedDialogs::AskYesNo(const std::string& question)
+{
+    return m_prompts.AskYesNo(QString::fromStdString(question));
+}
+
+void ViewServices::PromptedDialogs::EditExtraRelatives(const std::string& title, RelativeGroup& group)
+{
+    m_dialogs.EditExtraRelatives(title, group);
+}
+
+void ViewServices::PromptedDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces)
+{
+    m_dialogs.EditNieces(sisters, nieces);
+}
+
+void ViewServices::PromptedDialogs::EditCousins(PatientRecord& record) { m_dialogs.EditCousins(record); }
+
+void ViewServices::PromptedDialogs::EditHalfSisters(PatientRecord& record) { m_dialogs.EditHalfSisters(record); }
+
+void ViewServices::PromptedDialogs::EditGeneticTests(PatientRecord& record) { m_dialogs.EditGeneticTests(record); }
+
+int ViewServices::PromptedDialogs::AskOvarianAge(int storedAge) { return m_dialogs.AskOvarianAge(storedAge); }
+
+int ViewServices::PromptedDialogs::AskSecondBreastAge(int storedAge) { return m_dialogs.AskSecondBreastAge(storedAge); }
+
+std::optional<std::string> ViewServices::PromptedDialogs::AskPatientIdToFind() { return m_dialogs.AskPatientIdToFind(); }
+
+void ViewServices::PromptedDialogs::ShowFamilyView(const PatientRecord& record) { m_dialogs.ShowFamilyView(record); }
+
+void ViewServices::DocumentModified() { m_doc.SetModifiedFlag(true); }
+
+QString ViewServices::DocumentPath() const { return m_doc.PathName(); }
+
+void ViewServices::ShowStartupScreen()
+{
+    if (m_startupScreen)
+        m_startupScreen();
+}
+
+std::optional<QString> ViewServices::WriteRiskFile(PatientFile& patients, const QString& path,
+                                                   const RiskFileProgress& progress)
+{
+    return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
+}
+
+void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder)
+{
+    PatientRecord& record = patients.Current();
     RiskResults results;
     const PosteriorStatus status = EvaluatePatient(record, m_incidence, m_params, m_pen, results);
     if (status != PosteriorStatus::Ok) {
@@ -57,6 +99,11 @@ void ViewServices::CalculateRisk(PatientRecord& record)
                               true);
         return;
     }
+    m_risks->SetPatientProvider([patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1,
+                                                         patients.Count(), m_doc.Title().toStdString()}] {
+        return patient;
+    });
+    m_risks->SetPdfFolderProvider([pdfFolder] { return pdfFolder; });
     m_risks->SetResults(results);
     m_prompts.RunDialog(*m_risks);
 }

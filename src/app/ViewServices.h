@@ -1,36 +1,45 @@
 #pragma once
 
+#include "app/FormServices.h"
 #include "evaluation/RiskModel.h"
+#include "form/FormDialogs.h"
 #include "model/ModelReporter.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class CCorvaneView;
-struct PatientRecord;
+class CCorvaneDoc;
 class CRisksDlg;
+class FormDialogs;
 class Prompts;
 class QtFormDialogs;
 class QWidget;
 
-// Connects the patient form to what it opens: the relatives dialogs, "Family View", the risk
-// model with "Calculate Risk" and the "Risks" dialog, and the risk-file run. It owns the model
-// objects and the one "Risks" dialog for the life of the view. Messages of the model's root
-// finder and every failure go to prompts.
-class ViewServices {
+// What the window's patient form opens: the relatives dialogs, "Family View", the risk model
+// with "Calculate Risk" and the "Risks" dialog, the risk-file run and the start-up screen; and
+// the document it marks modified. It owns the model objects and the one "Risks" dialog for the
+// life of the window. Messages of the model's root finder and every failure go to prompts.
+class ViewServices : public FormServices {
 public:
-    // The patient file's name without its folder, for the report's header.
-    using FileNameSource = std::function<std::string()>;
-
-    // view and prompts must outlive the services; dialogs are parented to parent.
-    ViewServices(CCorvaneView& view, Prompts& prompts, QWidget* parent, FileNameSource fileName = {});
-    ~ViewServices();
+    // prompts and doc must outlive the services; dialogs are parented to parent. startupScreen
+    // shows the start-up screen again (nothing happens without one).
+    ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<void()> startupScreen, QWidget* parent);
+    ~ViewServices() override;
 
     ViewServices(const ViewServices&) = delete;
     ViewServices& operator=(const ViewServices&) = delete;
 
     CRisksDlg& RisksDialog() { return *m_risks; }
+    // The relatives dialogs, "Family View" and the other questions of the form.
+    FormDialogs& Dialogs();
+
+    void DocumentModified() override;
+    QString DocumentPath() const override;
+    void CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder) override;
+    std::optional<QString> WriteRiskFile(PatientFile& patients, const QString& path,
+                                         const RiskFileProgress& progress) override;
+    void ShowStartupScreen() override;
 
 private:
     class PromptReporter : public ModelReporter {
@@ -42,14 +51,35 @@ private:
         Prompts& m_prompts;
     };
 
-    void CalculateRisk(PatientRecord& record);
+    // The relatives dialogs, with their messages and questions asked through Prompts.
+    class PromptedDialogs : public FormDialogs {
+    public:
+        PromptedDialogs(Prompts& prompts, QtFormDialogs& dialogs) : m_prompts(prompts), m_dialogs(dialogs) {}
+        void ShowMessage(const std::string& text) override;
+        bool AskYesNo(const std::string& question) override;
+        void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
+        void EditNieces(const NieceDialogSisters& sisters, NieceData& nieces) override;
+        void EditCousins(PatientRecord& record) override;
+        void EditHalfSisters(PatientRecord& record) override;
+        void EditGeneticTests(PatientRecord& record) override;
+        int AskOvarianAge(int storedAge) override;
+        int AskSecondBreastAge(int storedAge) override;
+        std::optional<std::string> AskPatientIdToFind() override;
+        void ShowFamilyView(const PatientRecord& record) override;
 
-    CCorvaneView& m_view;
+    private:
+        Prompts& m_prompts;
+        QtFormDialogs& m_dialogs;
+    };
+
     Prompts& m_prompts;
+    CCorvaneDoc& m_doc;
+    std::function<void()> m_startupScreen;
     PromptReporter m_reporter;
     PopulationIncidence m_incidence;
     GeneticParameters m_params;
     PenetranceTable m_pen;
     std::unique_ptr<QtFormDialogs> m_dialogs;
+    std::unique_ptr<PromptedDialogs> m_prompted;
     CRisksDlg* m_risks = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
+#include "patients/PatientFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +18,7 @@
 std::optional<QString> WriteWindowRiskFile(const PatientFile& patients, const QString& path,
                                            const PopulationIncidence& incidence, const GeneticParameters& params,
                                            const PenetranceTable& pen, int jobs,
-                                           const CCorvaneView::RiskFileProgress& progress)
+                                           const FormServices::RiskFileProgress& progress)
 {
     const int total = patients.Count();
     // The workers evaluate copies, expanded from the list on their own threads: the model may

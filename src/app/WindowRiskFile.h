@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CCorvaneView.h"
+#include "app/FormServices.h"
 
 #include <QString>
 
@@ -19,4 +19,4 @@ class PopulationIncidence;
 std::optional<QString> WriteWindowRiskFile(const PatientFile& patients, const QString& path,
                                            const PopulationIncidence& incidence, const GeneticParameters& params,
                                            const PenetranceTable& pen, int jobs,
-                                           const CCorvaneView::RiskFileProgress& progress);
+                                           const FormServices::RiskFileProgress& progress);

@@ -1,5 +1,6 @@
 #include "form/FormController.h"
 
+#include "form/UnitConversions.h"
 #include "form/ValueEntry.h"
 
 #include <array>

@@ -3,12 +3,11 @@
 #include "form/FormFields.h"
 
 #include <array>
-#include <optional>
-#include <string>
 
 struct FormValues;
 
-// Enabling, visibility and unit rules of the patient form, stated on the form values.
+// Enabling and visibility rules of the patient form, stated on the form values (the unit
+// conversions are in UnitConversions.h).
 
 // Per field: whether its entry takes input, and whether it and its labels are shown. A disabled
 // field is still exchanged and keeps its value.
@@ -38,48 +37,9 @@ struct FieldStates {
 //    units the opposite.
 FieldStates ComputeFieldStates(const FormValues& values);
 
-// A diagnosis of her own cannot come after her present age. With "Ovarian\ncancer:" ticked, a
-// known age at ovarian cancer (neither "?", -99, nor "u", 0) above a known "Woman's age:" (1 or
-// more) is refused: the message names the field and the ages allowed. Nothing when the pair is
-// possible or either age is unknown.
-std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer);
-
 // The single rows of the rules above, for the actions that change one radio group without
 // reading the screen: "Age First Child:" for a parity answer, the HRT fields for an HRT use,
 // and the metric or imperial fields for a units choice.
 void ApplyParityRule(FieldStates& states, int parity);
 void ApplyHrtRule(FieldStates& states, int hrtUse);
 void ApplyUnitsRule(FieldStates& states, int units);
-
-// Imperial height to metres: (feet x 12 + inches) x 0.0254 when feet >= 1e-7 and
-// inches >= -1e-7, otherwise -99.0 (so zero feet give an unknown height).
-double HeightFromImperial(double feet, double inches);
-// Imperial weight to kilograms: (stone x 14 + pounds) x 0.45359 when both are >= -1e-7,
-// otherwise -99.0.
-double WeightFromImperial(double stone, double pounds);
-
-// floor(x x 10^decimals + 0.5) / 10^decimals.
-double RoundTo(double x, int decimals);
-
-// Stored metres as shown in "Height (m):": rounded to 3 decimals when that moves it by at
-// most 1e-5, else unchanged.
-double HeightForMetricDisplay(double heightM);
-// Stored kilograms as shown in "Weight (kg):": rounded to 1 decimal when that moves it by at
-// most 0.001, else unchanged.
-double WeightForMetricDisplay(double weightKg);
-
-struct ImperialHeight {
-    double feet;
-    double inches;
-};
-struct ImperialWeight {
-    double stone;
-    double pounds;
-};
-// Stored height to feet and inches. -99.0 and exactly 0 give -99.0 for both; a stored value
-// above 100 is read as centimetres, anything else as metres. Feet are whole (truncated toward
-// zero), inches the rest rounded to 3 decimals.
-ImperialHeight HeightToImperial(double heightM);
-// Stored weight to stone and pounds. -99.0 and exactly 0 give -99.0 for both. Stone are whole
-// (truncated toward zero), pounds the rest rounded to 3 decimals.
-ImperialWeight WeightToImperial(double weightKg);

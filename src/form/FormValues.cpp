@@ -1,12 +1,22 @@
 #include "form/FormValues.h"
 
-#include "form/FormRules.h"
+#include "form/UnitConversions.h"
 #include "form/ValueEntry.h"
 #include "patients/PatientFileFormat.h"
 
 #include <algorithm>
 #include <utility>
 #include <variant>
+
+std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer)
+{
+    const bool known = ageAtOvarianCancer != kUnknownInt && ageAtOvarianCancer != 0;
+    if (ovarianCancer == 0 || !known || womanAge < 1 || ageAtOvarianCancer <= womanAge)
+        return std::nullopt;
+    const std::string age = std::to_string(womanAge);
+    return "Age at ovarian cancer cannot be above her age (" + age + "): please enter an age from 1 to " + age +
+           ", u or ?";
+}
 
 namespace {
 

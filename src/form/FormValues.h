@@ -4,6 +4,7 @@
 #include "patients/PatientRecord.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 // The patient form's own copy of everything it shows, and both directions of its exchange with
@@ -106,6 +107,12 @@ struct ExchangeResult {
     FormField failedField = kNoField;
     std::string message;
 };
+
+// A diagnosis of her own cannot come after her present age. With "Ovarian\ncancer:" ticked, a
+// known age at ovarian cancer (neither "?", -99, nor "u", 0) above a known "Woman's age:" (1 or
+// more) is refused: the message names the field and the ages allowed. Nothing when the pair is
+// possible or either age is unknown.
+std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer);
 
 // Reads every entry in ExchangeOrder() into values. At the first invalid entry it stops: the
 // fields read before it hold their new values, that field and all later ones keep theirs.

@@ -138,7 +138,7 @@ GenotypeArray Filled(double value)
 constexpr std::array<int, 3> kClassGenotype{kNoMutation, kBrca1, kBrca2};
 
 // Spreads the 9 values by class over the 18 genotypes, 0 where the genetic test excludes g.
-GenotypeArray ByGenotype(const std::array<std::array<double, 3>, 3>& byClass, int geneticTest)
+GenotypeArray ByGenotype(const std::array<std::array<double, 3>, 3>& byClass, GeneticTestResult geneticTest)
 {
     GenotypeArray v;
     for (int g = 0; g < kMajorGenotypeCount; ++g)
@@ -230,7 +230,7 @@ std::array<std::array<double, 3>, 3> HistoryLikelihoods(int kind, const Relative
 
 GenotypeArray LikelihoodVector(int kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen)
 {
-    return ByGenotype(HistoryLikelihoods(kind, rel, womanAge, pen), rel.geneticTest);
+    return ByGenotype(HistoryLikelihoods(kind, rel, womanAge, pen), GeneticTestOf(rel.geneticTest));
 }
 
 // OwnLikelihood for every genotype, each distinct value computed once.
@@ -241,7 +241,7 @@ GenotypeArray OwnLikelihoodVector(const PatientRecord& record, const PenetranceT
         for (int m = 0; m < 3; ++m)
             byClass[c][m] =
                 OwnLikelihood(record, pen, kClassGenotype[c], m);
-    return ByGenotype(byClass, record.geneticTest);
+    return ByGenotype(byClass, GeneticTestOf(record.geneticTest));
 }
 
 // Working state of one posterior; large enough for every family within the model's limits.
@@ -407,7 +407,7 @@ bool SetWithin(const RelativeGroupSet& set)
 
 double PersonLikelihood(int kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen, int g, int m)
 {
-    if (!GeneticTestAllows(rel.geneticTest, g))
+    if (!GeneticTestAllows(GeneticTestOf(rel.geneticTest), g))
         return 0.0;
     return HistoryLikelihoods(kind, rel, womanAge, pen)[static_cast<std::size_t>(OvarianClass(g))]
                                                       [m];
@@ -415,7 +415,7 @@ double PersonLikelihood(int kind, const RelativeRecord& rel, int womanAge, const
 
 double OwnLikelihood(const PatientRecord& record, const PenetranceTable& pen, int g, int m)
 {
-    if (!GeneticTestAllows(record.geneticTest, g))
+    if (!GeneticTestAllows(GeneticTestOf(record.geneticTest), g))
         return 0.0;
     const int w = record.age;
     double ovarian = 1.0;
@@ -469,7 +469,7 @@ PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const Gene
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 3; ++b) {
             double& x = pat[a][b];
-            x = GeneticTestAllows(record.fatherGeneticTest, a)
+            x = GeneticTestAllows(GeneticTestOf(record.fatherGeneticTest), a)
                 ? x * paternalHalf[a][b]
                 : 0.0;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patients/PatientRecord.h"
+
 #include <array>
 
 // Constant tables of the risk model: the genotype coding of the two loci, Mendelian
@@ -29,20 +31,22 @@ constexpr int OvarianClass(int g)
     return g == 0 ? 0 : (g == 2 || g == 5) ? 2 : 1;
 }
 
-// Whether a genetic test result allows major genotype g: 1 (negative) allows only g = 0,
-// 2 (BRCA1 found) only g = 1, 3 (BRCA2 found) only g = 2; any other code allows all.
-constexpr bool GeneticTestAllows(int test, int g)
+// Whether a genetic test result allows major genotype g: a negative test allows only g = 0, a
+// BRCA1 finding only g = 1, a BRCA2 finding only g = 2; no test allows all. A stored code reaches
+// here through GeneticTestOf, so a code outside 0..3 allows all.
+constexpr bool GeneticTestAllows(GeneticTestResult test, int g)
 {
     switch (test) {
-    case 1:
-        return g == kNoMutation;
-    case 2:
-        return g == kBrca1;
-    case 3:
-        return g == kBrca2;
-    default:
+    case kTestNone:
         return true;
+    case kTestNegative:
+        return g == kNoMutation;
+    case kTestBrca1:
+        return g == kBrca1;
+    case kTestBrca2:
+        return g == kBrca2;
     }
+    return true;
 }
 
 // Probability that major genotype g passes N, B1 or B2 to a child.

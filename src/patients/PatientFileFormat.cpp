@@ -350,7 +350,10 @@ constexpr std::array<const char*, 7> kRelativeFieldNames{
 
 std::string Quoted(std::string_view token)
 {
-    return "'" + PrintableText(token, 40) + "'";
+    std::string quoted(1, '\'');
+    quoted += PrintableText(token, 40);
+    quoted += '\'';
+    return quoted;
 }
 
 // Reads one record's fields, remembering where it is so that a failure can say which field.

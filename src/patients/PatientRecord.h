@@ -19,13 +19,22 @@ inline constexpr double kUnknownNumberU = -90.0;
 inline constexpr int kGroupCapacity = 7;    // relatives in one group, groups in one set
 inline constexpr int kMaxPatients = 100000; // records in one patient file
 
-// Genetic test result of one person.
+// Genetic test result of one person. The record and the patient file keep it as its integer
+// code; a code outside 0..3 names no result.
 enum GeneticTestResult : int {
     kTestNone = 0,     // no test
     kTestNegative = 1, // negative
     kTestBrca1 = 2,    // BRCA1 mutation found
     kTestBrca2 = 3,    // BRCA2 mutation found
 };
+
+// Whether a stored code names one of the four results.
+constexpr bool IsGeneticTestResult(int code) { return code >= kTestNone && code <= kTestBrca2; }
+// The result a stored code names; a code outside 0..3 counts as no test.
+constexpr GeneticTestResult GeneticTestOf(int code)
+{
+    return IsGeneticTestResult(code) ? static_cast<GeneticTestResult>(code) : kTestNone;
+}
 
 // One relative: seven integers, in this order in memory (the file swaps items 5 and 6).
 struct RelativeRecord {

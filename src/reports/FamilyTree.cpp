@@ -44,10 +44,10 @@ FamilyTreeGeometry FrameGeometry(const PatientRecord& record, int W, int H, int 
     return g;
 }
 
-void ApplyScreenClassText(FamilyTreeGeometry& g, int screenClass)
+void ApplyScreenClassText(FamilyTreeGeometry& g, ScreenClass screenClass)
 {
-    g.th = (screenClass == 0 || screenClass == 2) ? 12 : (screenClass == 3 ? 8 : 10);
-    g.fontSize = screenClass == 0 ? 90 : (screenClass <= 2 ? 80 : 60);
+    g.th = screenClass.IsFullWidth() ? 12 : (screenClass == ScreenClass::kSmall ? 8 : 10);
+    g.fontSize = screenClass.IsStandard() ? 90 : (screenClass.IsSmall() ? 60 : 80);
 }
 
 FamilyTreeGeometry PrintGeometry(int pageWidth, int X, int Y, int cy, int dy)
@@ -122,7 +122,7 @@ double FamilyTreeWidthMeasure(const PatientRecord& record)
 
 bool IsWideFamilyTree(const PatientRecord& record) { return FamilyTreeWidthMeasure(record) >= kWideTreeMeasure; }
 
-FamilyTreeGeometry FormTreeGeometry(const PatientRecord& record, int W, int H, int screenClass)
+FamilyTreeGeometry FormTreeGeometry(const PatientRecord& record, int W, int H, ScreenClass screenClass)
 {
     FamilyTreeGeometry g = FrameGeometry(record, W, H, Trunc(0.32 * H));
     ApplyScreenClassText(g, screenClass);
@@ -137,7 +137,7 @@ FamilyTreeGeometry FamilyViewTreeGeometry(const PatientRecord& record, int W, in
     return g;
 }
 
-FamilyTreeGeometry PreviewTreeGeometry(const PatientRecord& record, int W, int H, int screenClass)
+FamilyTreeGeometry PreviewTreeGeometry(const PatientRecord& record, int W, int H, ScreenClass screenClass)
 {
     FamilyTreeGeometry g = FrameGeometry(record, W, H, H / 3);
     ApplyScreenClassText(g, screenClass);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/FamilyTreeLayout.h"
@@ -38,9 +39,9 @@ std::vector<std::string> WomanLabelLines(const PatientRecord& record);
 // dots per inch. th and the font size by screen class: th 12 for classes 0 and 2, 10 for 1 and
 // 4, 8 for 3; size 90 for class 0, 80 for 1 and 2, 60 for 3 and 4. The printed geometries keep
 // their labels at 6 point or more on paper.
-FamilyTreeGeometry FormTreeGeometry(const PatientRecord& record, int W, int H, int screenClass);
+FamilyTreeGeometry FormTreeGeometry(const PatientRecord& record, int W, int H, ScreenClass screenClass);
 FamilyTreeGeometry FamilyViewTreeGeometry(const PatientRecord& record, int W, int H);
-FamilyTreeGeometry PreviewTreeGeometry(const PatientRecord& record, int W, int H, int screenClass);
+FamilyTreeGeometry PreviewTreeGeometry(const PatientRecord& record, int W, int H, ScreenClass screenClass);
 FamilyTreeGeometry FamilyViewPrintTreeGeometry(int pageWidth, int X, int Y);
 FamilyTreeGeometry PreviewPrintTreeGeometry(int pageWidth, int X, int Y);
 FamilyTreeGeometry PreviewClipboardTreeGeometry();

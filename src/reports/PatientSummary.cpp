@@ -165,9 +165,9 @@ void DrawPatientSummary(DrawingSurface& surface, const SummaryInputs& in, int x,
         surface.Text(xRight, y + static_cast<int>(k) * lineHeight, right[k], TextAlign::Left);
 }
 
-SummaryPlacement PreviewSummaryPlacement(int W, int screenClass)
+SummaryPlacement PreviewSummaryPlacement(int W, ScreenClass screenClass)
 {
-    const int lineHeight = (screenClass == 0 || screenClass == 2) ? 17 : (screenClass == 3 ? 12 : 14);
+    const int lineHeight = screenClass.IsFullWidth() ? 17 : (screenClass == ScreenClass::kSmall ? 12 : 14);
     return {10, 10, static_cast<int>(0.45 * W), lineHeight};
 }
 

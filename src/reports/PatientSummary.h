@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "evaluation/RiskResults.h"
+#include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 
@@ -62,6 +63,6 @@ struct SummaryPlacement {
     int x = 0, y = 0, xRight = 0, lineHeight = 0;
 };
 // The preview dialog (client width W), the printed page and the clipboard picture.
-SummaryPlacement PreviewSummaryPlacement(int W, int screenClass);
+SummaryPlacement PreviewSummaryPlacement(int W, ScreenClass screenClass);
 SummaryPlacement PrintedSummaryPlacement(int pageWidth, int X, int Y);
 SummaryPlacement ClipboardSummaryPlacement();

@@ -134,7 +134,7 @@ RiskChartGeometry RisksDialogChartGeometry(int W, int H)
     return g;
 }
 
-RiskChartGeometry PreviewChartGeometry(int W, int H, int screenClass)
+RiskChartGeometry PreviewChartGeometry(int W, int H, ScreenClass screenClass)
 {
     RiskChartGeometry g;
     g.xL = Trunc(0.2 * W);
@@ -144,17 +144,17 @@ RiskChartGeometry PreviewChartGeometry(int W, int H, int screenClass)
     g.fillBackground = true;
     g.frameWidth = W;
     g.frameHeight = H;
-    g.fontHeight = (screenClass == 0 || screenClass == 2) ? 16 : (screenClass == 1 ? 14 : 12);
+    g.fontHeight = screenClass.IsFullWidth() ? 16 : (screenClass == ScreenClass::kNarrow ? 14 : 12);
     g.legendLeft = Trunc(0.29 * W);
     g.legendTop = Trunc(0.8 * H);
     g.legendRight = Trunc(0.7 * W);
     g.legendBottom = Trunc(0.99 * H);
     int d1 = 8, s = 30, d2 = 12;
-    if (screenClass == 0) {
+    if (screenClass.IsStandard()) {
         d1 = 10;
         s = 35;
         d2 = 15;
-    } else if (screenClass == 3) {
+    } else if (screenClass == ScreenClass::kSmall) {
         d1 = 6;
         s = 20;
         d2 = 10;

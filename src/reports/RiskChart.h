@@ -4,6 +4,7 @@
 #include <string>
 
 #include "evaluation/RiskResults.h"
+#include "form/ScreenClass.h"
 #include "reports/DrawingSurface.h"
 
 // The chart's data: n intervals of step years from startAge; the series hold cumulative risks as
@@ -68,7 +69,7 @@ void DrawRiskChart(DrawingSurface& surface, const RiskChartGeometry& g, const Ri
 // The "Risks" dialog's chart frame of W by H pixels.
 RiskChartGeometry RisksDialogChartGeometry(int W, int H);
 // The preview dialog's chart frame; the font height and legend sizes follow the screen class.
-RiskChartGeometry PreviewChartGeometry(int W, int H, int screenClass);
+RiskChartGeometry PreviewChartGeometry(int W, int H, ScreenClass screenClass);
 // The printed or copied page: plot rectangle, personal-curve and axis pen widths, value-label
 // gap and lift, age-label gap and font height given. The grid and the dashed population curve
 // use the thinnest pen.

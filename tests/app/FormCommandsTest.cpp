@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "app/CCorvaneView.h"
+#include "form/ui/CFindPatientDlg.h"
 #include "app/CMainFrame.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CExtraRelativesDlg.h"
@@ -188,8 +189,15 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
         {"Patient no.:", [](FormCommandsTest& t) { t.Type(kFieldPatientNumber, "2"); }, false, memory},
         {"Find",
          [](FormCommandsTest& t) {
-             t.View().DialogHooks().askPatientIdToFind = [] { return std::optional<std::string>("B"); };
+             t.prompts.onDialog = [](QDialog& dialog) {
+                 auto* find = qobject_cast<CFindPatientDlg*>(&dialog);
+                 if (find == nullptr)
+                     return int(QDialog::Rejected);
+                 find->Edit()->setText("B");
+                 return int(QDialog::Accepted);
+             };
              t.frame->Action("actionFindPatient")->trigger();
+             t.prompts.onDialog = nullptr;
          },
          false, memory},
         {"Add", [](FormCommandsTest& t) { t.frame->Action("actionAddPatient")->trigger(); }, false, memory},

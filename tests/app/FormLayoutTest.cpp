@@ -7,7 +7,7 @@
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "form/FormValues.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 #include "patients/PatientFileIO.h"
 
 #include <QAbstractButton>
@@ -53,9 +53,12 @@ QStringList Moved(const Geometry& before, const Geometry& after) {
 }
 
 struct ScreenClassScope {
-    explicit ScreenClassScope(int screenClass) : saved(ScreenClass) { ScreenClass = screenClass; }
-    ~ScreenClassScope() { ScreenClass = saved; }
-    int saved;
+    explicit ScreenClassScope(ScreenClass screenClass) : saved(CurrentScreenClass()), savedLargeFonts(LargeFonts()) {
+        SetCurrentScreen({screenClass, screenClass.ImpliesLargeFonts()});
+    }
+    ~ScreenClassScope() { SetCurrentScreen({saved, savedLargeFonts}); }
+    ScreenClass saved;
+    bool savedLargeFonts;
 };
 
 PatientFile ExamplePatients() {
@@ -81,8 +84,8 @@ TEST(FormLayout, ShowingAFieldMovesNothingAndNothingScrolls) {
         {"HRT never again", [](CCorvaneView& v) { v.Button(kFieldHrtUse, kHrtNever)->click(); }},
         {"metric units again", [](CCorvaneView& v) { v.Button(kFieldUnits, kUnitsMetric)->click(); }},
     };
-    for (int screenClass : {0, 1, 2}) {
-        SCOPED_TRACE(::testing::Message() << "screen class " << screenClass);
+    for (ScreenClass screenClass : {ScreenClass::kStandard, ScreenClass::kNarrow, ScreenClass::kWideLargeFonts}) {
+        SCOPED_TRACE(::testing::Message() << "screen class " << screenClass.Number());
         ScreenClassScope scope(screenClass);
         ScratchSettings scratch;
         ScriptedPrompts prompts;
@@ -109,7 +112,7 @@ TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient) {
     ScratchSettings scratch;
     ScriptedPrompts prompts;
     CMainFrame frame(*scratch.settings, prompts, ExamplePatients());
-    frame.resize(CMainFrame::DefaultSize(ScreenClass));
+    frame.resize(CMainFrame::DefaultSize(CurrentScreenClass()));
     frame.show();
     QScrollBar* bar = frame.View()->ScrollBar();
     const Geometry first = Snapshot(frame);
@@ -125,13 +128,13 @@ TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient) {
 
 TEST(FormLayout, WindowOpensNoLargerThanTheScreen) {
     // The offscreen screen is smaller than the default size of the desktop arrangement.
-    ScreenClassScope scope(0);
+    ScreenClassScope scope(ScreenClass::kStandard);
     ScratchSettings scratch;
     ScriptedPrompts prompts;
     CMainFrame frame(*scratch.settings, prompts);
     frame.ShowInitially();
     const QRect available = frame.screen()->availableGeometry();
-    ASSERT_LT(available.width(), CMainFrame::DefaultSize(0).width());
+    ASSERT_LT(available.width(), CMainFrame::DefaultSize(ScreenClass::kStandard).width());
     EXPECT_TRUE(available.contains(frame.frameGeometry()))
         << frame.frameGeometry().width() << "x" << frame.frameGeometry().height();
     // What does not fit scrolls, so "Calculate Risk" can be reached.

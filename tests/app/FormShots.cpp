@@ -12,7 +12,7 @@
 #include "app/FamilyTreePicture.h"
 #include "app/WindowPlacement.h"
 #include "form/FormValues.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 #include "patients/PatientFileIO.h"
 
 #include <QAbstractButton>
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(out.path());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        SetScreenClass(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX()));
+        SetCurrentScreen(ClassifyScreen(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX())));
 
     struct State {
         const char* name;
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         std::printf(
             "%-16s window %dx%d class %d  scroll bars h:%d v:%d  patient bar %s  picture %s  daughters %s  "
             "family history %s\n",
-            s.name, frame.width(), frame.height(), ScreenClass, area->horizontalScrollBar()->isVisible(),
+            s.name, frame.width(), frame.height(), CurrentScreenClass().Number(), area->horizontalScrollBar()->isVisible(),
             area->verticalScrollBar()->isVisible(), qPrintable(Where(view.ScrollBar(), &frame)),
             qPrintable(Where(view.Picture(), &frame)),
             qPrintable(daughters ? Where(daughters, &frame) : QString()),

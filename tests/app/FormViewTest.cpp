@@ -64,6 +64,25 @@ protected:
     CMainFrame frame{*scratch.settings, prompts, PatientsWithIds({"A", "B", "C"})};
     CCorvaneView& view = *frame.View();
 };
+
+// The form alone, with its dialogs and services scripted.
+class ScriptedViewTest : public ::testing::Test {
+protected:
+    void Type(FormField field, const char* text)
+    {
+        QLineEdit* edit = view.LineEdit(field);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    const PatientRecord& Current() { return view.Patients().Current(); }
+
+    ScratchSettings scratch;
+    ScriptedPrompts prompts;
+    ScriptedFormDialogs dialogs;
+    ScriptedFormServices services;
+    CCorvaneView view{PatientsWithIds({"A", "B", "C"}), prompts, dialogs, services};
+};
 } // namespace
 
 TEST_F(FormViewTest, TypedEntriesReachTheRecordThroughTheExchange)
@@ -138,11 +157,10 @@ TEST_F(FormViewTest, ReturnAndTabBothMoveToTheNextField)
     qApp->removeEventFilter(&filter);
 }
 
-TEST_F(FormViewTest, NumberFieldsOpenExtraRelativesFromTheirLimit)
+TEST_F(ScriptedViewTest, NumberFieldsOpenExtraRelativesFromTheirLimit)
 {
-    std::vector<std::string> titles;
-    view.DialogHooks().editExtraRelatives = [&titles](const std::string& title, RelativeGroup& group) {
-        titles.push_back(title);
+    std::vector<std::string>& titles = dialogs.extraRelativeTitles;
+    dialogs.editExtraRelatives = [](RelativeGroup& group) {
         group.count = 5;
         group.members[4].age = 33;
     };
@@ -174,16 +192,17 @@ TEST_F(FormViewTest, NumberFieldsOpenExtraRelativesFromTheirLimit)
     EXPECT_EQ(Current().sisters.members[4].age, 33);
     EXPECT_EQ(Current().daughters.count, 5);
     EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
 
     view.LineEdit(kFieldSistersNumber)->clear();
     QTest::keyClick(view.LineEdit(kFieldSistersNumber), Qt::Key_Backspace); // emptied: nothing
     EXPECT_EQ(Current().sisters.count, 5);
 }
 
-TEST_F(FormViewTest, BoxesFollowTheRulesOnScreen)
+TEST_F(ScriptedViewTest, BoxesFollowTheRulesOnScreen)
 {
-    frame.show();
-    auto visible = [this](QWidget* w) { return w->isVisibleTo(&frame); };
+    view.show();
+    auto visible = [this](QWidget* w) { return w->isVisibleTo(&view); };
     view.Button(kFieldUnits, kUnitsImperial)->click();
     EXPECT_TRUE(visible(view.LineEdit(kFieldHeightFeet)));
     EXPECT_FALSE(visible(view.LineEdit(kFieldHeightM)));
@@ -199,7 +218,7 @@ TEST_F(FormViewTest, BoxesFollowTheRulesOnScreen)
     EXPECT_FALSE(view.LineEdit(kFieldSister2Age)->isEnabled());
 
     // Bilateral asks for the second breast's age, shows it and ticks breast cancer.
-    view.DialogHooks().askSecondBreastAge = [](int) { return 52; };
+    dialogs.ageAnswer = 52;
     view.Button(kFieldSister1Bilateral)->click();
     EXPECT_EQ(view.ReadOnlyText(kFieldSister1BilateralText)->text(), "52");
     EXPECT_TRUE(view.Button(kFieldSister1Breast)->isChecked());
@@ -211,9 +230,11 @@ TEST_F(FormViewTest, BoxesFollowTheRulesOnScreen)
 
     // The woman's ovarian cancer shows its age entry.
     EXPECT_FALSE(visible(view.LineEdit(kFieldAgeAtOvarianCancer)));
+    dialogs.ageAnswer.reset();
     view.Button(kFieldOvarianCancer)->click();
     EXPECT_TRUE(visible(view.LineEdit(kFieldAgeAtOvarianCancer)));
     EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FormViewTest, NavigationByNumber)
@@ -282,53 +303,62 @@ TEST_F(FormViewTest, FindPatientByIdThroughTheDialog)
     EXPECT_FALSE(frame.Document().IsModified());
 }
 
-TEST_F(FormViewTest, RiskFileGoesToTheChosenPathWithTheFormSaved)
+TEST_F(ScriptedViewTest, RiskFileGoesToTheChosenPathWithTheFormSaved)
 {
-    std::vector<QString> paths;
-    std::string firstId;
-    std::optional<QString> failure;
-    view.SetRiskFileRunner([&](PatientFile& patients, const QString& path, const CCorvaneView::RiskFileProgress& progress) {
-        paths.push_back(path);
-        firstId = patients.Record(0).id;
-        progress(patients.Count(), patients.Count());
-        return failure;
-    });
     Type(kFieldPatientId, "A2");
 
     prompts.saveAnswer.clear(); // cancelled: nothing runs
-    frame.Action("actionRiskFile")->trigger();
-    EXPECT_TRUE(paths.empty());
+    view.CreateRiskFile();
+    EXPECT_TRUE(services.riskFilePaths.isEmpty());
     // The dialog starts beside the patient file (in the home folder before it is saved).
     EXPECT_EQ(prompts.suggestedPaths, QStringList{QDir::home().filePath("risks.txt")});
-    prompts.saveAnswer = scratch.FilePath("patients.txt");
-    ASSERT_TRUE(frame.saveAs());
-    prompts.saveAnswer.clear();
+    services.documentPath = scratch.FilePath("patients.txt");
     prompts.suggestedPaths.clear();
-    frame.Action("actionRiskFile")->trigger();
+    view.CreateRiskFile();
     EXPECT_EQ(prompts.suggestedPaths, QStringList{scratch.FilePath("risks.txt")});
 
     prompts.saveAnswer = scratch.FilePath("risks.txt");
-    frame.Action("toolRiskFile")->trigger();
-    EXPECT_EQ(paths, std::vector<QString>{scratch.FilePath("risks.txt")});
-    EXPECT_EQ(firstId, "A2");
+    view.CreateRiskFile();
+    EXPECT_EQ(services.riskFilePaths, QStringList{scratch.FilePath("risks.txt")});
+    EXPECT_EQ(services.riskFileFirstIds, std::vector<std::string>{"A2"});
     EXPECT_TRUE(prompts.messages.isEmpty());
 
-    failure = QStringLiteral("Cannot write the risk file.");
-    frame.Action("toolRiskFile")->trigger();
-    EXPECT_EQ(prompts.messages, QStringList{*failure});
+    services.riskFileFailure = QStringLiteral("Cannot write the risk file.");
+    view.CreateRiskFile();
+    EXPECT_EQ(prompts.messages, QStringList{*services.riskFileFailure});
 }
 
-TEST_F(FormViewTest, CalculateRiskSavesTheFormFirst)
+TEST_F(FormViewTest, RiskFileActionsReachTheForm)
+{
+    for (const char* name : {"actionRiskFile", "toolRiskFile"}) {
+        SCOPED_TRACE(name);
+        prompts.suggestedPaths.clear();
+        prompts.saveAnswer.clear();
+        frame.Action(name)->trigger();
+        EXPECT_EQ(prompts.suggestedPaths, QStringList{QDir::home().filePath("risks.txt")});
+    }
+}
+
+TEST_F(ScriptedViewTest, CalculateRiskSavesTheFormFirst)
 {
     QPushButton* calculate = view.PushButton("Calculate Risk");
     ASSERT_NE(calculate, nullptr);
-    int ageSeen = -1;
-    view.SetCalculateRiskHandler([&ageSeen](PatientRecord& record) { ageSeen = record.age; });
     Type(kFieldWomanAge, "52");
-    frame.Document().SetModifiedFlag(false);
+    services.modified = 0;
     calculate->click();
-    EXPECT_EQ(ageSeen, 52);
-    EXPECT_FALSE(frame.Document().IsModified());
+    ASSERT_EQ(services.calculated.size(), 1u);
+    EXPECT_EQ(services.calculated[0].age, 52);
+    EXPECT_EQ(services.pdfFolders, QStringList{QDir::homePath()});
+    EXPECT_EQ(services.modified, 0);
+}
+
+TEST_F(ScriptedViewTest, StartupScreenButtonAsksTheServices)
+{
+    QPushButton* button = view.PushButton("Show start up screen");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(services.startupScreens, 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 TEST_F(FormViewTest, RefusedOpenLeavesTheFormAsItWas)

@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "RecordBuilders.h"
 
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
@@ -13,21 +14,11 @@
 
 namespace {
 
+// A woman whose mother had breast cancer at 45.
 PatientRecord Woman(const std::string& id, int age)
 {
-    PatientRecord r;
-    r.id = id;
-    r.age = age;
-    r.mother = {1, 0, 0, 45, kUnknownInt, kUnknownInt, kTestNone};
-    return r;
-}
-
-PatientRecord InconsistentTests(const std::string& id)
-{
-    PatientRecord r = Woman(id, 40);
-    r.geneticTest = kTestBrca1;
-    r.mother.geneticTest = kTestNegative;
-    r.fatherGeneticTest = kTestNegative;
+    PatientRecord r = PlainWoman(age, id);
+    r.mother = Rel(1, 45);
     return r;
 }
 
@@ -42,7 +33,7 @@ std::vector<PatientRecord> ThreePatients()
 
 std::string ExpectedRiskFile(std::vector<PatientRecord> records)
 {
-    const RiskModel model;
+    const RiskModel& model = Model();
     GeneticParameters params = model.params;
     std::ostringstream out;
     WriteRiskFile(records, model.incidence, params, model.pen, out);
@@ -244,7 +235,7 @@ TEST_F(CliTest, EvaluateShowsTheChosenPatient)
 {
     const std::vector<PatientRecord> records = ThreePatients();
     const std::string patients = Write("patients.txt", FormatPatientFile(records));
-    const RiskModel model;
+    const RiskModel& model = Model();
     const struct {
         std::vector<std::string> args;
         std::size_t index;

@@ -16,32 +16,6 @@
 
 namespace {
 
-const RiskModel& Model()
-{
-    static const RiskModel model;
-    return model;
-}
-
-PatientRecord Woman(const std::string& id, int age)
-{
-    PatientRecord r;
-    r.id = id;
-    r.age = age;
-    r.mother.age = 0;
-    r.maternalGrandmother.age = 0;
-    r.paternalGrandmother.age = 0;
-    return r;
-}
-
-PatientRecord InconsistentTests(const std::string& id)
-{
-    PatientRecord r = Woman(id, 40);
-    r.geneticTest = kTestBrca1;
-    r.mother.geneticTest = kTestNegative;
-    r.fatherGeneticTest = kTestNegative;
-    return r;
-}
-
 std::string RiskFileOf(std::vector<PatientRecord> records, std::vector<RiskFileProblem>* problems = nullptr)
 {
     GeneticParameters params = Model().params;
@@ -80,9 +54,9 @@ std::vector<PatientRecord> ManyPatients()
 
 TEST(BatchRiskFile, LineFormats)
 {
-    PatientRecord negative = Woman("Neg", 40);
+    PatientRecord negative = PlainWoman(40, "Neg");
     negative.geneticTest = kTestNegative;
-    PatientRecord brca1 = Woman("", 40);
+    PatientRecord brca1 = PlainWoman(40, "");
     brca1.geneticTest = kTestBrca1;
 
     const struct {
@@ -106,7 +80,7 @@ TEST(BatchRiskFile, LineFormats)
     }
 
     // Below 0.0001 a field switches to exponent notation: P10 at 12 is 1 - S(22) = 3.6e-05.
-    PatientRecord girl = Woman("Y", 12);
+    PatientRecord girl = PlainWoman(12, "Y");
     girl.geneticTest = kTestNegative;
     const std::string line = LineOf(girl);
     EXPECT_NE(line.find("\t3.6e-05\t0\t0\n"), std::string::npos) << line;
@@ -114,7 +88,7 @@ TEST(BatchRiskFile, LineFormats)
 
 TEST(BatchRiskFile, OneLinePerPatientInListOrder)
 {
-    std::vector<PatientRecord> records{Woman("A", 35), Woman("", 50), Woman("C", 65)};
+    std::vector<PatientRecord> records{PlainWoman(35, "A"), PlainWoman(50, ""), PlainWoman(65, "C")};
     std::vector<RiskFileProblem> problems;
     const std::string file = RiskFileOf(records, &problems);
     EXPECT_EQ(file, LineOf(records[0]) + LineOf(records[1]) + LineOf(records[2]));
@@ -138,7 +112,7 @@ TEST(BatchRiskFile, EachPatientGetsHerOwnAncestry)
 TEST(BatchRiskFile, UnusablePatientKeepsHerLineAndIsReported)
 {
     std::vector<RiskFileProblem> problems;
-    const std::string file = RiskFileOf({Woman("A", 40), InconsistentTests(""), Woman("C", 40)}, &problems);
+    const std::string file = RiskFileOf({PlainWoman(40, "A"), InconsistentTests(""), PlainWoman(40, "C")}, &problems);
     EXPECT_NE(file.find("\n*\tnan\tnan\tnan\tnan\nC\t"), std::string::npos) << file;
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].position, 2);
@@ -151,7 +125,7 @@ TEST(BatchRiskFile, UnusablePatientKeepsHerLineAndIsReported)
 
 TEST(BatchRiskFile, PerimenopausalRecordIsChangedInTheList)
 {
-    std::vector<PatientRecord> records{Woman("P", 48)};
+    std::vector<PatientRecord> records{PlainWoman(48, "P")};
     records[0].SetMenopause(kPerimenopausal, kUnknownInt);
     GeneticParameters params = Model().params;
     std::ostringstream out;
@@ -236,7 +210,7 @@ TEST(BatchRiskFile, SourceFailureStopsAfterThePatientsBeforeIt)
 
 TEST(BatchRiskFile, FailedWriteIsReported)
 {
-    std::vector<PatientRecord> records{Woman("A", 40), Woman("B", 41)};
+    std::vector<PatientRecord> records{PlainWoman(40, "A"), PlainWoman(41, "B")};
     std::size_t next = 0;
     const RiskRecordSource source = [&](PatientRecord& record, std::string&) {
         if (next == records.size())

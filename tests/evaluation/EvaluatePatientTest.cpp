@@ -10,24 +10,6 @@
 
 namespace {
 
-const RiskModel& Model()
-{
-    static const RiskModel model;
-    return model;
-}
-
-// A woman of that age of whom nothing else is known: mother and grandmothers of age 0, every
-// personal factor unknown, no HRT.
-PatientRecord PlainWoman(int age)
-{
-    PatientRecord r;
-    r.age = age;
-    r.mother.age = 0;
-    r.maternalGrandmother.age = 0;
-    r.paternalGrandmother.age = 0;
-    return r;
-}
-
 RiskResults Evaluate(PatientRecord record, PosteriorStatus expected = PosteriorStatus::Ok)
 {
     GeneticParameters params = Model().params;

@@ -1,9 +1,10 @@
 #include "evaluation/ModelInputRanges.h"
 
+#include "RecordBuilders.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
-#include "form/FormRules.h"
+#include "form/UnitConversions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 #include <limits>
 
 namespace {
-
-const RiskModel& Model()
-{
-    static const RiskModel model;
-    return model;
-}
 
 // A woman of 40 with a small family, valid everywhere.
 PatientRecord Valid()

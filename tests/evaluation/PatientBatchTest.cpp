@@ -13,12 +13,6 @@
 
 namespace {
 
-const RiskModel& Model()
-{
-    static const RiskModel model;
-    return model;
-}
-
 // Thirty varied patients, some perimenopausal, both ancestries, one with an empty id.
 std::vector<PatientRecord> Patients()
 {

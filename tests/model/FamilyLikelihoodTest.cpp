@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "FamilyTestData.h"
-#include "ModelFixture.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ public:
         for (int a = 0; a < 6; ++a)
             for (int b = 0; b < 3; ++b) {
                 mat[a][b] *= PersonLikelihood(2, m_r.mother, m_r.age, m_pen, a, b) * matHalf[a][b];
-                if (!GeneticTestAllows(m_r.fatherGeneticTest, a))
+                if (!GeneticTestAllows(GeneticTestOf(m_r.fatherGeneticTest), a))
                     pat[a][b] = 0.0;
                 pat[a][b] *= patHalf[a][b];
             }
@@ -173,7 +172,7 @@ double Sum(const GenotypePosterior& post)
 
 TEST(FamilyLikelihood, FastPosteriorEqualsPlainOrderedSums)
 {
-    const ModelObjects& model = Model();
+    const RiskModel& model = Model();
     for (const Family& family : VariedFamilies()) {
         SCOPED_TRACE(family.name);
         const PatientRecord record = family.build();
@@ -193,7 +192,7 @@ TEST(FamilyLikelihood, FastPosteriorEqualsPlainOrderedSums)
 
 TEST(FamilyLikelihood, NothingKnownGivesThePopulationFrequencies)
 {
-    const ModelObjects& model = Model();
+    const RiskModel& model = Model();
     PatientRecord r;
     r.mother.age = 0;
     r.maternalGrandmother.age = 0;
@@ -213,7 +212,7 @@ TEST(FamilyLikelihood, NothingKnownGivesThePopulationFrequencies)
 
 TEST(FamilyLikelihood, GeneticTestsRestrictTheGenotypes)
 {
-    const ModelObjects& model = Model();
+    const RiskModel& model = Model();
     struct Row {
         const char* name;
         int test;
@@ -246,7 +245,7 @@ TEST(FamilyLikelihood, GeneticTestsRestrictTheGenotypes)
 
 TEST(FamilyLikelihood, ImpossibleTestResultsAreReportedNotNaN)
 {
-    const ModelObjects& model = Model();
+    const RiskModel& model = Model();
     PatientRecord r;
     r.age = 40;
     r.geneticTest = 2;        // BRCA1 found in the woman
@@ -270,7 +269,7 @@ TEST(FamilyLikelihood, ImpossibleTestResultsAreReportedNotNaN)
 
 TEST(FamilyLikelihood, RecordsBeyondTheModelLimitsAreRefused)
 {
-    const ModelObjects& model = Model();
+    const RiskModel& model = Model();
     struct Row {
         const char* name;
         std::function<void(PatientRecord&)> change;

@@ -66,10 +66,14 @@ TEST(ModelTables, GenotypeClassesAndTests)
     const int ovarianClass[] = {0, 1, 2, 1, 1, 2};
     for (int g = 0; g < 6; ++g) {
         EXPECT_EQ(OvarianClass(g), ovarianClass[g]);
-        EXPECT_TRUE(GeneticTestAllows(0, g));
-        EXPECT_TRUE(GeneticTestAllows(7, g));
-        EXPECT_EQ(GeneticTestAllows(1, g), g == 0);
-        EXPECT_EQ(GeneticTestAllows(2, g), g == 1);
-        EXPECT_EQ(GeneticTestAllows(3, g), g == 2);
+        EXPECT_TRUE(GeneticTestAllows(kTestNone, g));
+        EXPECT_EQ(GeneticTestAllows(kTestNegative, g), g == kNoMutation);
+        EXPECT_EQ(GeneticTestAllows(kTestBrca1, g), g == kBrca1);
+        EXPECT_EQ(GeneticTestAllows(kTestBrca2, g), g == kBrca2);
     }
+    // Stored codes: 0..3 name their result, anything else counts as no test.
+    for (int code : {-99, -1, 4, 7})
+        EXPECT_EQ(GeneticTestOf(code), kTestNone) << code;
+    for (int code = 0; code < 4; ++code)
+        EXPECT_EQ(GeneticTestOf(code), static_cast<GeneticTestResult>(code));
 }

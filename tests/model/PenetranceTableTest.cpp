@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ModelFixture.h"
+#include "RecordBuilders.h"
 
 TEST(GeneticParameters, GenotypeFrequencies)
 {
@@ -86,7 +86,7 @@ TEST(PopulationIncidence, CarrierCurvesPassThroughTheDecades)
 
 TEST(PenetranceTable, MinorGenotypesMixBackToTheirCurve)
 {
-    const ModelObjects& model = Model();
+    const RiskModel& model = Model();
     const PopulationIncidence& inc = model.incidence;
     const auto& nf = model.params.minorFrequency;
     for (int g = 0; g < 6; ++g) {

@@ -5,20 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "FamilyTestData.h"
-#include "ModelFixture.h"
 #include "model/FamilyLikelihood.h"
 
 namespace {
-
-PatientRecord WomanOf40()
-{
-    PatientRecord r;
-    r.age = 40;
-    r.mother.age = 0;
-    r.maternalGrandmother.age = 0;
-    r.paternalGrandmother.age = 0;
-    return r;
-}
 
 GenotypePosterior PosteriorOf(const PatientRecord& r)
 {
@@ -33,8 +22,8 @@ GenotypePosterior PosteriorOf(const PatientRecord& r)
 
 TEST(RiskProjection, WomanOf40WithNothingKnown)
 {
-    const ModelObjects& model = Model();
-    PatientRecord r = WomanOf40();
+    const RiskModel& model = Model();
+    PatientRecord r = PlainWoman(40);
     const GenotypePosterior post = PosteriorOf(r);
     const CarrierProbabilities carrier = CarrierProbabilitiesOf(post);
     EXPECT_NEAR(carrier.brca1, 0.000741, 5e-7);
@@ -42,13 +31,13 @@ TEST(RiskProjection, WomanOf40WithNothingKnown)
     EXPECT_NEAR(ComputeRisk(r, 10, model.params, model.pen, post), 0.0160, 5e-5);
     EXPECT_NEAR(ComputeRisk(r, 40, model.params, model.pen, post), 0.0973, 5e-5);
     EXPECT_EQ(ComputeRisk(r, 0, model.params, model.pen, post), 0.0);
-    EXPECT_EQ(r, WomanOf40());
+    EXPECT_EQ(r, PlainWoman(40));
 }
 
 TEST(RiskProjection, HormoneReplacementTherapy)
 {
-    const ModelObjects& model = Model();
-    PatientRecord base = WomanOf40();
+    const RiskModel& model = Model();
+    PatientRecord base = PlainWoman(40);
     base.age = 52;
     const GenotypePosterior post = PosteriorOf(base);
     const auto project = [&](int years) {
@@ -98,7 +87,7 @@ TEST(RiskProjection, HormoneReplacementTherapy)
 
 TEST(RiskProjection, RisksStayWithinBoundsAndGrowWithTheHorizon)
 {
-    const ModelObjects& model = Model();
+    const RiskModel& model = Model();
     for (const Family& family : VariedFamilies()) {
         for (const int variant : {0, 1, 2}) {
             SCOPED_TRACE(testing::Message() << family.name << " variant " << variant);

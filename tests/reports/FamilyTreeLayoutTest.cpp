@@ -27,9 +27,9 @@ std::vector<Place> Places(const PatientRecord& rec)
         for (const auto& [W, H] : {std::pair{300, 200}, std::pair{460, 260}})
             places.push_back({"form picture " + std::to_string(W) + "x" + std::to_string(H) + ", class " +
                                   std::to_string(screenClass),
-                              FormTreeGeometry(rec, W, H, screenClass), {0, 0, W, H}});
+                              FormTreeGeometry(rec, W, H, *ScreenClass::FromNumber(screenClass)), {0, 0, W, H}});
     places.push_back({"Family View", FamilyViewTreeGeometry(rec, 800, 600), {0, 0, 800, 600}});
-    places.push_back({"preview", PreviewTreeGeometry(rec, 760, 300, 0), {0, 0, 760, 300}});
+    places.push_back({"preview", PreviewTreeGeometry(rec, 760, 300, ScreenClass()), {0, 0, 760, 300}});
     places.push_back({"printed page", PreviewPrintTreeGeometry(4960, 600, 600), {300, 1860, 4660, 3510}});
     places.push_back({"tree printout", FamilyViewPrintTreeGeometry(4960, 600, 600), {300, 300, 4660, 6700}});
     places.push_back({"clipboard page", PreviewClipboardTreeGeometry(), {10, 284, 590, 604}});

@@ -426,11 +426,11 @@ TEST(FamilyTree, WidthMeasurePicksTheGeometry)
 TEST(FamilyTree, CallerGeometries)
 {
     PatientRecord rec;
-    const FamilyTreeGeometry form = FormTreeGeometry(rec, 400, 300, 3);
+    const FamilyTreeGeometry form = FormTreeGeometry(rec, 400, 300, ScreenClass::kSmall);
     EXPECT_EQ(form.cy, 96);
     EXPECT_EQ(form.th, 8);
     EXPECT_EQ(form.fontSize, 60);
-    const FamilyTreeGeometry preview = PreviewTreeGeometry(rec, 400, 300, 1);
+    const FamilyTreeGeometry preview = PreviewTreeGeometry(rec, 400, 300, ScreenClass::kNarrow);
     EXPECT_EQ(preview.cy, 100);
     EXPECT_EQ(preview.th, 10);
     EXPECT_EQ(preview.fontSize, 80);

@@ -173,7 +173,7 @@ TEST(PatientSummary, Placements)
     };
     for (const Row& r : {Row{0, 17}, Row{1, 14}, Row{2, 17}, Row{3, 12}, Row{4, 14}}) {
         SCOPED_TRACE(r.screenClass);
-        const SummaryPlacement p = PreviewSummaryPlacement(701, r.screenClass);
+        const SummaryPlacement p = PreviewSummaryPlacement(701, *ScreenClass::FromNumber(r.screenClass));
         EXPECT_EQ(p.xRight, 315);
         EXPECT_EQ(p.lineHeight, r.lineHeight);
     }

@@ -177,7 +177,7 @@ TEST(RiskChart, PreviewGeometryFollowsTheScreenClass)
     const Row rows[] = {{0, 16, 10, 35, 15}, {1, 14, 8, 30, 12}, {2, 16, 8, 30, 12}, {3, 12, 6, 20, 10}, {4, 12, 8, 30, 12}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screenClass);
-        const RiskChartGeometry g = PreviewChartGeometry(400, 200, r.screenClass);
+        const RiskChartGeometry g = PreviewChartGeometry(400, 200, *ScreenClass::FromNumber(r.screenClass));
         EXPECT_EQ(g.yT, 10);
         EXPECT_EQ(g.yB, 130);
         EXPECT_EQ(g.fontHeight, r.font);

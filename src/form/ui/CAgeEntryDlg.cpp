@@ -8,14 +8,15 @@
 #include <QPushButton>
 
 CAgeEntryDlg::CAgeEntryDlg(const QString& title, const QString& label, int storedAge, ShowMessageFn showMessage,
-                           QWidget* parent, int screenClass)
-    : QDialog(parent), m_showMessage(std::move(showMessage)), m_value(storedAge)
+                           QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(storedAge, m_screen)
 {
     setWindowTitle(title);
     auto* root = new QGridLayout(this);
     auto* text = new QLabel(label, this);
     m_edit = MakeNumberEdit(this);
     text->setBuddy(m_edit);
+    m_screen.AddEntry(AgeEntryController::kAgeField, m_edit);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     root->addWidget(text, 0, 0);
     root->addWidget(m_edit, 0, 1, Qt::AlignVCenter);
@@ -23,7 +24,7 @@ CAgeEntryDlg::CAgeEntryDlg(const QString& title, const QString& label, int store
     root->setHorizontalSpacing(10);
     connect(m_ok, &QPushButton::clicked, this, &CAgeEntryDlg::accept);
 
-    FillIntEntry(m_edit, storedAge);
+    m_controller.Start();
     ArrangeDialog(this, root, screenClass);
     DialogKeys::Install(this, DialogKeys::kOneField, m_ok);
     m_edit->setFocus();
@@ -32,23 +33,18 @@ CAgeEntryDlg::CAgeEntryDlg(const QString& title, const QString& label, int store
 
 void CAgeEntryDlg::accept()
 {
-    int value = m_value;
-    DialogEntryReader reader(m_showMessage);
-    reader.ReadIntEntry(m_edit, value);
-    if (!reader.Ok())
-        return;
-    m_value = value;
-    QDialog::accept();
+    if (m_controller.Accept())
+        QDialog::accept();
 }
 
-COvarianAgeDlg::COvarianAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent, int screenClass)
+COvarianAgeDlg::COvarianAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent, ScreenClass screenClass)
     : CAgeEntryDlg(QStringLiteral("Age at ovarian cancer"), QStringLiteral("Age at \novarian \ncancer:"), storedAge,
                    std::move(showMessage), parent, screenClass)
 {
 }
 
 CSecondBreastAgeDlg::CSecondBreastAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent,
-                                         int screenClass)
+                                         ScreenClass screenClass)
     : CAgeEntryDlg(QStringLiteral("Age at which second breast affected"),
                    QStringLiteral("Age at which second breast affected:"), storedAge, std::move(showMessage),
                    parent, screenClass)

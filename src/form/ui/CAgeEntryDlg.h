@@ -1,21 +1,21 @@
 #pragma once
 
-#include "form/ScreenClass.h"
-#include "form/ui/DialogEntries.h"
+#include "form/AgeEntryController.h"
+#include "form/ui/CurrentScreen.h"
+#include "form/ui/DialogWidgets.h"
 
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
 
-// A one-field dialog asking for one age (an IntEntry) of a relative. Built with the stored age,
-// which it shows; Value() is the age read by OK, or the stored age when the dialog was closed in
-// any other way. An invalid entry on OK is reported and keeps the dialog open with the focus on
-// it. Return presses OK and Tab moves the focus.
+// A one-field dialog asking for one age of a relative: the widgets of AgeEntryController, which
+// holds the rules. Value() is the age read by OK, or the stored age when the dialog was closed in
+// any other way. Return presses OK and Tab moves the focus.
 class CAgeEntryDlg : public QDialog {
     Q_OBJECT
 public:
-    int Value() const { return m_value; }
+    int Value() const { return m_controller.Value(); }
     QLineEdit* Edit() const { return m_edit; }
     QPushButton* OkButton() const { return m_ok; }
 
@@ -24,11 +24,11 @@ public slots:
 
 protected:
     CAgeEntryDlg(const QString& title, const QString& label, int storedAge, ShowMessageFn showMessage,
-                 QWidget* parent, int screenClass);
+                 QWidget* parent, ScreenClass screenClass);
 
 private:
-    ShowMessageFn m_showMessage;
-    int m_value;
+    DialogWidgets m_screen;
+    AgeEntryController m_controller;
     QLineEdit* m_edit = nullptr;
     QPushButton* m_ok = nullptr;
 };
@@ -38,7 +38,7 @@ class COvarianAgeDlg : public CAgeEntryDlg {
     Q_OBJECT
 public:
     explicit COvarianAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent = nullptr,
-                            int screenClass = ScreenClass);
+                            ScreenClass screenClass = CurrentScreenClass());
 };
 
 // "Age at which second breast affected", on a relative's ageAtSecondBreast.
@@ -46,5 +46,5 @@ class CSecondBreastAgeDlg : public CAgeEntryDlg {
     Q_OBJECT
 public:
     explicit CSecondBreastAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent = nullptr,
-                                 int screenClass = ScreenClass);
+                                 ScreenClass screenClass = CurrentScreenClass());
 };

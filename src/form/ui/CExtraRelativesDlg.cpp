@@ -11,9 +11,10 @@
 #include <QVBoxLayout>
 
 CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& group, ShowMessageFn showMessage,
-                                       QWidget* parent, int screenClass)
-    : QDialog(parent), m_group(group), m_showMessage(std::move(showMessage))
+                                       QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(group, m_screen)
 {
+    using C = ExtraRelativesController;
     setWindowTitle(QStringLiteral("Extra relatives"));
 
     auto* root = new QVBoxLayout(this);
@@ -31,6 +32,7 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
     top->addWidget(m_count);
     top->addStretch(1);
     root->addLayout(top);
+    m_screen.AddEntry(C::kCountField, m_count);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
@@ -39,16 +41,18 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
         auto* number = new QLabel(QString::number(k + 1), this);
         number->setAlignment(Qt::AlignCenter);
         m_breast[i] = MakeLeftTextCheck(QStringLiteral("Breast  cancer:"), this);
-        m_ageLabel[i] = new QLabel(QStringLiteral("Age:"), this);
+        auto* ageLabel = new QLabel(QStringLiteral("Age:"), this);
         m_age[i] = MakeNumberEdit(this);
-        m_ageLabel[i]->setBuddy(m_age[i]);
+        ageLabel->setBuddy(m_age[i]);
         auto* ageRow = new QHBoxLayout;
         ageRow->addStretch(1);
-        ageRow->addWidget(m_ageLabel[i]);
+        ageRow->addWidget(ageLabel);
         ageRow->addWidget(m_age[i]);
         grid->addWidget(number, 0, k);
         grid->addWidget(m_breast[i], 1, k, Qt::AlignRight);
         grid->addLayout(ageRow, 2, k);
+        m_screen.AddBox(C::BreastField(k), m_breast[i]);
+        m_screen.AddEntry(C::AgeField(k), m_age[i], {ageLabel});
     }
     root->addLayout(grid);
 
@@ -59,55 +63,16 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
     root->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &CExtraRelativesDlg::accept);
 
-    FillCount(m_count, m_group.count);
-    for (std::size_t i = 0; i < kShownMembers; ++i) {
-        FillCheck(m_breast[i], m_group.members[i].affectedBreast);
-        FillIntEntry(m_age[i], m_group.members[i].age);
-    }
-    ApplyEnabling();
-    connect(m_count, &QLineEdit::textChanged, this, &CExtraRelativesDlg::OnCountEdited);
+    m_controller.Start();
+    connect(m_count, &QLineEdit::textChanged, this, [this] { m_controller.OnCountEdited(); });
 
     ArrangeDialog(this, root, screenClass);
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);
     m_count->setFocus();
 }
 
-bool CExtraRelativesDlg::MemberEnabled(int count, int k)
-{
-    return count >= kShownMembers || count < 0 || k < count;
-}
-
-bool CExtraRelativesDlg::ReadFields()
-{
-    DialogEntryReader reader(m_showMessage);
-    reader.ReadCount(m_count, m_group.count);
-    for (std::size_t i = 0; i < kShownMembers; ++i) {
-        reader.ReadCheck(m_breast[i], m_group.members[i].affectedBreast);
-        reader.ReadIntEntry(m_age[i], m_group.members[i].age);
-    }
-    ApplyEnabling();
-    return reader.Ok();
-}
-
-void CExtraRelativesDlg::ApplyEnabling()
-{
-    for (int k = 0; k < kShownMembers; ++k) {
-        const bool enabled = MemberEnabled(m_group.count, k);
-        const auto i = static_cast<std::size_t>(k);
-        m_breast[i]->setEnabled(enabled);
-        m_ageLabel[i]->setEnabled(enabled);
-        m_age[i]->setEnabled(enabled);
-    }
-}
-
-void CExtraRelativesDlg::OnCountEdited(const QString& text)
-{
-    if (!text.isEmpty())
-        ReadFields();
-}
-
 void CExtraRelativesDlg::accept()
 {
-    if (ReadFields())
+    if (m_controller.Accept())
         QDialog::accept();
 }

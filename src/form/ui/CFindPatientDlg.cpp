@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CFindPatientDlg::CFindPatientDlg(QWidget* parent, int screenClass) : QDialog(parent)
+CFindPatientDlg::CFindPatientDlg(QWidget* parent, ScreenClass screenClass) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Dialog"));
     auto* root = new QGridLayout(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ class QPushButton;
 class CFindPatientDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CFindPatientDlg(QWidget* parent = nullptr, int screenClass = ScreenClass);
+    explicit CFindPatientDlg(QWidget* parent = nullptr, ScreenClass screenClass = CurrentScreenClass());
 
     // The typed id as UTF-8.
     std::string PatientId() const;

@@ -18,29 +18,17 @@ const char* const kPersonTitles[CGeneticTestDlg::kPeople] = {
     "Sister 1",    "Sister 2",   "Sister 3",    "Daughter 1",      "Daughter 2",
     "Paternal aunt 1", "Paternal aunt 2", "Maternal aunt 1", "Maternal aunt 2"};
 
-const char* const kResultTitles[4] = {"No test:", "Negative:", "BRCA1:", "BRCA2:"};
-
-// Person i's group of the record and place in it, for those who are members of a group.
-struct GroupMember {
-    RelativeGroup PatientRecord::*group;
-    int index;
+struct ResultButton {
+    GeneticTestResult result;
+    const char* title;
 };
-
-std::optional<GroupMember> MemberOf(int person)
-{
-    switch (person) {
-    case 5: case 6: case 7: return GroupMember{&PatientRecord::sisters, person - 5};
-    case 8: case 9: return GroupMember{&PatientRecord::daughters, person - 8};
-    case 10: case 11: return GroupMember{&PatientRecord::paternalAunts, person - 10};
-    case 12: case 13: return GroupMember{&PatientRecord::maternalAunts, person - 12};
-    default: return std::nullopt;
-    }
-}
+const ResultButton kResultButtons[] = {
+    {kTestNone, "No test:"}, {kTestNegative, "Negative:"}, {kTestBrca1, "BRCA1:"}, {kTestBrca2, "BRCA2:"}};
 
 } // namespace
 
-CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, int screenClass)
-    : QDialog(parent), m_record(record)
+CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(ShowMessageFn{}), m_controller(record, m_screen)
 {
     setWindowTitle(QStringLiteral("Genetic testing results"));
     if (const std::optional<QFont> font = ReplacementFont(screenClass))
@@ -49,35 +37,28 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, int scr
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(screenClass == 0 ? 4 : 1);
+    grid->setVerticalSpacing(screenClass.IsStandard() ? 4 : 1);
     for (int p = 0; p < kPeople; ++p) {
-        const auto i = static_cast<std::size_t>(p);
         // A rule between the woman's own result and her relatives', and after the parents'
         // generation, keeps the long list readable.
-        const int row = p + (p >= 1 ? 1 : 0) + (p >= 5 ? 1 : 0);
-        if (p == 1 || p == 5) {
+        const int row = p + (p >= GeneticTestController::kMother ? 1 : 0) + (p >= GeneticTestController::kSister1 ? 1 : 0);
+        if (p == GeneticTestController::kMother || p == GeneticTestController::kSister1) {
             auto* line = new QFrame(this);
             line->setFrameShape(QFrame::HLine);
             line->setFrameShadow(QFrame::Sunken);
             grid->addWidget(line, row - 1, 0, 1, 5);
         }
-        m_labels[i] = new QLabel(QString::fromLatin1(kPersonTitles[p]), this);
-        grid->addWidget(m_labels[i], row, 0);
-        m_groups[i] = new QButtonGroup(this);
-        for (int r = 0; r < 4; ++r) {
-            auto* button = new QRadioButton(QString::fromLatin1(kResultTitles[r]), this);
+        auto* label = new QLabel(QString::fromLatin1(kPersonTitles[p]), this);
+        grid->addWidget(label, row, 0);
+        auto* group = new QButtonGroup(this);
+        int column = 1;
+        for (const ResultButton& r : kResultButtons) {
+            auto* button = new QRadioButton(QString::fromLatin1(r.title), this);
             button->setLayoutDirection(Qt::RightToLeft);
-            m_buttons[i][static_cast<std::size_t>(r)] = button;
-            m_groups[i]->addButton(button, r);
-            grid->addWidget(button, row, r + 1, Qt::AlignRight);
+            group->addButton(button, r.result);
+            grid->addWidget(button, row, column++, Qt::AlignRight);
         }
-        const int stored = Result(p);
-        if (stored >= kTestNone && stored <= kTestBrca2)
-            m_buttons[i][static_cast<std::size_t>(stored)]->setChecked(true);
-        const bool enabled = PersonEnabled(p);
-        m_labels[i]->setEnabled(enabled);
-        for (QRadioButton* button : m_buttons[i])
-            button->setEnabled(enabled);
+        m_screen.AddGroup(p, group, {label});
     }
     root->addLayout(grid);
 
@@ -88,7 +69,9 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, int scr
     root->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &CGeneticTestDlg::accept);
 
-    if (screenClass != 0) {
+    m_controller.Start();
+
+    if (!screenClass.IsStandard()) {
         root->setContentsMargins(6, 6, 6, 6);
         root->setSpacing(3);
     }
@@ -96,43 +79,19 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, int scr
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);
 }
 
-std::optional<QFont> CGeneticTestDlg::ReplacementFont(int screenClass)
+std::optional<QFont> CGeneticTestDlg::ReplacementFont(ScreenClass screenClass)
 {
-    switch (screenClass) {
-    case 0: return std::nullopt;
-    case 1: return QFont(QStringLiteral("MS Serif"), 7);
-    case 2: return QFont(QStringLiteral("Arial"), 6);
-    default: return QFont(QStringLiteral("Small Fonts"), 5);
-    }
-}
-
-int& CGeneticTestDlg::Result(int person)
-{
-    switch (person) {
-    case 0: return m_record.geneticTest;
-    case 1: return m_record.mother.geneticTest;
-    case 2: return m_record.fatherGeneticTest;
-    case 3: return m_record.paternalGrandmother.geneticTest;
-    case 4: return m_record.maternalGrandmother.geneticTest;
-    default: {
-        const GroupMember m = *MemberOf(person);
-        return (m_record.*m.group).members[static_cast<std::size_t>(m.index)].geneticTest;
-    }
-    }
-}
-
-bool CGeneticTestDlg::PersonEnabled(int person) const
-{
-    const std::optional<GroupMember> m = MemberOf(person);
-    return !m || m->index < (m_record.*(m->group)).count;
+    if (screenClass.IsStandard())
+        return std::nullopt;
+    if (screenClass == ScreenClass::kNarrow)
+        return QFont(QStringLiteral("MS Serif"), 7);
+    if (screenClass == ScreenClass::kWideLargeFonts)
+        return QFont(QStringLiteral("Arial"), 6);
+    return QFont(QStringLiteral("Small Fonts"), 5);
 }
 
 void CGeneticTestDlg::accept()
 {
-    for (int p = 0; p < kPeople; ++p) {
-        const int checked = m_groups[static_cast<std::size_t>(p)]->checkedId();
-        if (checked >= 0)
-            Result(p) = checked;
-    }
-    QDialog::accept();
+    if (m_controller.Accept())
+        QDialog::accept();
 }

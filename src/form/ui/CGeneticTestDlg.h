@@ -1,7 +1,8 @@
 #pragma once
 
-#include "form/ScreenClass.h"
-#include "patients/PatientRecord.h"
+#include "form/GeneticTestController.h"
+#include "form/ui/CurrentScreen.h"
+#include "form/ui/DialogWidgets.h"
 
 #include <QDialog>
 #include <QFont>
@@ -10,46 +11,36 @@
 #include <optional>
 
 class QButtonGroup;
-class QLabel;
 class QPushButton;
-class QRadioButton;
 
-// "Genetic testing results": one group of four buttons "No test:", "Negative:", "BRCA1:",
-// "BRCA2:" (GeneticTestResult 0 to 3) for the woman, her mother, father, both grandmothers,
-// sisters 1-3, daughters 1-2 and aunts 1-2 on each side, exchanged directly with the record:
-// building fills them, OK stores every group back (disabled ones included), any other way of
-// closing stores nothing. A stored value outside 0..3 checks no button and is kept as it is.
-//
-// Enabling from the record's counts: sister k (1-based) for k <= sisters.count; daughter k and
-// aunt k likewise with that group's count; the woman, mother, father and grandmothers always.
+// "Genetic testing results": the widgets of GeneticTestController, which holds every rule: one
+// group of four buttons "No test:", "Negative:", "BRCA1:", "BRCA2:" for the woman, her mother,
+// father, both grandmothers, sisters 1-3, daughters 1-2 and aunts 1-2 on each side.
 //
 // Screen class 0 keeps the dialog's own font; class 2 uses "Arial" 6 pt, class 1 "MS Serif"
 // 7 pt, classes 3 and 4 "Small Fonts" 5 pt (substituted by the toolkit where missing).
 class CGeneticTestDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kPeople = 14;
+    static constexpr int kPeople = GeneticTestController::kPeople;
 
     // record must outlive the dialog.
-    explicit CGeneticTestDlg(PatientRecord& record, QWidget* parent = nullptr, int screenClass = ScreenClass);
+    explicit CGeneticTestDlg(PatientRecord& record, QWidget* parent = nullptr,
+                             ScreenClass screenClass = CurrentScreenClass());
 
     // The font that replaces the dialog's own for a screen class, or nothing for class 0.
-    static std::optional<QFont> ReplacementFont(int screenClass);
+    static std::optional<QFont> ReplacementFont(ScreenClass screenClass);
 
-    // Person i in the order listed above ("Individual:" first, "Maternal aunt 2" last).
-    QButtonGroup* Group(int person) const { return m_groups[static_cast<std::size_t>(person)]; }
-    bool PersonEnabled(int person) const;
+    // Person i in GeneticTestController's order ("Individual:" first, "Maternal aunt 2" last);
+    // the button with id r chooses GeneticTestResult r.
+    QButtonGroup* Group(int person) const { return m_screen.Group(person); }
     QPushButton* OkButton() const { return m_ok; }
 
 public slots:
     void accept() override;
 
 private:
-    int& Result(int person);
-
-    PatientRecord& m_record;
-    std::array<QButtonGroup*, kPeople> m_groups{};
-    std::array<QLabel*, kPeople> m_labels{};
-    std::array<std::array<QRadioButton*, 4>, kPeople> m_buttons{};
+    DialogWidgets m_screen;
+    GeneticTestController m_controller;
     QPushButton* m_ok = nullptr;
 };

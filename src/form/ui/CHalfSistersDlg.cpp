@@ -12,31 +12,36 @@
 #include <QVBoxLayout>
 
 CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget* parent,
-                                 int screenClass)
-    : QDialog(parent), m_record(record), m_showMessage(std::move(showMessage)),
-      m_copy{record.paternalHalfSisters, record.maternalHalfSisters}
+                                 ScreenClass screenClass)
+    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(record, m_screen)
 {
+    using C = HalfSistersController;
     setWindowTitle(QStringLiteral("Half-sisters data"));
     auto* root = new QVBoxLayout(this);
     auto* sides = new QHBoxLayout;
     const char* const boxTitles[kSides] = {"Father's side", "Mother's side"};
     const char* const countTitles[kSides] = {"No. of paternal half-sisters", "No. of maternal half-sisters"};
 
-    for (std::size_t s = 0; s < kSides; ++s) {
+    for (int s = 0; s < kSides; ++s) {
+        const auto i = static_cast<std::size_t>(s);
         auto* box = new QGroupBox(QString::fromLatin1(boxTitles[s]), this);
         auto* grid = new QGridLayout(box);
         grid->addWidget(new QLabel(QString::fromLatin1(countTitles[s]), box), 0, 0, 1, 2);
-        m_count[s] = MakeNumberEdit(box);
-        grid->addWidget(m_count[s], 0, 2);
+        m_count[i] = MakeNumberEdit(box);
+        m_screen.AddEntry(C::CountField(s), m_count[i]);
+        grid->addWidget(m_count[i], 0, 2);
         grid->addWidget(new QLabel(QStringLiteral("Breast cancer"), box), 1, 1, Qt::AlignCenter);
         grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, 2, Qt::AlignCenter);
-        for (std::size_t k = 0; k < 2; ++k) {
-            const int row = 2 + static_cast<int>(k);
+        for (int k = 0; k < 2; ++k) {
+            const auto j = static_cast<std::size_t>(k);
+            const int row = 2 + k;
             grid->addWidget(new QLabel(QString::number(k + 1), box), row, 0, Qt::AlignRight);
-            m_breast[s][k] = new QCheckBox(box);
-            m_age[s][k] = MakeNumberEdit(box);
-            grid->addWidget(m_breast[s][k], row, 1, Qt::AlignCenter);
-            grid->addWidget(m_age[s][k], row, 2);
+            m_breast[i][j] = new QCheckBox(box);
+            m_age[i][j] = MakeNumberEdit(box);
+            m_screen.AddBox(C::BreastField(s, k), m_breast[i][j]);
+            m_screen.AddEntry(C::AgeField(s, k), m_age[i][j]);
+            grid->addWidget(m_breast[i][j], row, 1, Qt::AlignCenter);
+            grid->addWidget(m_age[i][j], row, 2);
         }
         sides->addWidget(box);
     }
@@ -49,61 +54,18 @@ CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, ShowMessageFn showMessag
     root->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &CHalfSistersDlg::accept);
 
-    for (std::size_t s = 0; s < kSides; ++s) {
-        FillCount(m_count[s], m_copy[s].count);
-        for (std::size_t k = 0; k < 2; ++k) {
-            FillCheck(m_breast[s][k], m_copy[s].members[k].affectedBreast);
-            FillIntEntry(m_age[s][k], m_copy[s].members[k].age);
-        }
-        connect(m_count[s], &QLineEdit::textChanged, this, &CHalfSistersDlg::OnCountEdited);
-    }
-    ApplyEnabling({&m_copy[0], &m_copy[1]});
+    m_controller.Start();
+    for (int s = 0; s < kSides; ++s)
+        connect(m_count[static_cast<std::size_t>(s)], &QLineEdit::textChanged, this,
+                [this, s] { m_controller.OnCountEdited(s); });
 
     ArrangeDialog(this, root, screenClass);
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);
     m_count[0]->setFocus();
 }
 
-int CHalfSistersDlg::EnabledHalfSisters(int count)
-{
-    if (count == 0)
-        return 0;
-    return count == 1 ? 1 : 2;
-}
-
-bool CHalfSistersDlg::ReadFields(std::array<RelativeGroup*, kSides> target)
-{
-    DialogEntryReader reader(m_showMessage);
-    for (std::size_t s = 0; s < kSides; ++s) {
-        reader.ReadCount(m_count[s], target[s]->count);
-        for (std::size_t k = 0; k < 2; ++k) {
-            reader.ReadCheck(m_breast[s][k], target[s]->members[k].affectedBreast);
-            reader.ReadIntEntry(m_age[s][k], target[s]->members[k].age);
-        }
-    }
-    ApplyEnabling(target);
-    return reader.Ok();
-}
-
-void CHalfSistersDlg::ApplyEnabling(std::array<RelativeGroup*, kSides> data)
-{
-    for (std::size_t s = 0; s < kSides; ++s) {
-        const int enabled = EnabledHalfSisters(data[s]->count);
-        for (std::size_t k = 0; k < 2; ++k) {
-            m_breast[s][k]->setEnabled(static_cast<int>(k) < enabled);
-            m_age[s][k]->setEnabled(static_cast<int>(k) < enabled);
-        }
-    }
-}
-
-void CHalfSistersDlg::OnCountEdited(const QString& text)
-{
-    if (!text.isEmpty())
-        ReadFields({&m_copy[0], &m_copy[1]});
-}
-
 void CHalfSistersDlg::accept()
 {
-    if (ReadFields({&m_record.paternalHalfSisters, &m_record.maternalHalfSisters}))
+    if (m_controller.Accept())
         QDialog::accept();
 }

@@ -17,9 +17,10 @@ const char* const kColumnTitles[CNieceDlg::kColumns] = {"Sister 1:", "Sister 2:"
 
 } // namespace
 
-CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, int screenClass)
-    : QDialog(parent), m_showMessage(std::move(showMessage))
+CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(m_screen)
 {
+    using C = NieceController;
     setWindowTitle(QStringLiteral("Niece data"));
     auto* root = new QVBoxLayout(this);
 
@@ -27,18 +28,20 @@ CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, int screenClass
     auto* sistersBox = new QGroupBox(this);
     auto* sistersGrid = new QGridLayout(sistersBox);
     sistersGrid->addWidget(new QLabel(QStringLiteral("Number of sisters:"), sistersBox), 0, 0);
-    m_sistersCount = MakeReadOnlyEdit(sistersBox);
-    sistersGrid->addWidget(m_sistersCount, 0, 1, Qt::AlignLeft);
+    QLineEdit* sistersCount = MakeReadOnlyEdit(sistersBox);
+    m_screen.AddEntry(C::kSistersCountField, sistersCount);
+    sistersGrid->addWidget(sistersCount, 0, 1, Qt::AlignLeft);
     for (int k = 0; k < 3; ++k) {
-        const auto i = static_cast<std::size_t>(k);
         auto* label = new QLabel(QString::fromLatin1(kColumnTitles[k]), sistersBox);
-        m_sisterBreast[i] = new QCheckBox(sistersBox);
-        m_sisterBreast[i]->setEnabled(false);
-        m_sisterAge[i] = MakeReadOnlyEdit(sistersBox);
+        auto* breast = new QCheckBox(sistersBox);
+        breast->setEnabled(false);
+        QLineEdit* age = MakeReadOnlyEdit(sistersBox);
+        m_screen.AddBox(C::SisterBreastField(k), breast);
+        m_screen.AddEntry(C::SisterAgeField(k), age);
         auto* cell = new QHBoxLayout;
         cell->addWidget(label);
-        cell->addWidget(m_sisterBreast[i]);
-        cell->addWidget(m_sisterAge[i]);
+        cell->addWidget(breast);
+        cell->addWidget(age);
         sistersGrid->addLayout(cell, 1, k + 1);
     }
     sistersGrid->setColumnStretch(4, 1);
@@ -55,14 +58,17 @@ CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, int screenClass
         auto* title = new QLabel(QString::fromLatin1(kColumnTitles[c]), this);
         grid->addWidget(title, 0, c + 1, Qt::AlignCenter);
         m_count[i] = MakeNumberEdit(this);
+        m_screen.AddEntry(C::CountField(c), m_count[i]);
         grid->addWidget(m_count[i], 1, c + 1, Qt::AlignCenter);
         auto* ages = new QHBoxLayout;
-        for (std::size_t k = 0; k < 2; ++k) {
-            m_age[i][k] = MakeNumberEdit(this);
-            ages->addWidget(m_age[i][k]);
+        for (int k = 0; k < 2; ++k) {
+            QLineEdit*& age = m_age[i][static_cast<std::size_t>(k)];
+            age = MakeNumberEdit(this);
+            m_screen.AddEntry(C::AgeField(c, k), age);
+            ages->addWidget(age);
         }
         grid->addLayout(ages, 2, c + 1);
-        connect(m_count[i], &QLineEdit::textChanged, this, &CNieceDlg::OnCountEdited);
+        connect(m_count[i], &QLineEdit::textChanged, this, [this, c] { m_controller.OnCountEdited(c); });
     }
     root->addLayout(grid);
 
@@ -77,87 +83,14 @@ CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, int screenClass
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);
 }
 
-bool CNieceDlg::SisterCountEnabled(int sistersCount, int sister)
-{
-    return sistersCount < 0 || sister < sistersCount;
-}
-
-NieceFamilyValues& CNieceDlg::Family(int column)
-{
-    return column < 3 ? m_nieces->sisters[static_cast<std::size_t>(column)] : m_nieces->brother;
-}
-
 void CNieceDlg::Load(const NieceDialogSisters& sisters, NieceData& nieces)
 {
-    m_sisters = sisters;
-    m_nieces = &nieces;
-    FillCount(m_sistersCount, sisters.sistersCount);
-    for (std::size_t k = 0; k < 3; ++k) {
-        FillCheck(m_sisterBreast[k], sisters.affectedBreast[k]);
-        FillIntEntry(m_sisterAge[k], sisters.ages[k]);
-    }
-    for (int c = 0; c < kColumns; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        FillCount(m_count[i], Family(c).count);
-        for (std::size_t k = 0; k < 2; ++k)
-            FillIntEntry(m_age[i][k], Family(c).ages[k]);
-    }
-    // Enabling for the ages starts from all enabled, since a negative count keeps what it finds.
-    for (auto& ages : m_age)
-        for (QLineEdit* age : ages)
-            age->setEnabled(true);
-    ApplyEnabling();
+    m_controller.Load(sisters, nieces);
     m_count[0]->setFocus();
-}
-
-int CNieceDlg::Open(const NieceDialogSisters& sisters, NieceData& nieces)
-{
-    Load(sisters, nieces);
-    const int result = exec();
-    m_nieces = nullptr;
-    return result;
-}
-
-bool CNieceDlg::ReadFields()
-{
-    if (m_nieces == nullptr)
-        return false;
-    DialogEntryReader reader(m_showMessage);
-    for (int c = 0; c < kColumns; ++c)
-        reader.ReadCount(m_count[static_cast<std::size_t>(c)], Family(c).count);
-    for (int c = 0; c < kColumns; ++c)
-        for (std::size_t k = 0; k < 2; ++k)
-            reader.ReadIntEntry(m_age[static_cast<std::size_t>(c)][k], Family(c).ages[k]);
-    ApplyEnabling();
-    return reader.Ok();
-}
-
-void CNieceDlg::ApplyEnabling()
-{
-    for (int c = 0; c < kColumns; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        NieceFamilyValues& family = Family(c);
-        const bool countEnabled = c == 3 || SisterCountEnabled(m_sisters.sistersCount, c);
-        m_count[i]->setEnabled(countEnabled);
-        if (!countEnabled) {
-            family.count = 0;
-            FillCount(m_count[i], 0);
-        }
-        if (family.count >= 0) {
-            m_age[i][0]->setEnabled(family.count >= 1);
-            m_age[i][1]->setEnabled(family.count >= 2);
-        }
-    }
-}
-
-void CNieceDlg::OnCountEdited(const QString& text)
-{
-    if (!text.isEmpty())
-        ReadFields();
 }
 
 void CNieceDlg::accept()
 {
-    if (ReadFields())
+    if (m_controller.Accept())
         QDialog::accept();
 }

@@ -1,8 +1,5 @@
 #include "form/ui/DialogEntries.h"
 
-#include "form/ScreenClass.h"
-#include "form/ValueEntry.h"
-
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
@@ -12,63 +9,12 @@
 
 #include <algorithm>
 
-void DialogEntryReader::ReadIntEntry(QLineEdit* edit, int& value)
-{
-    if (!m_ok)
-        return;
-    const std::optional<int> parsed = ParseIntEntry(edit->text().toStdString());
-    if (!parsed) {
-        Fail(edit, kIntEntryMessage);
-        return;
-    }
-    value = *parsed;
-}
-
-void DialogEntryReader::ReadCount(QLineEdit* edit, int& value)
-{
-    if (!m_ok)
-        return;
-    const std::optional<int> parsed = ParsePlainInt(edit->text().toStdString());
-    if (!parsed) {
-        Fail(edit, kPlainIntMessage);
-        return;
-    }
-    value = *parsed;
-}
-
-void DialogEntryReader::ReadCheck(const QCheckBox* box, int& value)
-{
-    if (!m_ok)
-        return;
-    value = box->isChecked() ? 1 : 0;
-}
-
-void DialogEntryReader::Fail(QLineEdit* edit, const std::string& message)
-{
-    m_ok = false;
-    if (m_showMessage)
-        m_showMessage(message);
-    // The focus goes back after the message so that closing the box does not take it away.
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-}
-
 void FillText(QLineEdit* edit, const QString& text)
 {
     if (edit->text() == text)
         return;
     const QSignalBlocker blocker(edit);
     edit->setText(text);
-}
-
-void FillIntEntry(QLineEdit* edit, int value) { FillText(edit, QString::fromStdString(FormatIntEntry(value))); }
-
-void FillCount(QLineEdit* edit, int value) { FillText(edit, QString::number(value)); }
-
-void FillCheck(QCheckBox* box, int value)
-{
-    const QSignalBlocker blocker(box);
-    box->setChecked(value != 0);
 }
 
 QLineEdit* MakeNumberEdit(QWidget* parent)
@@ -94,9 +40,9 @@ QCheckBox* MakeLeftTextCheck(const QString& text, QWidget* parent)
     return box;
 }
 
-void ArrangeDialog(QDialog* dialog, QLayout* root, int screenClass)
+void ArrangeDialog(QDialog* dialog, QLayout* root, ScreenClass screenClass)
 {
-    if (UsesCompactLayout(screenClass)) {
+    if (screenClass.UsesCompactLayout()) {
         QFont font = dialog->font();
         font.setPointSizeF(std::max(font.pointSizeF() - 1.5, 6.0));
         dialog->setFont(font);

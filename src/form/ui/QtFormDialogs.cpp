@@ -50,7 +50,10 @@ void QtFormDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nie
 {
     if (!m_nieceDlg)
         m_nieceDlg = new CNieceDlg(MessageFn(), m_parent);
-    m_nieceDlg->Open(sisters, nieces);
+    m_nieceDlg->Load(sisters, nieces);
+    Run(*m_nieceDlg);
+    if (m_nieceDlg)
+        m_nieceDlg->Finish();
 }
 
 void QtFormDialogs::EditCousins(PatientRecord& record)

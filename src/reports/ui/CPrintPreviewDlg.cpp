@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "form/ScreenClass.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/QPainterSurface.h"
 #include "reports/ui/ReportOutput.h"
@@ -29,7 +28,7 @@ constexpr int kSummaryLines = 10;
 constexpr int kGap = 6;
 
 // The header, the legend and the footer: Arial at 8 point, 7 point on the smaller screens.
-int NotesPoints(int screenClass) { return (screenClass == 0 || screenClass == 2) ? 8 : 7; }
+int NotesPoints(ScreenClass screenClass) { return screenClass.IsFullWidth() ? 8 : 7; }
 
 // The patient's id as a file name in folder (the home folder when folder is empty).
 QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
@@ -42,15 +41,15 @@ QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
 
 } // namespace
 
-CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget* parent, ReportPrompts* prompts)
-    : QDialog(parent), m_inputs(std::move(inputs)), m_screenClass(screenClass), m_compact(UsesCompactLayout(screenClass)),
+CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent, ReportPrompts* prompts)
+    : QDialog(parent), m_inputs(std::move(inputs)), m_screenClass(screenClass), m_compact(screenClass.UsesCompactLayout()),
       m_prompts(prompts)
 {
     setWindowTitle(tr("Print Preview"));
     setModal(true);
-    if (screenClass == 2)
+    if (screenClass == ScreenClass::kWideLargeFonts)
         setFont(QFont(QStringLiteral("Arial"), 6));
-    else if (screenClass >= 3)
+    else if (screenClass.IsSmall())
         setFont(QFont(QStringLiteral("Small Fonts"), 5));
 
     const PreviewLayout& size = m_compact ? kCompactLayout : kMainLayout;
@@ -105,9 +104,9 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget
 
 QFont CPrintPreviewDlg::SummaryFont() const
 {
-    if (m_screenClass == 0)
+    if (m_screenClass.IsStandard())
         return font();
-    return QFont(QStringLiteral("Arial"), m_screenClass <= 2 ? 9 : 8);
+    return QFont(QStringLiteral("Arial"), m_screenClass.IsSmall() ? 8 : 9);
 }
 
 int CPrintPreviewDlg::NotesFontHeight() const { return -(NotesPoints(m_screenClass) * logicalDpiY() / 72); }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFont>
 
+#include "form/ScreenClass.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportPage.h"
 
@@ -18,7 +19,7 @@ class CPrintPreviewDlg : public QDialog {
     Q_OBJECT
 public:
     // prompts answers the print, file and message dialogs; nullptr uses the real ones.
-    CPrintPreviewDlg(ReportInputs inputs, int screenClass, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
+    CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
 
     const ReportInputs& Inputs() const { return m_inputs; }
     // The folder "Save as PDF..." starts in, with the patient's id as the file name; the home
@@ -56,7 +57,7 @@ private:
     ReportPrompts& Prompts() const;
 
     ReportInputs m_inputs;
-    int m_screenClass;
+    ScreenClass m_screenClass;
     bool m_compact;
     ReportPrompts* m_prompts;
     QString m_pdfFolder;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "evaluation/ModelInputRanges.h"
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 #include "reports/RiskChart.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/DrawingFrame.h"
@@ -122,7 +122,7 @@ void CRisksDlg::printPreview()
         m_previewOpener(inputs);
         return;
     }
-    CPrintPreviewDlg preview(inputs, ScreenClass, this, m_prompts);
+    CPrintPreviewDlg preview(inputs, CurrentScreenClass(), this, m_prompts);
     if (m_pdfFolder)
         preview.SetPdfFolder(m_pdfFolder());
     preview.exec();

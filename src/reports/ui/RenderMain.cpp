@@ -126,7 +126,7 @@ int main(int argc, char* argv[])
         // large as the tree needs.
         const FamilyTreeLayout view = MeasuredTree(p.record, FamilyViewTreeGeometry(p.record, 800, 600), 800, 600);
         const Drawing tree = [&](DrawingSurface& s) { DrawFamilyTreeLayout(s, view); };
-        const FamilyTreeLayout form = MeasuredTree(p.record, FormTreeGeometry(p.record, 460, 260, 0), 460, 260);
+        const FamilyTreeLayout form = MeasuredTree(p.record, FormTreeGeometry(p.record, 460, 260, ScreenClass()), 460, 260);
         const Drawing formTree = [&](DrawingSurface& s) { DrawFamilyTreeLayout(s, form); };
         const Drawing chart = [&](DrawingSurface& s) {
             DrawRiskChart(s, RisksDialogChartGeometry(500, 350), ChartDataFrom(p.results));

@@ -16,7 +16,7 @@
 #include <memory>
 #include <ostream>
 
-#include "form/ScreenClass.h"
+#include "form/ui/CurrentScreen.h"
 #include "patients/AtomicFile.h"
 #include "reports/ui/QPainterSurface.h"
 
@@ -237,7 +237,7 @@ void MeasureForPicture(const PictureDrawing& measure)
 QMimeData* MakeReportPictureMimeData(const ReportInputs& in)
 {
     QImage reference = ReferenceImage(1, 1);
-    const ReportPageGeometry g = FitSummaryFont(ClipboardReportPageGeometry(LargeFonts, ScreenDpi()), in, &reference);
+    const ReportPageGeometry g = FitSummaryFont(ClipboardReportPageGeometry(LargeFonts(), ScreenDpi()), in, &reference);
     ReportSheet sheet;
     MeasureForPicture([&](DrawingSurface& s) { sheet = PlanReportSheets(s, g, in, TreeOverflow::GrowSheet).front(); });
     return MakePictureMimeData(sheet.width, sheet.height, [&](DrawingSurface& s) { DrawReportSheet(s, g, in, sheet); });

@@ -50,7 +50,8 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const ShowMessageFn quiet = [](const std::string&) {};
     int failures = 0;
-    for (int screenClass = 0; screenClass <= 3; ++screenClass) {
+    for (int number = 0; number <= 3; ++number) {
+        const ScreenClass screenClass = *ScreenClass::FromNumber(number);
         PatientRecord record = SampleRecord();
         NieceData nieces;
         nieces.sisters[0] = {2, {40, 44}};
@@ -78,9 +79,9 @@ int main(int argc, char** argv)
             std::unique_ptr<QDialog> dialog = shot.make();
             dialog->show();
             QApplication::processEvents();
-            const QString file = out.filePath(QStringLiteral("%1-class%2.png").arg(shot.name).arg(screenClass));
+            const QString file = out.filePath(QStringLiteral("%1-class%2.png").arg(shot.name).arg(number));
             const QSize hint = dialog->sizeHint();
-            std::printf("%s class %d: %dx%d (hint %dx%d)\n", shot.name, screenClass, dialog->width(),
+            std::printf("%s class %d: %dx%d (hint %dx%d)\n", shot.name, number, dialog->width(),
                         dialog->height(), hint.width(), hint.height());
             if (!dialog->grab().save(file)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(file));

@@ -4,11 +4,14 @@
 #include "form/ui/DialogKeys.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "DialogTestSupport.h"
 
+// The rules of "Extra relatives" are tested on ExtraRelativesController; these tests check that
+// the widgets reach them.
 namespace {
 
 class ExtraRelativesDlgTest : public DialogTest {
@@ -16,106 +19,69 @@ protected:
     ExtraRelativesDlgTest()
     {
         m_group.count = 5;
-        for (std::size_t i = 0; i < 7; ++i) {
+        for (std::size_t i = 0; i < 7; ++i)
             m_group.members[i].age = 40 + static_cast<int>(i);
-            m_group.members[i].bilateral = 1;
-        }
         m_group.members[4].affectedBreast = 1;
     }
 
     RelativeGroup m_group;
 };
 
-TEST_F(ExtraRelativesDlgTest, TypedCountEnablesItsMembers)
+TEST_F(ExtraRelativesDlgTest, EachMembersWidgetsShowAndStoreThatMember)
 {
-    struct Row {
-        const char* count;
-        std::array<bool, 5> enabled;
-    };
-    const Row rows[] = {
-        {"0", {false, false, false, false, false}}, {"1", {true, false, false, false, false}},
-        {"4", {true, true, true, true, false}},      {"5", {true, true, true, true, true}},
-        {"7", {true, true, true, true, true}},      {"-1", {true, true, true, true, true}},
-    };
     CExtraRelativesDlg dialog("Sisters:", m_group, Messages());
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.count);
-        dialog.CountEdit()->setText(r.count);
-        EXPECT_EQ(m_group.count, std::stoi(r.count)); // each re-read writes the group
-        for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(dialog.BreastBox(k)->isEnabled(), r.enabled[static_cast<std::size_t>(k)]) << k;
-            EXPECT_EQ(dialog.AgeEdit(k)->isEnabled(), r.enabled[static_cast<std::size_t>(k)]) << k;
-        }
+    EXPECT_EQ(dialog.CountEdit()->text(), "5");
+    EXPECT_TRUE(dialog.BreastBox(4)->isChecked());
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(dialog.AgeEdit(k)->text(), QString::number(40 + k)) << k;
+        dialog.AgeEdit(k)->setText(QString::number(60 + k));
+        dialog.BreastBox(k)->setChecked(k % 2 == 1);
     }
-    EXPECT_TRUE(m_messages.empty());
-}
-
-TEST_F(ExtraRelativesDlgTest, FifthSisterTypedBeforeLoweringTheCountStaysAfterEscape)
-{
-    CExtraRelativesDlg dialog("Sisters:", m_group, Messages());
-    EXPECT_EQ(dialog.AgeEdit(4)->text(), "44");
-    dialog.AgeEdit(4)->setText("61");
-    dialog.CountEdit()->setText("4");
-    EXPECT_FALSE(dialog.AgeEdit(4)->isEnabled());
-    dialog.AgeEdit(0)->setText("30"); // typed after the last re-read: not stored by Escape
-    dialog.reject();
-
-    EXPECT_EQ(m_group.count, 4);
-    EXPECT_EQ(m_group.members[4].age, 61);
-    EXPECT_EQ(m_group.members[4].affectedBreast, 1);
-    EXPECT_EQ(m_group.members[0].age, 40);
-}
-
-TEST_F(ExtraRelativesDlgTest, OkWritesShownFieldsAndLeavesTheRestOfEachRelative)
-{
-    RelativeGroup before = m_group;
-    CExtraRelativesDlg dialog("Daughters:", m_group, Messages());
-    dialog.BreastBox(1)->setChecked(true);
-    dialog.AgeEdit(1)->setText("u");
-    dialog.AgeEdit(2)->setText("?");
-    dialog.accept();
+    dialog.OkButton()->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    before.members[1].affectedBreast = 1;
-    before.members[1].age = 0;
-    before.members[2].age = kUnknownInt;
-    EXPECT_EQ(m_group, before); // bilateral flags and members 6 and 7 untouched
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(m_group.members[k].age, 60 + static_cast<int>(k)) << k;
+        EXPECT_EQ(m_group.members[k].affectedBreast, k % 2 == 1 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(m_group.members[5].age, 45);
 }
 
-TEST_F(ExtraRelativesDlgTest, InvalidAgeKeepsTheDialogOpenWithEarlierFieldsStored)
+TEST_F(ExtraRelativesDlgTest, TypingACountRereadsAndDisablesTheMembersBeyondIt)
+{
+    CExtraRelativesDlg dialog("Sisters:", m_group, Messages());
+    dialog.AgeEdit(4)->setText("61");
+    dialog.CountEdit()->setText("4");
+    EXPECT_EQ(m_group.count, 4);
+    EXPECT_EQ(m_group.members[4].age, 61);
+    EXPECT_TRUE(dialog.AgeEdit(3)->isEnabled());
+    EXPECT_FALSE(dialog.AgeEdit(4)->isEnabled());
+    EXPECT_FALSE(dialog.BreastBox(4)->isEnabled());
+    int ageLabels = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->buddy() == dialog.AgeEdit(4)) {
+            ++ageLabels;
+            EXPECT_FALSE(label->isEnabled());
+        }
+    }
+    EXPECT_EQ(ageLabels, 1);
+}
+
+TEST_F(ExtraRelativesDlgTest, InvalidAgeKeepsTheDialogOpenWithTheFocusOnIt)
 {
     CExtraRelativesDlg dialog("Paternal\naunts:", m_group, Messages());
     Show(dialog);
     dialog.AgeEdit(0)->setText("33");
-    dialog.BreastBox(1)->setChecked(true);
     dialog.AgeEdit(1)->setText("3x");
-    dialog.AgeEdit(2)->setText("55");
-    dialog.accept();
+    dialog.OkButton()->click();
 
     ASSERT_EQ(m_messages, std::vector<std::string>{kIntEntryMessage});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.focusWidget(), dialog.AgeEdit(1));
-    EXPECT_EQ(dialog.AgeEdit(1)->text(), "3x");
+    EXPECT_EQ(dialog.AgeEdit(1)->selectedText(), "3x");
     EXPECT_EQ(m_group.members[0].age, 33);
-    EXPECT_EQ(m_group.members[1].affectedBreast, 1);
-    EXPECT_EQ(m_group.members[1].age, 41);
-    EXPECT_EQ(m_group.members[2].age, 42);
-}
-
-TEST_F(ExtraRelativesDlgTest, CountChangesReadAtOnceButEmptyTextDoesNot)
-{
-    CExtraRelativesDlg dialog("Sisters:", m_group, Messages());
-    dialog.AgeEdit(0)->setText("31");
-    dialog.CountEdit()->setText("");
-    EXPECT_EQ(m_group.members[0].age, 40);
-    dialog.CountEdit()->setText("x");
-    EXPECT_EQ(m_messages, std::vector<std::string>{kPlainIntMessage});
-    EXPECT_EQ(m_group.count, 5);
-    EXPECT_EQ(m_group.members[0].age, 40); // the read stopped at the count
-    dialog.CountEdit()->setText("2");
-    EXPECT_EQ(m_group.count, 2);
-    EXPECT_EQ(m_group.members[0].age, 31);
+    dialog.reject();
 }
 
 TEST_F(ExtraRelativesDlgTest, ReturnMovesTheFocusAndTabPressesOk)

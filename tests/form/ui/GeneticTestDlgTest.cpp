@@ -2,10 +2,19 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
 
 #include "DialogTestSupport.h"
 
+// The rules of "Genetic testing results" are tested on GeneticTestController; these tests check
+// that the widgets reach them.
 namespace {
+
+bool Enabled(const CGeneticTestDlg& dialog, int person)
+{
+    return dialog.Group(person)->buttons().front()->isEnabled();
+}
 
 class GeneticTestDlgTest : public DialogTest {
 protected:
@@ -23,64 +32,47 @@ protected:
     PatientRecord m_record;
 };
 
-TEST_F(GeneticTestDlgTest, RelativesAreEnabledUpToTheirGroupsCount)
+TEST_F(GeneticTestDlgTest, EachPersonsButtonsShowAndStoreThatPersonsResult)
 {
-    struct Row {
-        int count;
-        std::array<bool, 3> sisters;
-        std::array<bool, 2> others;
-    };
-    const Row rows[] = {{0, {false, false, false}, {false, false}}, {1, {true, false, false}, {true, false}},
-                        {2, {true, true, false}, {true, true}},     {3, {true, true, true}, {true, true}},
-                        {6, {true, true, true}, {true, true}},      {-1, {false, false, false}, {false, false}}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.count);
-        PatientRecord record = m_record;
-        record.sisters.count = record.daughters.count = r.count;
-        record.paternalAunts.count = record.maternalAunts.count = r.count;
-        CGeneticTestDlg dialog(record);
-        for (int p = 0; p < 5; ++p)
-            EXPECT_TRUE(dialog.PersonEnabled(p)) << p;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(dialog.PersonEnabled(5 + k), r.sisters[static_cast<std::size_t>(k)]) << k;
-        for (int first : {8, 10, 12})
-            for (int k = 0; k < 2; ++k)
-                EXPECT_EQ(dialog.PersonEnabled(first + k), r.others[static_cast<std::size_t>(k)]) << first + k;
-        for (QAbstractButton* button : dialog.Group(9)->buttons())
-            EXPECT_EQ(button->isEnabled(), r.others[1]);
-    }
-}
-
-TEST_F(GeneticTestDlgTest, DisabledGroupsShowTheStoredResultsAndOkStoresThemBack)
-{
-    const PatientRecord before = m_record;
     CGeneticTestDlg dialog(m_record);
-    EXPECT_EQ(dialog.Group(8)->checkedId(), kTestBrca1);
+    EXPECT_EQ(dialog.Group(0)->checkedId(), kTestNegative);
+    EXPECT_EQ(dialog.Group(2)->checkedId(), kTestBrca2);
     EXPECT_EQ(dialog.Group(9)->checkedId(), kTestBrca2);
-    EXPECT_FALSE(dialog.PersonEnabled(8));
-    dialog.Group(0)->button(kTestBrca1)->setChecked(true);
-    dialog.Group(4)->button(kTestNegative)->setChecked(true);
-    dialog.accept();
+    EXPECT_EQ(dialog.Group(3)->checkedId(), kTestNone);
+    // No daughters: their groups and labels are disabled.
+    EXPECT_FALSE(Enabled(dialog, 8));
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == "Daughter 1") {
+            EXPECT_FALSE(label->isEnabled());
+        }
+    }
 
-    PatientRecord expected = before;
-    expected.geneticTest = kTestBrca1;
-    expected.maternalGrandmother.geneticTest = kTestNegative;
-    EXPECT_EQ(m_record, expected);
+    PatientRecord all;
+    all.sisters.count = 3;
+    all.daughters.count = all.paternalAunts.count = all.maternalAunts.count = 2;
+    CGeneticTestDlg everyone(all);
+    for (int p = 0; p < CGeneticTestDlg::kPeople; ++p) {
+        EXPECT_TRUE(Enabled(everyone, p)) << p;
+        everyone.Group(p)->button((p + 1) % 4)->click();
+    }
+    everyone.OkButton()->click();
+    EXPECT_EQ(everyone.result(), QDialog::Accepted);
+    const int stored[CGeneticTestDlg::kPeople] = {
+        all.geneticTest, all.mother.geneticTest, all.fatherGeneticTest, all.paternalGrandmother.geneticTest,
+        all.maternalGrandmother.geneticTest, all.sisters.members[0].geneticTest, all.sisters.members[1].geneticTest,
+        all.sisters.members[2].geneticTest, all.daughters.members[0].geneticTest, all.daughters.members[1].geneticTest,
+        all.paternalAunts.members[0].geneticTest, all.paternalAunts.members[1].geneticTest,
+        all.maternalAunts.members[0].geneticTest, all.maternalAunts.members[1].geneticTest};
+    for (int p = 0; p < CGeneticTestDlg::kPeople; ++p)
+        EXPECT_EQ(stored[p], (p + 1) % 4) << p;
 }
 
-TEST_F(GeneticTestDlgTest, EscapeStoresNothingAndAnUnknownStoredResultIsKept)
+TEST_F(GeneticTestDlgTest, ClosingWithoutOkStoresNothing)
 {
-    m_record.paternalGrandmother.geneticTest = 7;
     const PatientRecord before = m_record;
-    {
-        CGeneticTestDlg dialog(m_record);
-        dialog.Group(1)->button(kTestNone)->setChecked(true);
-        dialog.reject();
-        EXPECT_EQ(m_record, before);
-    }
     CGeneticTestDlg dialog(m_record);
-    EXPECT_EQ(dialog.Group(3)->checkedId(), -1);
-    dialog.accept();
+    dialog.Group(1)->button(kTestNone)->click();
+    dialog.reject();
     EXPECT_EQ(m_record, before);
 }
 
@@ -92,11 +84,11 @@ TEST_F(GeneticTestDlgTest, SmallerScreensReplaceTheFont)
         int points;
     };
     const Row rows[] = {{1, "MS Serif", 7}, {2, "Arial", 6}, {3, "Small Fonts", 5}, {4, "Small Fonts", 5}};
-    EXPECT_FALSE(CGeneticTestDlg::ReplacementFont(0).has_value());
-    const QFont standard = CGeneticTestDlg(m_record, nullptr, 0).font();
+    EXPECT_FALSE(CGeneticTestDlg::ReplacementFont(ScreenClass::kStandard).has_value());
+    const QFont standard = CGeneticTestDlg(m_record, nullptr, ScreenClass::kStandard).font();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screenClass);
-        CGeneticTestDlg dialog(m_record, nullptr, r.screenClass);
+        CGeneticTestDlg dialog(m_record, nullptr, *ScreenClass::FromNumber(r.screenClass));
         EXPECT_EQ(dialog.font().family(), r.family);
         EXPECT_EQ(dialog.font().pointSize(), r.points);
         // The layout sizes the dialog to what its smaller font needs.

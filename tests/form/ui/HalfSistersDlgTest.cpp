@@ -4,91 +4,47 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "DialogTestSupport.h"
 
+// The rules of "Half-sisters data" are tested on HalfSistersController; this test checks that
+// the widgets reach them.
 namespace {
 
-class HalfSistersDlgTest : public DialogTest {
-protected:
-    HalfSistersDlgTest()
-    {
-        for (RelativeGroup* g : {&m_record.paternalHalfSisters, &m_record.maternalHalfSisters}) {
-            g->count = 3;
-            for (std::size_t i = 0; i < 3; ++i)
-                g->members[i].age = 20 + static_cast<int>(i);
+class HalfSistersDlgTest : public DialogTest {};
+
+TEST_F(HalfSistersDlgTest, EachSidesWidgetsShowAndStoreThatSide)
+{
+    PatientRecord record;
+    record.paternalHalfSisters.count = 1;
+    record.paternalHalfSisters.members[0].age = 33;
+    CHalfSistersDlg dialog(record, Messages());
+    EXPECT_EQ(dialog.CountEdit(0)->text(), "1");
+    EXPECT_EQ(dialog.AgeEdit(0, 0)->text(), "33");
+    EXPECT_FALSE(dialog.AgeEdit(0, 1)->isEnabled());
+    EXPECT_FALSE(dialog.BreastBox(1, 0)->isEnabled());
+
+    for (int s = 0; s < 2; ++s) {
+        dialog.CountEdit(s)->setText("2");
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_TRUE(dialog.BreastBox(s, k)->isEnabled());
+            dialog.AgeEdit(s, k)->setText(QString::number(20 + 10 * s + k));
+            dialog.BreastBox(s, k)->setChecked(s == k);
         }
     }
+    dialog.OkButton()->click();
 
-    PatientRecord m_record;
-};
-
-TEST_F(HalfSistersDlgTest, CountEnablesHalfSistersOnItsSide)
-{
-    struct Row {
-        const char* count;
-        int enabled;
-    };
-    const Row rows[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"6", 2}, {"-1", 2}};
-    CHalfSistersDlg dialog(m_record, Messages());
-    for (int side = 0; side < 2; ++side) {
-        for (const Row& r : rows) {
-            SCOPED_TRACE(::testing::Message() << "side " << side << " count " << r.count);
-            dialog.CountEdit(side)->setText(r.count);
-            for (int k = 0; k < 2; ++k) {
-                EXPECT_EQ(dialog.BreastBox(side, k)->isEnabled(), k < r.enabled);
-                EXPECT_EQ(dialog.AgeEdit(side, k)->isEnabled(), k < r.enabled);
-                EXPECT_TRUE(dialog.BreastBox(1 - side, 0)->isEnabled());
-            }
-        }
-        dialog.CountEdit(side)->setText("3");
-    }
-}
-
-TEST_F(HalfSistersDlgTest, OkWritesBothSidesAndEscapeNothing)
-{
-    PatientRecord expected = m_record;
-    {
-        CHalfSistersDlg dialog(m_record, Messages());
-        dialog.CountEdit(1)->setText("1");
-        dialog.BreastBox(1, 0)->setChecked(true);
-        dialog.AgeEdit(1, 0)->setText("?");
-        dialog.reject();
-        EXPECT_EQ(m_record, expected);
-    }
-    CHalfSistersDlg dialog(m_record, Messages());
-    dialog.CountEdit(1)->setText("1");
-    dialog.BreastBox(1, 0)->setChecked(true);
-    dialog.AgeEdit(1, 0)->setText("?");
-    dialog.AgeEdit(0, 1)->setText("u");
-    dialog.accept();
-    expected.maternalHalfSisters.count = 1;
-    expected.maternalHalfSisters.members[0].affectedBreast = 1;
-    expected.maternalHalfSisters.members[0].age = kUnknownInt;
-    expected.paternalHalfSisters.members[1].age = 0;
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(m_record, expected); // the third half-sisters untouched
-}
-
-TEST_F(HalfSistersDlgTest, InvalidEntryKeepsTheDialogOpenWithEarlierFieldsWritten)
-{
-    CHalfSistersDlg dialog(m_record, Messages());
-    Show(dialog);
-    dialog.AgeEdit(0, 0)->setText("44");
-    {
-        const QSignalBlocker quiet(dialog.CountEdit(1));
-        dialog.CountEdit(1)->setText("two");
+    const RelativeGroup* sides[2] = {&record.paternalHalfSisters, &record.maternalHalfSisters};
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(sides[s]->count, 2) << s;
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(sides[s]->members[k].age, 20 + 10 * s + static_cast<int>(k)) << s;
+            EXPECT_EQ(sides[s]->members[k].affectedBreast, static_cast<int>(k) == s ? 1 : 0) << s;
+        }
     }
-    dialog.AgeEdit(1, 0)->setText("45");
-    dialog.accept();
-
-    ASSERT_EQ(m_messages, std::vector<std::string>{kPlainIntMessage});
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.focusWidget(), dialog.CountEdit(1));
-    EXPECT_EQ(m_record.paternalHalfSisters.members[0].age, 44);
-    EXPECT_EQ(m_record.maternalHalfSisters.count, 3);
-    EXPECT_EQ(m_record.maternalHalfSisters.members[0].age, 20);
-    dialog.reject();
+    EXPECT_TRUE(m_messages.empty());
 }
 
 } // namespace

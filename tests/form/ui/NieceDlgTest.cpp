@@ -3,9 +3,12 @@
 #include "form/ValueEntry.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "DialogTestSupport.h"
 
+// The rules of "Niece data" are tested on NieceController; these tests check that the widgets
+// reach them.
 namespace {
 
 class NieceDlgTest : public DialogTest {
@@ -17,7 +20,7 @@ protected:
         m_nieces.brother = {1, {60, kUnknownInt}};
     }
 
-    NieceDialogSisters Sisters(int count) const
+    static NieceDialogSisters Sisters(int count)
     {
         NieceDialogSisters sisters;
         sisters.sistersCount = count;
@@ -29,83 +32,6 @@ protected:
     NieceData m_nieces;
 };
 
-TEST_F(NieceDlgTest, AbsentSistersHaveTheirCountsDisabledAndZeroed)
-{
-    struct Row {
-        int sisters;
-        std::array<bool, 3> enabled;
-    };
-    const Row rows[] = {{0, {false, false, false}}, {1, {true, false, false}}, {2, {true, true, false}},
-                        {3, {true, true, true}},    {5, {true, true, true}},   {-1, {true, true, true}}};
-    CNieceDlg dialog(Messages());
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.sisters);
-        NieceData nieces = m_nieces;
-        dialog.Load(Sisters(r.sisters), nieces);
-        dialog.accept();
-        for (int s = 0; s < 3; ++s) {
-            const auto i = static_cast<std::size_t>(s);
-            EXPECT_EQ(dialog.CountEdit(s)->isEnabled(), r.enabled[i]) << s;
-            EXPECT_EQ(nieces.sisters[i].count, r.enabled[i] ? s + 1 : 0) << s;
-            EXPECT_EQ(dialog.CountEdit(s)->text(), QString::number(nieces.sisters[i].count)) << s;
-        }
-        EXPECT_TRUE(dialog.CountEdit(3)->isEnabled());
-        EXPECT_EQ(nieces.brother.count, 1);
-    }
-    EXPECT_TRUE(m_messages.empty());
-}
-
-TEST_F(NieceDlgTest, ASiblingsCountDecidesItsAgeEntriesAndIsStoredAsTyped)
-{
-    struct Row {
-        const char* count;
-        bool first;
-        bool second;
-    };
-    // A negative count leaves the ages as the count before it (3) set them.
-    const Row rows[] = {{"0", false, false}, {"1", true, false}, {"2", true, true},
-                        {"3", true, true},   {"-2", true, true}, {"1", true, false}};
-    CNieceDlg dialog(Messages());
-    dialog.Load(Sisters(3), m_nieces);
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.count);
-        dialog.CountEdit(3)->setText(r.count);
-        EXPECT_EQ(m_nieces.brother.count, std::stoi(r.count));
-        EXPECT_EQ(dialog.AgeEdit(3, 0)->isEnabled(), r.first);
-        EXPECT_EQ(dialog.AgeEdit(3, 1)->isEnabled(), r.second);
-    }
-    dialog.CountEdit(3)->setText("3");
-    dialog.AgeEdit(3, 1)->setText("62");
-    dialog.accept();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(m_nieces.brother.count, 3);
-    EXPECT_EQ(m_nieces.brother.ages, (std::array<int, 2>{60, 62}));
-}
-
-TEST_F(NieceDlgTest, InvalidAgeStopsTheReadAfterTheCounts)
-{
-    CNieceDlg dialog(Messages());
-    dialog.Load(Sisters(3), m_nieces);
-    Show(dialog);
-    dialog.AgeEdit(0, 0)->setText("41");
-    dialog.AgeEdit(1, 0)->setText("");
-    dialog.AgeEdit(2, 0)->setText("43");
-    {
-        const QSignalBlocker quiet(dialog.CountEdit(2)); // no re-read: OK is what reads it
-        dialog.CountEdit(2)->setText("2");
-    }
-    dialog.accept();
-
-    ASSERT_EQ(m_messages, std::vector<std::string>{kIntEntryMessage});
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.focusWidget(), dialog.AgeEdit(1, 0));
-    EXPECT_EQ(m_nieces.sisters[2].count, 2);
-    EXPECT_EQ(m_nieces.sisters[0].ages[0], 41);
-    EXPECT_EQ(m_nieces.sisters[1].ages[0], 50);
-    EXPECT_EQ(m_nieces.sisters[2].ages[0], 50);
-    dialog.reject();
-}
-
 TEST_F(NieceDlgTest, ShowsTheSistersReadOnly)
 {
     CNieceDlg dialog(Messages());
@@ -116,6 +42,33 @@ TEST_F(NieceDlgTest, ShowsTheSistersReadOnly)
         if (e->isReadOnly())
             readOnly << e->text();
     EXPECT_EQ(readOnly, (QStringList{"2", "45", "?", "u"}));
+}
+
+TEST_F(NieceDlgTest, EachColumnsWidgetsShowAndStoreThatSibling)
+{
+    CNieceDlg dialog(Messages());
+    dialog.Load(Sisters(1), m_nieces);
+    EXPECT_EQ(dialog.CountEdit(0)->text(), "1");
+    EXPECT_FALSE(dialog.CountEdit(1)->isEnabled());
+    EXPECT_EQ(dialog.CountEdit(2)->text(), "0");
+    EXPECT_EQ(dialog.AgeEdit(3, 0)->text(), "60");
+    EXPECT_FALSE(dialog.AgeEdit(3, 1)->isEnabled());
+
+    dialog.CountEdit(0)->setText("2");
+    dialog.CountEdit(3)->setText("2");
+    EXPECT_TRUE(dialog.AgeEdit(3, 1)->isEnabled());
+    for (int c : {0, 3})
+        for (int k = 0; k < 2; ++k)
+            dialog.AgeEdit(c, k)->setText(QString::number(30 + 10 * c + k));
+    dialog.OkButton()->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_nieces.sisters[0].count, 2);
+    EXPECT_EQ(m_nieces.sisters[0].ages, (std::array<int, 2>{30, 31}));
+    EXPECT_EQ(m_nieces.sisters[1].count, 0);
+    EXPECT_EQ(m_nieces.brother.count, 2);
+    EXPECT_EQ(m_nieces.brother.ages, (std::array<int, 2>{60, 61}));
+    EXPECT_TRUE(m_messages.empty());
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(ReportDialogsTest, PreviewLayoutFollowsTheScreenClass)
     const ReportInputs in = MakeReportInputs(EvaluatedResults(40), SamplePatient("P1"));
     for (const auto& r : rows) {
         SCOPED_TRACE(::testing::Message() << "class " << r.screenClass);
-        CPrintPreviewDlg dialog(in, r.screenClass, nullptr, &m_prompts);
+        CPrintPreviewDlg dialog(in, *ScreenClass::FromNumber(r.screenClass), nullptr, &m_prompts);
         EXPECT_EQ(dialog.windowTitle(), "Print Preview");
         EXPECT_EQ(dialog.IsCompact(), r.compact);
         EXPECT_EQ(dialog.SummaryFont().pointSize(), r.summaryPoints ? r.summaryPoints : dialog.font().pointSize());
@@ -136,7 +136,7 @@ TEST_F(ReportDialogsTest, PreviewLayoutFollowsTheScreenClass)
 
 TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
 {
-    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), 0, nullptr, &m_prompts);
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard, nullptr, &m_prompts);
 
     Button(dialog, "Print")->click();
     EXPECT_EQ(m_prompts.printDialogs, 1);
@@ -156,7 +156,7 @@ TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
 
 TEST_F(ReportDialogsTest, PreviewSavesAPdfWhereTheUserChose)
 {
-    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), 0, nullptr, &m_prompts);
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard, nullptr, &m_prompts);
 
     Button(dialog, "Save as PDF...")->click(); // cancelled: no path
     EXPECT_TRUE(m_prompts.messages.empty());
@@ -175,7 +175,7 @@ TEST_F(ReportDialogsTest, PreviewSavesAPdfWhereTheUserChose)
 
 TEST_F(ReportDialogsTest, PreviewCopiesThePagePicture)
 {
-    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), 0, nullptr, &m_prompts);
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard, nullptr, &m_prompts);
     Button(dialog, "Copy to Clipboard")->click();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
@@ -225,7 +225,7 @@ TEST_F(ReportDialogsTest, LargestFamilyScrollsAndCopiesWhole)
 
     ReportPatient patient;
     patient.record = largest;
-    CPrintPreviewDlg preview(MakeReportInputs(EvaluatedResults(60), patient), 0, nullptr, &m_prompts);
+    CPrintPreviewDlg preview(MakeReportInputs(EvaluatedResults(60), patient), ScreenClass(), nullptr, &m_prompts);
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     EXPECT_GT(preview.TreeFrame()->horizontalScrollBar()->maximum(), 0);

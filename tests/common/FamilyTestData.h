@@ -4,38 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "patients/PatientRecord.h"
-
-// Small builders for the families the model tests share.
-inline RelativeRecord Rel(int affected, int age, int test = 0)
-{
-    RelativeRecord r;
-    r.affectedBreast = affected;
-    r.age = age;
-    r.geneticTest = test;
-    return r;
-}
-
-inline RelativeRecord Bilateral(int age, int ageAtSecond)
-{
-    RelativeRecord r = Rel(1, age);
-    r.bilateral = 1;
-    r.ageAtSecondBreast = ageAtSecond;
-    return r;
-}
-
-inline RelativeRecord Ovarian(int affectedBreast, int age, int ageAtOvarian)
-{
-    RelativeRecord r = Rel(affectedBreast, age);
-    r.affectedOvary = 1;
-    r.ageAtOvarianCancer = ageAtOvarian;
-    return r;
-}
-
-inline void Add(RelativeGroup& group, const RelativeRecord& r)
-{
-    group.members[group.count++] = r;
-}
+#include "RecordBuilders.h"
 
 struct Family {
     std::string name;

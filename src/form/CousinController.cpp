@@ -1,0 +1,129 @@
+#include "form/CousinController.h"
+
+#include "form/DialogEntryReader.h"
+#include "form/ValueEntry.h"
+
+#include <string>
+
+CousinController::CousinController(PatientRecord& record, DialogScreen& screen)
+    : m_record(record), m_screen(screen), m_cousins{record.paternalCousins, record.maternalCousins},
+      m_uncles{record.paternalUncleDaughters, record.maternalUncleDaughters}
+{
+}
+
+void CousinController::Start()
+{
+    const RelativeGroup* aunts[kSides] = {&m_record.paternalAunts, &m_record.maternalAunts};
+    Sides copies = CopySides();
+    for (int s = 0; s < kSides; ++s) {
+        m_auntsCount[static_cast<std::size_t>(s)] = aunts[s]->count;
+        m_screen.ShowText(AuntsCountField(s), std::to_string(aunts[s]->count));
+        for (int a = 0; a < 2; ++a) {
+            const RelativeRecord& aunt = aunts[s]->members[static_cast<std::size_t>(a)];
+            m_screen.ShowChoice(AuntBreastField(s, a), aunt.affectedBreast != 0 ? 1 : 0);
+            m_screen.ShowText(AuntAgeField(s, a), FormatIntEntry(aunt.age));
+        }
+        for (int f = 0; f < kFamilies; ++f) {
+            const RelativeGroup& family = copies[static_cast<std::size_t>(s)].Family(f);
+            m_screen.ShowText(CountField(s, f), std::to_string(family.count));
+            for (int k = 0; k < 2; ++k) {
+                const RelativeRecord& cousin = family.members[static_cast<std::size_t>(k)];
+                m_screen.ShowChoice(CousinBreastField(s, f, k), cousin.affectedBreast != 0 ? 1 : 0);
+                m_screen.ShowText(CousinAgeField(s, f, k), FormatIntEntry(cousin.age));
+            }
+        }
+    }
+    ApplyEnabling(copies, true);
+}
+
+int CousinController::EnabledCousins(int count)
+{
+    if (count == 0)
+        return 0;
+    return count == 1 ? 1 : 2;
+}
+
+bool CousinController::AuntFamilyEnabled(int auntsCount, int k)
+{
+    return auntsCount < 0 || k < auntsCount;
+}
+
+void CousinController::StoreUncleCount(RelativeGroupSet& uncles, int n)
+{
+    uncles.groups[0].count = n;
+    // Only the first uncle's family is shown; a record with more keeps them all.
+    if (uncles.count <= 1)
+        uncles.count = n > 0 ? 1 : 0;
+}
+
+CousinController::Sides CousinController::RecordSides()
+{
+    return {SideData{m_record.paternalCousins, m_record.paternalUncleDaughters},
+            SideData{m_record.maternalCousins, m_record.maternalUncleDaughters}};
+}
+
+CousinController::Sides CousinController::CopySides()
+{
+    return {SideData{m_cousins[0], m_uncles[0]}, SideData{m_cousins[1], m_uncles[1]}};
+}
+
+void CousinController::OnCountEdited(int side, int family)
+{
+    if (!m_screen.Text(CountField(side, family)).empty())
+        ReadFields(CopySides(), false);
+}
+
+bool CousinController::Accept() { return ReadFields(RecordSides(), true); }
+
+bool CousinController::ReadFields(Sides target, bool intoRecord)
+{
+    DialogEntryReader reader(m_screen);
+    for (int s = 0; s < kSides && reader.Ok(); ++s) {
+        SideData& side = target[static_cast<std::size_t>(s)];
+        for (int f = 0; f < kFamilies; ++f) {
+            int count = side.Family(f).count;
+            reader.ReadCount(CountField(s, f), count);
+            if (!reader.Ok())
+                break;
+            if (f < kUncle)
+                side.Family(f).count = count;
+            else
+                StoreUncleCount(side.uncles, count);
+        }
+    }
+    for (int s = 0; s < kSides; ++s) {
+        for (int f = 0; f < kFamilies; ++f) {
+            RelativeGroup& family = target[static_cast<std::size_t>(s)].Family(f);
+            for (int k = 0; k < 2; ++k) {
+                RelativeRecord& cousin = family.members[static_cast<std::size_t>(k)];
+                reader.ReadCheck(CousinBreastField(s, f, k), cousin.affectedBreast);
+                reader.ReadIntEntry(CousinAgeField(s, f, k), cousin.age);
+            }
+        }
+    }
+    // A disabled count shows 0 and is read as 0; the record gets nothing that was not read.
+    ApplyEnabling(target, !intoRecord);
+    return reader.Ok();
+}
+
+void CousinController::ApplyEnabling(Sides data, bool zeroDisabled)
+{
+    for (int s = 0; s < kSides; ++s) {
+        for (int f = 0; f < kFamilies; ++f) {
+            RelativeGroup& family = data[static_cast<std::size_t>(s)].Family(f);
+            if (f < kUncle) {
+                const bool enabled = AuntFamilyEnabled(m_auntsCount[static_cast<std::size_t>(s)], f);
+                m_screen.SetEnabled(CountField(s, f), enabled);
+                if (!enabled && zeroDisabled) {
+                    family.count = 0;
+                    m_screen.ShowText(CountField(s, f), "0");
+                }
+            }
+            const int cousins = EnabledCousins(family.count);
+            for (int k = 0; k < 2; ++k) {
+                m_screen.SetEnabled(CousinBreastField(s, f, k), k < cousins);
+                m_screen.SetEnabled(CousinAgeField(s, f, k), k < cousins);
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#include "form/HalfSistersController.h"
+
+#include "form/DialogEntryReader.h"
+#include "form/ValueEntry.h"
+
+#include <string>
+
+void HalfSistersController::Start()
+{
+    for (int s = 0; s < kSides; ++s) {
+        const RelativeGroup& side = m_copy[static_cast<std::size_t>(s)];
+        m_screen.ShowText(CountField(s), std::to_string(side.count));
+        for (int k = 0; k < 2; ++k) {
+            const RelativeRecord& halfSister = side.members[static_cast<std::size_t>(k)];
+            m_screen.ShowChoice(BreastField(s, k), halfSister.affectedBreast != 0 ? 1 : 0);
+            m_screen.ShowText(AgeField(s, k), FormatIntEntry(halfSister.age));
+        }
+    }
+    ApplyEnabling({&m_copy[0], &m_copy[1]});
+}
+
+int HalfSistersController::EnabledHalfSisters(int count)
+{
+    if (count == 0)
+        return 0;
+    return count == 1 ? 1 : 2;
+}
+
+void HalfSistersController::OnCountEdited(int side)
+{
+    if (!m_screen.Text(CountField(side)).empty())
+        ReadFields({&m_copy[0], &m_copy[1]});
+}
+
+bool HalfSistersController::Accept()
+{
+    return ReadFields({&m_record.paternalHalfSisters, &m_record.maternalHalfSisters});
+}
+
+bool HalfSistersController::ReadFields(Sides target)
+{
+    DialogEntryReader reader(m_screen);
+    for (int s = 0; s < kSides; ++s) {
+        RelativeGroup& side = *target[static_cast<std::size_t>(s)];
+        reader.ReadCount(CountField(s), side.count);
+        for (int k = 0; k < 2; ++k) {
+            RelativeRecord& halfSister = side.members[static_cast<std::size_t>(k)];
+            reader.ReadCheck(BreastField(s, k), halfSister.affectedBreast);
+            reader.ReadIntEntry(AgeField(s, k), halfSister.age);
+        }
+    }
+    ApplyEnabling(target);
+    return reader.Ok();
+}
+
+void HalfSistersController::ApplyEnabling(Sides data)
+{
+    for (int s = 0; s < kSides; ++s) {
+        const int enabled = EnabledHalfSisters(data[static_cast<std::size_t>(s)]->count);
+        for (int k = 0; k < 2; ++k) {
+            m_screen.SetEnabled(BreastField(s, k), k < enabled);
+            m_screen.SetEnabled(AgeField(s, k), k < enabled);
+        }
+    }
+}

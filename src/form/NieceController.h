@@ -1,0 +1,60 @@
+#pragma once
+
+#include "form/DialogScreen.h"
+#include "form/FormDialogs.h"
+#include "form/FormValues.h"
+
+// "Niece data": for sisters 1 to 3 and a brother, how many daughters had breast cancer and the
+// ages of the first two. The form keeps one dialog for its whole life and hands in, at every
+// opening, the sisters it shows (read-only here) and its niece data, which the dialog edits in
+// place.
+//
+// Reading order: the four counts, then the two ages of each column. OK and every re-read after a
+// non-empty change of a count store into the niece data; what a re-read stored stays when the
+// dialog is closed without OK. An invalid entry is reported, stops the read (later values keep
+// theirs) and keeps the dialog open with the focus on it.
+//
+// Enabling, applied after every exchange:
+//  1. with s sisters, sister k's count (k = 1..3) is enabled for k <= s, or for every k when
+//     s < 0; a disabled sister's count is set to 0. The brother's count is always enabled.
+//  2. per column with count c: 0 disables both ages, 1 enables the first, 2 or more both; a
+//     negative count leaves them as they are.
+class NieceController {
+public:
+    static constexpr int kColumns = 4; // sisters 1 to 3, the brother
+    static constexpr int kBrother = 3;
+
+    // Fields: per column its count and its two ages, then the read-only "Number of sisters:" and
+    // sisters 1 to 3's box and age.
+    static constexpr int CountField(int column) { return column; }
+    static constexpr int AgeField(int column, int k) { return kColumns + 2 * column + k; }
+    static constexpr int kSistersCountField = 3 * kColumns;
+    static constexpr int SisterBreastField(int sister) { return kSistersCountField + 1 + sister; }
+    static constexpr int SisterAgeField(int sister) { return kSistersCountField + 4 + sister; }
+    static constexpr int kFieldCount = kSistersCountField + 7;
+
+    // screen must outlive the controller.
+    explicit NieceController(DialogScreen& screen) : m_screen(screen) {}
+
+    // Shows sisters and fills the fields from nieces, which must stay alive until Finish; the
+    // counts of absent sisters become 0 there at once.
+    void Load(const NieceDialogSisters& sisters, NieceData& nieces);
+    // The dialog was closed: later reads store nothing.
+    void Finish() { m_nieces = nullptr; }
+    // The text of a column's count changed.
+    void OnCountEdited(int column);
+    // OK: reads the fields into the niece data; true when the dialog may close.
+    bool Accept();
+
+    // Whether sister k's (0-based) count is enabled with sistersCount sisters.
+    static bool SisterCountEnabled(int sistersCount, int sister);
+
+private:
+    NieceFamilyValues& Family(int column);
+    bool ReadFields();
+    void ApplyEnabling();
+
+    DialogScreen& m_screen;
+    NieceDialogSisters m_sisters;
+    NieceData* m_nieces = nullptr;
+};
