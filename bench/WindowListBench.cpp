@@ -118,23 +118,32 @@ int main(int argc, char** argv)
             return Usage();
     }
 
+    // Opened once for the peak memory, then again in each round into a new list, as File Open does.
     const long peakBefore = PeakKilobytes();
     PatientFile patients;
-    auto start = Clock::now();
-    if (auto error = OpenPatientFile(patients, input)) {
-        std::cerr << *error << "\n";
-        return 1;
+    std::vector<double> opening;
+    for (int round = 0; round <= rounds; ++round) {
+        PatientFile opened;
+        const auto start = Clock::now();
+        if (auto error = OpenPatientFile(round == 0 ? patients : opened, input)) {
+            std::cerr << *error << "\n";
+            return 1;
+        }
+        opening.push_back(Seconds(start));
+        if (round == 0)
+            std::printf("opened %d patients: the list takes %.1f MB (%.0f bytes a patient); peak memory %.1f MB "
+                        "(%.1f MB before opening)\n",
+                        patients.Count(), static_cast<double>(patients.CompactBytes()) / 1e6,
+                        static_cast<double>(patients.CompactBytes()) / patients.Count(), PeakKilobytes() / 1024.0,
+                        peakBefore / 1024.0);
     }
-    const double openSeconds = Seconds(start);
-    std::printf("opened %d patients in %.3f s (goal at most 0.5 s); the list takes %.1f MB (%.0f bytes a patient); "
-                "peak memory %.1f MB (%.1f MB before opening)\n",
-                patients.Count(), openSeconds, static_cast<double>(patients.CompactBytes()) / 1e6,
-                static_cast<double>(patients.CompactBytes()) / patients.Count(), PeakKilobytes() / 1024.0,
-                peakBefore / 1024.0);
+    std::printf("opening the file into the list: %.3f s the first time, median of %d more %.3f s (goal at most "
+                "0.5 s)\n",
+                opening.front(), rounds, Median(std::vector<double>(opening.begin() + 1, opening.end())));
 
     const std::string dir = std::filesystem::temp_directory_path().string();
     const std::string stem = dir + "/corvane-window-bench-" + std::to_string(::getpid());
-    start = Clock::now();
+    auto start = Clock::now();
     if (auto error = SavePatientFile(patients, saveTo.empty() ? stem + "-saved.txt" : saveTo)) {
         std::cerr << *error << "\n";
         return 1;
