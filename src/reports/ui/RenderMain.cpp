@@ -3,12 +3,11 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSvgGenerator>
 #include <cstdio>
 #include <functional>
 
@@ -17,7 +16,6 @@
 #include "reports/FamilyTree.h"
 #include "reports/PatientSummary.h"
 #include "reports/RiskChart.h"
-#include "reports/ui/QPainterSurface.h"
 #include "reports/ui/ReportCommand.h"
 #include "reports/ui/ReportOutput.h"
 #include "reports/ui/ReportPage.h"
@@ -31,36 +29,19 @@ struct Patient {
     SummaryInputs summary;
 };
 
-using Drawing = std::function<void(DrawingSurface&)>;
+using Drawing = PictureDrawing;
 
 bool SavePng(const QString& path, int width, int height, const Drawing& draw)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        QPainterSurface surface(painter);
-        draw(surface);
-    }
-    return image.save(path);
+    return PaintPicture(width, height, draw).save(path, "PNG");
 }
 
 bool SaveSvg(const QString& path, int width, int height, const Drawing& draw)
 {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(QSize(width, height));
-    svg.setViewBox(QRect(0, 0, width, height));
-    svg.setResolution(96);
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    QPainterSurface surface(painter);
-    draw(surface);
-    return painter.end();
+    const QByteArray svg = PaintSvg(width, height, draw);
+    QFile file(path);
+    return !svg.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size() &&
+           file.flush();
 }
 
 // The size a tree takes: the area it was asked to fit, or the larger one it grew to.
