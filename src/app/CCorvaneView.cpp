@@ -47,6 +47,16 @@ Arrangement ArrangementFor(ScreenClass screenClass)
     return {0.7, 3, 3, 32, 22, 1};
 }
 
+// A box's grid: the arrangement's margins, its spacing across and half of it down.
+QGridLayout* NewGrid(QWidget* parent, const Arrangement& a)
+{
+    auto* grid = new QGridLayout(parent);
+    grid->setContentsMargins(a.margin, a.margin, a.margin, a.margin);
+    grid->setHorizontalSpacing(a.spacing);
+    grid->setVerticalSpacing(a.spacing / 2);
+    return grid;
+}
+
 const char* BreastLabel(FormRelative relative) { return FieldInfo(FieldsOf(relative).breast).label; }
 
 } // namespace
@@ -146,40 +156,35 @@ QPushButton* CCorvaneView::MakeButton(const QString& text, std::function<void()>
     return button;
 }
 
-QWidget* CCorvaneView::BuildForm()
+QGroupBox* CCorvaneView::NewBox(const char* title)
+{
+    auto* box = new QGroupBox(QString::fromUtf8(title));
+    m_background.push_back(box);
+    return box;
+}
+
+void CCorvaneView::AddEntryRow(QGridLayout* grid, int row, int column, FormField field)
+{
+    grid->addWidget(OwnLabel(field, FieldInfo(field).label), row, column);
+    grid->addWidget(W(field).edit, row, column + 1, Qt::AlignLeft);
+}
+
+int CCorvaneView::AddRadioColumn(QGridLayout* grid, int row, int column, FormField field)
+{
+    for (QAbstractButton* b : W(field).choices)
+        grid->addWidget(b, row++, column, 1, 2);
+    return row;
+}
+
+QWidget* CCorvaneView::BuildPatientPanel()
 {
     const Arrangement a = ArrangementFor(CurrentScreenClass());
-    auto* form = new QWidget;
-    m_background.push_back(form);
-    auto box = [this, &a](const char* title) {
-        auto* g = new QGroupBox(QString::fromUtf8(title));
-        m_background.push_back(g);
-        return g;
-    };
-    auto grid = [&a](QWidget* parent) {
-        auto* g = new QGridLayout(parent);
-        g->setContentsMargins(a.margin, a.margin, a.margin, a.margin);
-        g->setHorizontalSpacing(a.spacing);
-        g->setVerticalSpacing(a.spacing / 2);
-        return g;
-    };
-    auto entryRow = [this](QGridLayout* g, int row, int column, FormField f) {
-        g->addWidget(OwnLabel(f, FieldInfo(f).label), row, column);
-        g->addWidget(W(f).edit, row, column + 1, Qt::AlignLeft);
-    };
-    auto radioColumn = [this](QGridLayout* g, int row, int column, FormField f) {
-        for (QAbstractButton* b : W(f).choices)
-            g->addWidget(b, row++, column, 1, 2);
-        return row;
-    };
-
-    // Patient, top right.
     auto* patient = new QWidget;
     m_background.push_back(patient);
-    QGridLayout* pg = grid(patient);
+    QGridLayout* pg = NewGrid(patient, a);
     pg->setContentsMargins(0, 0, 0, 0);
-    entryRow(pg, 0, 0, kFieldPatientId);
-    entryRow(pg, 1, 0, kFieldPatientNumber);
+    AddEntryRow(pg, 0, 0, kFieldPatientId);
+    AddEntryRow(pg, 1, 0, kFieldPatientNumber);
     W(kFieldPatientId).edit->setMinimumWidth(90);
     m_scroll = new QScrollBar(Qt::Horizontal);
     m_scroll->setSingleStep(1);
@@ -192,47 +197,32 @@ QWidget* CCorvaneView::BuildForm()
         MakeButton(QStringLiteral("View Family History"), [this] { Act([this] { m_controller.OnViewFamilyHistory(); }); }));
     pg->addLayout(patientButtons, 3, 0, 1, 2);
     pg->setColumnStretch(1, 1);
+    return patient;
+}
 
-    // "Personal factors".
-    QGroupBox* personal = box("Personal factors");
-    QGridLayout* g = grid(personal);
-    entryRow(g, 0, 0, kFieldWomanAge);
-    entryRow(g, 1, 0, kFieldMenarche);
-    entryRow(g, 2, 0, kFieldHeightM);
-    entryRow(g, 3, 0, kFieldWeightKg);
+QGroupBox* CCorvaneView::BuildPersonalFactorsBox()
+{
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
+    QGroupBox* personal = NewBox("Personal factors");
+    QGridLayout* g = NewGrid(personal, a);
+    AddEntryRow(g, 0, 0, kFieldWomanAge);
+    AddEntryRow(g, 1, 0, kFieldMenarche);
+    AddEntryRow(g, 2, 0, kFieldHeightM);
+    AddEntryRow(g, 3, 0, kFieldWeightKg);
     // The imperial entries stand in the entries' column, one a row: "Height:" and its "ft:" on
     // the metric height's row, "in:" under it, then "Weight:" with "stone:" and "lb:". Only one
     // set is shown at a time; the other keeps its place.
-    auto imperialRow = [&](int row, FormField field) {
-        const FormFieldInfo& info = FieldInfo(field);
-        auto* labels = new QWidget;
-        auto* h = new QHBoxLayout(labels);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(a.spacing);
-        if (info.heading[0] != '\0')
-            h->addWidget(OwnLabel(field, info.heading));
-        h->addStretch(1);
-        h->addWidget(OwnLabel(field, info.label));
-        W(field).labels.push_back(labels);
-        g->addWidget(labels, row, 0);
-        g->addWidget(W(field).edit, row, 1, Qt::AlignLeft);
-    };
-    imperialRow(2, kFieldHeightFeet);
-    imperialRow(3, kFieldHeightInches);
-    imperialRow(4, kFieldWeightStone);
-    imperialRow(5, kFieldWeightPounds);
-    QGroupBox* units = box("Measurements");
-    auto* ug = new QHBoxLayout(units);
-    ug->setContentsMargins(a.margin, a.margin / 2, a.margin, a.margin / 2);
-    for (QAbstractButton* b : W(kFieldUnits).choices)
-        ug->addWidget(b);
+    AddImperialRow(g, 2, kFieldHeightFeet);
+    AddImperialRow(g, 3, kFieldHeightInches);
+    AddImperialRow(g, 4, kFieldWeightStone);
+    AddImperialRow(g, 5, kFieldWeightPounds);
     // Under the parity and menopause answers, which end a row or two higher.
-    g->addWidget(units, 5, 2, 2, 4, Qt::AlignLeft | Qt::AlignBottom);
+    g->addWidget(BuildMeasurementsBox(), 5, 2, 2, 4, Qt::AlignLeft | Qt::AlignBottom);
 
-    int row = radioColumn(g, 0, 2, kFieldParity);
-    entryRow(g, row, 2, kFieldAgeFirstChild);
-    row = radioColumn(g, 0, 4, kFieldMenopauseStatus);
-    entryRow(g, row, 4, kFieldAgeAtMenopause);
+    int row = AddRadioColumn(g, 0, 2, kFieldParity);
+    AddEntryRow(g, row, 2, kFieldAgeFirstChild);
+    row = AddRadioColumn(g, 0, 4, kFieldMenopauseStatus);
+    AddEntryRow(g, row, 4, kFieldAgeAtMenopause);
 
     auto* benign = new QGridLayout;
     benign->setVerticalSpacing(a.spacing / 2);
@@ -251,10 +241,42 @@ QWidget* CCorvaneView::BuildForm()
     // Room to spare goes between the entries and the answers beside them.
     g->setColumnStretch(1, 1);
     g->setRowStretch(6, 1);
+    return personal;
+}
 
-    // "HRT use".
-    QGroupBox* hrt = box("HRT use");
-    QGridLayout* hg = grid(hrt);
+void CCorvaneView::AddImperialRow(QGridLayout* grid, int row, FormField field)
+{
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
+    const FormFieldInfo& info = FieldInfo(field);
+    auto* labels = new QWidget;
+    auto* h = new QHBoxLayout(labels);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(a.spacing);
+    if (info.heading[0] != '\0')
+        h->addWidget(OwnLabel(field, info.heading));
+    h->addStretch(1);
+    h->addWidget(OwnLabel(field, info.label));
+    W(field).labels.push_back(labels);
+    grid->addWidget(labels, row, 0);
+    grid->addWidget(W(field).edit, row, 1, Qt::AlignLeft);
+}
+
+QGroupBox* CCorvaneView::BuildMeasurementsBox()
+{
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
+    QGroupBox* units = NewBox("Measurements");
+    auto* ug = new QHBoxLayout(units);
+    ug->setContentsMargins(a.margin, a.margin / 2, a.margin, a.margin / 2);
+    for (QAbstractButton* b : W(kFieldUnits).choices)
+        ug->addWidget(b);
+    return units;
+}
+
+QGroupBox* CCorvaneView::BuildHrtBox()
+{
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
+    QGroupBox* hrt = NewBox("HRT use");
+    QGridLayout* hg = NewGrid(hrt, a);
     const std::vector<QAbstractButton*>& use = W(kFieldHrtUse).choices;
     const int perColumn = static_cast<int>(use.size()) / a.hrtColumns;
     for (std::size_t i = 0; i < use.size(); ++i) {
@@ -267,64 +289,63 @@ QWidget* CCorvaneView::BuildForm()
     auto* durations = new QGridLayout;
     durations->setHorizontalSpacing(a.spacing);
     durations->setVerticalSpacing(a.spacing / 2);
-    entryRow(durations, 0, 0, kFieldHrtYearsUsed);
-    entryRow(durations, 1, 0, kFieldHrtYearsIntended);
-    entryRow(durations, 1, 0, kFieldHrtYearsSinceUse);
+    AddEntryRow(durations, 0, 0, kFieldHrtYearsUsed);
+    AddEntryRow(durations, 1, 0, kFieldHrtYearsIntended);
+    AddEntryRow(durations, 1, 0, kFieldHrtYearsSinceUse);
     durations->setColumnStretch(2, 1);
     hg->addLayout(durations, perColumn, 0, 1, 4);
     hg->addWidget(W(kFieldHrtType).choices[0], perColumn + 1, 0, Qt::AlignLeft);
     hg->addWidget(W(kFieldHrtType).choices[1], perColumn + 1, 1, 1, 3, Qt::AlignLeft);
     hg->setColumnStretch(3, 1);
     hg->setRowStretch(perColumn + 2, 1);
+    return hrt;
+}
 
-    // The relatives: a label column, then one column per member.
-    auto relativesBox = [&](const char* title, FormField numberField, std::initializer_list<FormRelative> members) {
-        QGroupBox* b = box(title);
-        QGridLayout* rg = grid(b);
-        int r = 0;
-        if (numberField != kNoField) {
-            rg->addWidget(OwnLabel(numberField, FieldInfo(numberField).label), r, 0);
-            rg->addWidget(W(numberField).edit, r, 1, 1, 2, Qt::AlignLeft);
-            ++r;
+QGroupBox* CCorvaneView::BuildRelativesBox(const char* title, FormField numberField,
+                                           std::initializer_list<FormRelative> members)
+{
+    // A label column, then one column per member.
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
+    QGroupBox* box = NewBox(title);
+    QGridLayout* rg = NewGrid(box, a);
+    int r = 0;
+    if (numberField != kNoField) {
+        rg->addWidget(OwnLabel(numberField, FieldInfo(numberField).label), r, 0);
+        rg->addWidget(W(numberField).edit, r, 1, 1, 2, Qt::AlignLeft);
+        ++r;
+    }
+    const FormRelative first = *members.begin();
+    const RelativeFields& f0 = FieldsOf(first);
+    auto rowLabel = [&](const char* text, int at) { rg->addWidget(new QLabel(QString::fromUtf8(text)), at, 0); };
+    rowLabel(BreastLabel(first), r);
+    rowLabel(FieldInfo(f0.age).label, r + 1);
+    int next = r + 2;
+    const int bilateralRow = f0.bilateral != kNoField ? next++ : -1;
+    const int ovarianRow = next;
+    if (bilateralRow >= 0)
+        rowLabel(FieldInfo(f0.bilateral).label, bilateralRow);
+    rowLabel(FieldInfo(f0.ovarian).label, ovarianRow);
+    int column = 1;
+    for (FormRelative m : members) {
+        const RelativeFields& f = FieldsOf(m);
+        rg->addWidget(W(f.breast).check, r, column);
+        rg->addWidget(W(f.age).edit, r + 1, column, 1, 2, Qt::AlignLeft);
+        if (bilateralRow >= 0) {
+            rg->addWidget(W(f.bilateral).check, bilateralRow, column);
+            rg->addWidget(W(f.bilateralText).text, bilateralRow, column + 1);
         }
-        const FormRelative first = *members.begin();
-        const RelativeFields& f0 = FieldsOf(first);
-        auto rowLabel = [&](const char* text, int at) { rg->addWidget(new QLabel(QString::fromUtf8(text)), at, 0); };
-        rowLabel(BreastLabel(first), r);
-        rowLabel(FieldInfo(f0.age).label, r + 1);
-        int next = r + 2;
-        const int bilateralRow = f0.bilateral != kNoField ? next++ : -1;
-        const int ovarianRow = next;
-        if (bilateralRow >= 0)
-            rowLabel(FieldInfo(f0.bilateral).label, bilateralRow);
-        rowLabel(FieldInfo(f0.ovarian).label, ovarianRow);
-        int column = 1;
-        for (FormRelative m : members) {
-            const RelativeFields& f = FieldsOf(m);
-            rg->addWidget(W(f.breast).check, r, column);
-            rg->addWidget(W(f.age).edit, r + 1, column, 1, 2, Qt::AlignLeft);
-            if (bilateralRow >= 0) {
-                rg->addWidget(W(f.bilateral).check, bilateralRow, column);
-                rg->addWidget(W(f.bilateralText).text, bilateralRow, column + 1);
-            }
-            rg->addWidget(W(f.ovarian).check, ovarianRow, column);
-            rg->addWidget(W(f.ovarianText).text, ovarianRow, column + 1);
-            column += 2;
-        }
-        rg->setRowStretch(ovarianRow + 1, 1);
-        rg->setColumnStretch(column, 1);
-        return b;
-    };
-    QGroupBox* mother = relativesBox("Mother:", kNoField, {kFormMother});
-    QGroupBox* sisters = relativesBox("Sisters:", kFieldSistersNumber, {kFormSister1, kFormSister2, kFormSister3});
-    QGroupBox* maternalGran = relativesBox("Maternal Gran:", kNoField, {kFormMaternalGran});
-    QGroupBox* paternalGran = relativesBox("Paternal Gran:", kNoField, {kFormPaternalGran});
-    QGroupBox* maternalAunts =
-        relativesBox("Maternal aunts:", kFieldMaternalAuntsNumber, {kFormMaternalAunt1, kFormMaternalAunt2});
-    QGroupBox* paternalAunts =
-        relativesBox("Paternal aunts:", kFieldPaternalAuntsNumber, {kFormPaternalAunt1, kFormPaternalAunt2});
-    QGroupBox* daughters = relativesBox("Daughters:", kFieldDaughtersNumber, {kFormDaughter1, kFormDaughter2});
+        rg->addWidget(W(f.ovarian).check, ovarianRow, column);
+        rg->addWidget(W(f.ovarianText).text, ovarianRow, column + 1);
+        column += 2;
+    }
+    rg->setRowStretch(ovarianRow + 1, 1);
+    rg->setColumnStretch(column, 1);
+    return box;
+}
 
+QWidget* CCorvaneView::BuildRelativesButtons()
+{
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
     auto* buttons = new QWidget;
     m_background.push_back(buttons);
     auto* bl = new QVBoxLayout(buttons);
@@ -336,7 +357,27 @@ QWidget* CCorvaneView::BuildForm()
     bl->addWidget(MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
     bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] { m_services.ShowStartupScreen(); }));
     bl->addStretch(1);
+    return buttons;
+}
 
+QWidget* CCorvaneView::BuildForm()
+{
+    const Arrangement a = ArrangementFor(CurrentScreenClass());
+    auto* form = new QWidget;
+    m_background.push_back(form);
+    QWidget* patient = BuildPatientPanel();
+    QGroupBox* personal = BuildPersonalFactorsBox();
+    QGroupBox* hrt = BuildHrtBox();
+    QGroupBox* mother = BuildRelativesBox("Mother:", kNoField, {kFormMother});
+    QGroupBox* sisters = BuildRelativesBox("Sisters:", kFieldSistersNumber, {kFormSister1, kFormSister2, kFormSister3});
+    QGroupBox* maternalGran = BuildRelativesBox("Maternal Gran:", kNoField, {kFormMaternalGran});
+    QGroupBox* paternalGran = BuildRelativesBox("Paternal Gran:", kNoField, {kFormPaternalGran});
+    QGroupBox* maternalAunts =
+        BuildRelativesBox("Maternal aunts:", kFieldMaternalAuntsNumber, {kFormMaternalAunt1, kFormMaternalAunt2});
+    QGroupBox* paternalAunts =
+        BuildRelativesBox("Paternal aunts:", kFieldPaternalAuntsNumber, {kFormPaternalAunt1, kFormPaternalAunt2});
+    QGroupBox* daughters = BuildRelativesBox("Daughters:", kFieldDaughtersNumber, {kFormDaughter1, kFormDaughter2});
+    QWidget* buttons = BuildRelativesButtons();
     m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, CurrentScreenClass());
 
     // Upper half: personal factors on the left; the patient, its buttons and HRT on the right.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ class FamilyTreePicture;
 class Prompts;
 class QAbstractButton;
 class QButtonGroup;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -111,7 +114,21 @@ private:
 
     void CreateFieldWidgets();
     void ConnectFieldWidgets();
+    // The form: each builder makes one box (or panel) from the field widgets and returns it;
+    // BuildForm arranges them.
     QWidget* BuildForm();
+    QWidget* BuildPatientPanel();
+    QGroupBox* BuildPersonalFactorsBox();
+    QGroupBox* BuildMeasurementsBox();
+    QGroupBox* BuildHrtBox();
+    QGroupBox* BuildRelativesBox(const char* title, FormField numberField, std::initializer_list<FormRelative> members);
+    QWidget* BuildRelativesButtons();
+    QGroupBox* NewBox(const char* title);
+    void AddEntryRow(QGridLayout* grid, int row, int column, FormField field);
+    // The choices of a radio field one under the other from row; returns the row after them.
+    int AddRadioColumn(QGridLayout* grid, int row, int column, FormField field);
+    // An imperial entry with its labels ("Height:" "ft:") in the entries' column.
+    void AddImperialRow(QGridLayout* grid, int row, FormField field);
     void KeepPlacesOfHiddenFields();
     void SetTabOrder();
     QPushButton* MakeButton(const QString& text, std::function<void()> action);

@@ -209,7 +209,7 @@ sys.exit(0 if sent else 4)
 
 
 def test_ctrl_c_stops_a_run(generate):
-    run = subprocess.run([sys.executable, "-c", INTERRUPTED, str(generate(20000))], capture_output=True, text=True,
+    run = subprocess.run([sys.executable, "-c", INTERRUPTED, str(generate(100000))], capture_output=True, text=True,
                          timeout=300, check=False)
     if run.returncode == 4:
         pytest.skip("the run ended before a progress call could interrupt it")

@@ -3,21 +3,16 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QSvgGenerator>
 #include <cstdio>
 #include <functional>
 
-#include "patients/PatientFile.h"
-#include "patients/PatientFileIO.h"
 #include "reports/FamilyTree.h"
 #include "reports/PatientSummary.h"
 #include "reports/RiskChart.h"
-#include "reports/ui/QPainterSurface.h"
 #include "reports/ui/ReportCommand.h"
 #include "reports/ui/ReportOutput.h"
 #include "reports/ui/ReportPage.h"
@@ -31,36 +26,19 @@ struct Patient {
     SummaryInputs summary;
 };
 
-using Drawing = std::function<void(DrawingSurface&)>;
+using Drawing = PictureDrawing;
 
 bool SavePng(const QString& path, int width, int height, const Drawing& draw)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        QPainterSurface surface(painter);
-        draw(surface);
-    }
-    return image.save(path);
+    return PaintPicture(width, height, draw).save(path, "PNG");
 }
 
 bool SaveSvg(const QString& path, int width, int height, const Drawing& draw)
 {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(QSize(width, height));
-    svg.setViewBox(QRect(0, 0, width, height));
-    svg.setResolution(96);
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    QPainterSurface surface(painter);
-    draw(surface);
-    return painter.end();
+    const QByteArray svg = PaintSvg(width, height, draw);
+    QFile file(path);
+    return !svg.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size() &&
+           file.flush();
 }
 
 // The size a tree takes: the area it was asked to fit, or the larger one it grew to.
@@ -84,7 +62,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription("Draws family trees, risk charts and report pages into PNG, SVG and PDF files.");
     parser.addHelpOption();
     parser.addPositionalArgument("directory", "Where the pictures are written (created if missing).");
-    const QCommandLineOption patientsOption("patients", "Draws the patients of this patient file instead of the demonstration families.", "file");
+    const QCommandLineOption patientsOption("patients", "Draws the patients of this patient file instead of the example file's.", "file");
     parser.addOption(patientsOption);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
@@ -94,23 +72,14 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::vector<RenderPatient> patients = RenderPatients();
-    std::string fileName;
-    if (parser.isSet(patientsOption)) {
-        fileName = QFileInfo(parser.value(patientsOption)).fileName().toStdString();
-        PatientFile file;
-        if (const auto message = OpenPatientFile(file, parser.value(patientsOption).toStdString())) {
-            std::fprintf(stderr, "corvane-render: %s\n", message->c_str());
-            return 1;
-        }
-        patients.clear();
-        for (int i = 0; i < file.Count(); ++i) {
-            const PatientRecord record = file.Record(i);
-            // The id becomes part of file names in DIR: only letters, digits, '_', '.' and '-'.
-            QString id = QString::fromStdString(record.id);
-            id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-            patients.push_back({std::to_string(i + 1) + (id.isEmpty() ? "" : "-" + id.toStdString()), record});
-        }
+    // Without a file, the example file's patients.
+    const QString path = parser.isSet(patientsOption) ? parser.value(patientsOption) : ExamplePatientsPath();
+    const std::string fileName = QFileInfo(path).fileName().toStdString();
+    std::vector<RenderPatient> patients;
+    if (const auto message = ReadRenderPatients(path, patients)) {
+        std::fprintf(stderr, "corvane-render: %s%s\n", message->c_str(),
+                     parser.isSet(patientsOption) ? "" : " (name a patient file with --patients)");
+        return 1;
     }
 
     int failures = 0;
@@ -131,9 +100,8 @@ int main(int argc, char* argv[])
         const Drawing chart = [&](DrawingSurface& s) {
             DrawRiskChart(s, RisksDialogChartGeometry(500, 350), ChartDataFrom(p.results));
         };
-        ReportPatient patient{p.record, p.summary.form, 0, 0, {}};
-        if (!fileName.empty())
-            patient = {p.record, p.summary.form, static_cast<int>(number), static_cast<int>(patients.size()), fileName};
+        const ReportPatient patient{p.record, p.summary.form, static_cast<int>(number), static_cast<int>(patients.size()),
+                                    fileName};
         const ReportInputs report = MakeReportInputs(p.results, patient);
         const ReportPageGeometry pageGeometry = ClipboardReportPageGeometry(false);
         ReportSheet sheet;

@@ -188,36 +188,45 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
     });
 }
 
-QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw)
+QImage PaintPicture(int width, int height, const PictureDrawing& draw)
 {
-    QByteArray svgBytes;
-    {
-        QBuffer buffer(&svgBytes);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(width, height));
-        svg.setViewBox(QRect(0, 0, width, height));
-        svg.setResolution(kPictureDpi);
-        QPainter painter(&svg);
-        painter.fillRect(QRect(0, 0, width, height), Qt::white);
-        QPainterSurface surface(painter);
-        draw(surface);
-    }
-
     QImage image = ReferenceImage(width, height);
     image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        QPainterSurface surface(painter);
-        draw(surface);
-    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QPainterSurface surface(painter);
+    draw(surface);
+    painter.end();
+    return image;
+}
 
+QByteArray PaintSvg(int width, int height, const PictureDrawing& draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    svg.setResolution(kPictureDpi);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return {};
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    QPainterSurface surface(painter);
+    draw(surface);
+    if (!painter.end())
+        return {};
+    return bytes;
+}
+
+QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw)
+{
     auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("image/svg+xml"), svgBytes);
-    mime->setImageData(image);
+    mime->setData(QStringLiteral("image/svg+xml"), PaintSvg(width, height, draw));
+    mime->setImageData(PaintPicture(width, height, draw));
     return mime;
 }
 

@@ -10,7 +10,9 @@
 #include "reports/DrawingSurface.h"
 #include "reports/ui/ReportPage.h"
 
+class QByteArray;
 class QFont;
+class QImage;
 class QMimeData;
 class QPaintDevice;
 class QPrinter;
@@ -59,9 +61,16 @@ std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& r
 // reason.
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in);
 
+using PictureDrawing = std::function<void(DrawingSurface& surface)>;
+// The drawing on a white image of width by height pixels at the pictures' resolution (96 dots
+// per inch), antialiased: the picture's PNG.
+QImage PaintPicture(int width, int height, const PictureDrawing& draw);
+// The drawing as an SVG document of width by height units, 96 units per inch, on a white
+// ground; empty when it could not be made.
+QByteArray PaintSvg(int width, int height, const PictureDrawing& draw);
+
 // A picture of width by height units: an SVG ("image/svg+xml", 96 units per inch) and a PNG of
 // width by height pixels, both on a white ground. The caller owns the result.
-using PictureDrawing = std::function<void(DrawingSurface& surface)>;
 QMimeData* MakePictureMimeData(int width, int height, const PictureDrawing& draw);
 // Replaces whatever the clipboard held with the picture.
 void CopyPictureToClipboard(int width, int height, const PictureDrawing& draw);
