@@ -456,4 +456,9 @@ TEST(ExampleFile, IsReadAndWrittenBackUnchanged)
     EXPECT_GE(read.records.size(), 6u);
     EXPECT_EQ(read.version, PatientFileVersion::V6);
     EXPECT_EQ(FormatPatientFile(read.records), text.str());
+
+    // The window's list, compact, gives the same bytes.
+    PatientFile file;
+    ASSERT_FALSE(OpenPatientFile(file, path));
+    EXPECT_EQ(FormatPatientFile(file), text.str());
 }
