@@ -120,9 +120,9 @@ int MajorChildrenTerms()
 
 struct LikelihoodOperations {
     const int childTerms = MajorChildrenTerms();
-    const long vector = 18;                                        // 9 values: a lookup and a ratio
+    const long vector = 18;                                       // 9 values: a lookup and a ratio
     const long transmitted = 6 * 6 * 3 + 6 * childTerms + 21 * 6; // inner sums, children, product
-    const long collapse = 18 * 18;                                  // the mate drawn from the population
+    const long collapse = 18 * 18;                                // the mate drawn from the population
 
     long Children(const RelativeGroup& group) const
     {

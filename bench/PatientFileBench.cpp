@@ -45,7 +45,8 @@ const std::string& Text()
 
 std::string TempPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / (std::string("corvane-bench-") + std::to_string(::getpid()) + name))
+    return (std::filesystem::temp_directory_path()
+            / (std::string("corvane-bench-") + std::to_string(::getpid()) + name))
         .string();
 }
 

@@ -20,7 +20,7 @@ public:
 
 private:
     std::uint64_t Bits();
-    int Uniform(int low, int high);  // low..high inclusive; low when high <= low
+    int Uniform(int low, int high); // low..high inclusive; low when high <= low
     bool Chance(int percent);
     RelativeRecord Relative(int ageLow, int ageHigh, int affectedPercent);
     void FillGroup(RelativeGroup& group, int maxCount, int ageLow, int ageHigh, int affectedPercent);

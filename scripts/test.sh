@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Corvane and runs every test twice: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian package made from the normal
-# build; then runs each fuzz target for a few seconds (when clang++ is there). Fails on any
-# failure or sanitizer report.
+# Checks the formatting of the C++ sources; builds Corvane and runs every test twice: once in a
+# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian
+# package made from the normal build; then runs each fuzz target for a few seconds (when clang++
+# is there). Fails on any failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +12,9 @@ jobs=$(nproc)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 export QT_QPA_PLATFORM=offscreen
+
+echo "== Formatting (clang-format, .clang-format): a check; scripts/format.sh rewrites"
+scripts/format.sh --check
 
 echo "== Build and test"
 # The Python module asked for outright, so that its tests (python.pytest) cannot drop out unseen.

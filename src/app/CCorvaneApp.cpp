@@ -99,19 +99,18 @@ int RunCorvane(int argc, char** argv)
     QApplication::setApplicationVersion(QString::fromStdString(CorvaneVersion()));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Breast cancer risk evaluation.\n\n"
-        "corvane --report N --output REPORT.pdf PATIENTS.txt writes the one-page report of patient N\n"
-        "(counted from 1) as a PDF without opening a window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Breast cancer risk evaluation.\n\n"
+                       "corvane --report N --output REPORT.pdf PATIENTS.txt writes the one-page report of patient N\n"
+                       "(counted from 1) as a PDF without opening a window."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Patient file to open (TXT files (*.txt))."),
                                  QStringLiteral("[file]"));
     QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Settings file."),
                                       QStringLiteral("FILE"));
-    QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save a picture of the window and quit."),
-                                        QStringLiteral("FILE"));
+    QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window and quit."), QStringLiteral("FILE"));
     QCommandLineOption aboutOption(QStringLiteral("about"), QStringLiteral("Open the about box."));
     for (QCommandLineOption* option : {&settingsOption, &screenshotOption, &aboutOption}) {
         option->setFlags(QCommandLineOption::HiddenFromHelp);

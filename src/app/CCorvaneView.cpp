@@ -31,9 +31,9 @@ struct Arrangement {
     double fontScale;
     int spacing;
     int margin;
-    int ageWidth;    // "Age:" and other short entries
-    int textWidth;   // read-only texts beside the relatives' boxes
-    int hrtColumns;  // the HRT use buttons in one or two columns
+    int ageWidth;   // "Age:" and other short entries
+    int textWidth;  // read-only texts beside the relatives' boxes
+    int hrtColumns; // the HRT use buttons in one or two columns
 };
 
 // Class 0 keeps the desktop font; class 2 (large fonts at about 1024 pixels) shrinks it back to
@@ -57,7 +57,10 @@ QGridLayout* NewGrid(QWidget* parent, const Arrangement& a)
     return grid;
 }
 
-const char* BreastLabel(FormRelative relative) { return FieldInfo(FieldsOf(relative).breast).label; }
+const char* BreastLabel(FormRelative relative)
+{
+    return FieldInfo(FieldsOf(relative).breast).label;
+}
 
 } // namespace
 
@@ -118,9 +121,7 @@ void CCorvaneView::CreateFieldWidgets()
                 w.edit->setFixedWidth(info.kind == kKindPlainInt && info.ranged ? a.ageWidth - 10 : a.ageWidth);
             break;
         }
-        case kKindCheck:
-            w.check = new QCheckBox;
-            break;
+        case kKindCheck: w.check = new QCheckBox; break;
         case kKindRadio:
             w.group = new QButtonGroup(this);
             for (int c = 0; c < info.choiceCount; ++c) {
@@ -138,7 +139,8 @@ void CCorvaneView::CreateFieldWidgets()
         }
     }
     // Boxes whose label stands beside them carry it as their own text, box on the right.
-    for (FormField f : {kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer, kFieldAshkenazi}) {
+    for (FormField f :
+         {kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer, kFieldAshkenazi}) {
         W(f).check->setText(QString::fromUtf8(FieldInfo(f).label));
         W(f).check->setLayoutDirection(Qt::RightToLeft);
     }
@@ -193,8 +195,8 @@ QWidget* CCorvaneView::BuildPatientPanel()
     pg->addWidget(m_scroll, 2, 0, 1, 2);
     auto* patientButtons = new QHBoxLayout;
     patientButtons->addWidget(MakeButton(QStringLiteral("Calculate Risk"), [this] { CalculateRisk(); }));
-    patientButtons->addWidget(
-        MakeButton(QStringLiteral("View Family History"), [this] { Act([this] { m_controller.OnViewFamilyHistory(); }); }));
+    patientButtons->addWidget(MakeButton(QStringLiteral("View Family History"),
+                                         [this] { Act([this] { m_controller.OnViewFamilyHistory(); }); }));
     pg->addLayout(patientButtons, 3, 0, 1, 2);
     pg->setColumnStretch(1, 1);
     return patient;
@@ -351,10 +353,14 @@ QWidget* CCorvaneView::BuildRelativesButtons()
     auto* bl = new QVBoxLayout(buttons);
     bl->setContentsMargins(0, a.margin, 0, 0);
     bl->setSpacing(a.spacing / 2);
-    bl->addWidget(MakeButton(QStringLiteral("Affected Nieces"), [this] { Act([this] { m_controller.OnAffectedNieces(); }); }));
-    bl->addWidget(MakeButton(QStringLiteral("Affected cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
-    bl->addWidget(MakeButton(QStringLiteral("Half Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
-    bl->addWidget(MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
+    bl->addWidget(
+        MakeButton(QStringLiteral("Affected Nieces"), [this] { Act([this] { m_controller.OnAffectedNieces(); }); }));
+    bl->addWidget(
+        MakeButton(QStringLiteral("Affected cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
+    bl->addWidget(
+        MakeButton(QStringLiteral("Half Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
+    bl->addWidget(
+        MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
     bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] { m_services.ShowStartupScreen(); }));
     bl->addStretch(1);
     return buttons;
@@ -378,7 +384,8 @@ QWidget* CCorvaneView::BuildForm()
         BuildRelativesBox("Paternal aunts:", kFieldPaternalAuntsNumber, {kFormPaternalAunt1, kFormPaternalAunt2});
     QGroupBox* daughters = BuildRelativesBox("Daughters:", kFieldDaughtersNumber, {kFormDaughter1, kFormDaughter2});
     QWidget* buttons = BuildRelativesButtons();
-    m_picture = new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, CurrentScreenClass());
+    m_picture =
+        new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, CurrentScreenClass());
 
     // Upper half: personal factors on the left; the patient, its buttons and HRT on the right.
     // Lower half, left to right: mother, sisters, the relatives buttons and the picture; then the
@@ -445,6 +452,7 @@ void CCorvaneView::SetTabOrder()
         for (QAbstractButton* b : w.choices)
             chain.push_back(b);
     };
+    // clang-format off
     for (FormField f : {kFieldPatientId, kFieldPatientNumber, kFieldWomanAge, kFieldMenarche, kFieldHeightM,
                         kFieldHeightFeet, kFieldHeightInches, kFieldWeightKg, kFieldWeightStone, kFieldWeightPounds,
                         kFieldUnits, kFieldParity, kFieldAgeFirstChild, kFieldMenopauseStatus, kFieldAgeAtMenopause,
@@ -452,6 +460,7 @@ void CCorvaneView::SetTabOrder()
                         kFieldAgeAtOvarianCancer, kFieldAshkenazi, kFieldHrtUse, kFieldHrtYearsUsed,
                         kFieldHrtYearsIntended, kFieldHrtYearsSinceUse, kFieldHrtType})
         add(f);
+    // clang-format on
     auto group = [&](FormField number, std::initializer_list<FormRelative> members) {
         if (number != kNoField)
             add(number);
@@ -523,10 +532,12 @@ void CCorvaneView::ConnectFieldWidgets()
             connect(W(f.bilateral).check, &QAbstractButton::clicked, this,
                     [this, relative] { Act([this, relative] { m_controller.OnBilateralClicked(relative); }); });
         }
-        connect(W(f.age).edit, &QLineEdit::editingFinished, this, [this] { Act([this] { m_controller.OnCommitRequested(); }); });
+        connect(W(f.age).edit, &QLineEdit::editingFinished, this,
+                [this] { Act([this] { m_controller.OnCommitRequested(); }); });
     }
     for (FormField f : {kFieldWomanAge, kFieldAgeAtOvarianCancer})
-        connect(W(f).edit, &QLineEdit::editingFinished, this, [this] { Act([this] { m_controller.OnCommitRequested(); }); });
+        connect(W(f).edit, &QLineEdit::editingFinished, this,
+                [this] { Act([this] { m_controller.OnCommitRequested(); }); });
 
     connect(m_scroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
         Act([this, action] {
@@ -765,7 +776,10 @@ int CCorvaneView::PatientNumber() const
     return W(kFieldPatientNumber).edit->text().toInt();
 }
 
-QLineEdit* CCorvaneView::LineEdit(FormField field) const { return W(field).edit; }
+QLineEdit* CCorvaneView::LineEdit(FormField field) const
+{
+    return W(field).edit;
+}
 
 QAbstractButton* CCorvaneView::Button(FormField field, int choice) const
 {
@@ -777,7 +791,10 @@ QAbstractButton* CCorvaneView::Button(FormField field, int choice) const
     return nullptr;
 }
 
-QLabel* CCorvaneView::ReadOnlyText(FormField field) const { return W(field).text; }
+QLabel* CCorvaneView::ReadOnlyText(FormField field) const
+{
+    return W(field).text;
+}
 
 QPushButton* CCorvaneView::PushButton(const QString& text) const
 {

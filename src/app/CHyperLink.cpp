@@ -19,7 +19,9 @@ QString HyperlinkErrorText(int code)
     case 11: reason = QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."); break;
     case 26: reason = QStringLiteral("A sharing violation occurred. "); break;
     case 27: reason = QStringLiteral("The filename association is\nincomplete or invalid."); break;
-    case 28: reason = QStringLiteral("The DDE transaction could not\nbe completed because the request timed out."); break;
+    case 28:
+        reason = QStringLiteral("The DDE transaction could not\nbe completed because the request timed out.");
+        break;
     case 29: reason = QStringLiteral("The DDE transaction failed."); break;
     case 30:
         reason = QStringLiteral("The DDE transaction could not\nbe completed because other DDE transactions\n"
@@ -33,8 +35,7 @@ QString HyperlinkErrorText(int code)
 }
 
 CHyperLink::CHyperLink(DesktopShell& shell, Prompts& prompts, QWidget* parent)
-    : QLabel(parent), m_shell(shell), m_prompts(prompts),
-      m_hoverColour(palette().color(QPalette::Highlight))
+    : QLabel(parent), m_shell(shell), m_prompts(prompts), m_hoverColour(palette().color(QPalette::Highlight))
 {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);

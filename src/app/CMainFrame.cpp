@@ -83,12 +83,14 @@ QAction* CMainFrame::Action(const QString& objectName) const
 void CMainFrame::createActions()
 {
     QStyle* s = style();
-    QAction* a = MakeAction(this, "actionFileNew", QStringLiteral("&New"), QStringLiteral("Create a new document\nNew"));
+    QAction* a =
+        MakeAction(this, "actionFileNew", QStringLiteral("&New"), QStringLiteral("Create a new document\nNew"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     a->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     connect(a, &QAction::triggered, this, [this] { newFile(); });
 
-    a = MakeAction(this, "actionFileOpen", QStringLiteral("&Open..."), QStringLiteral("Open an existing document\nOpen"));
+    a = MakeAction(this, "actionFileOpen", QStringLiteral("&Open..."),
+                   QStringLiteral("Open an existing document\nOpen"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     a->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
     connect(a, &QAction::triggered, this, &CMainFrame::open);
@@ -102,12 +104,14 @@ void CMainFrame::createActions()
                    QStringLiteral("Save the active document with a new name\nSave As"));
     connect(a, &QAction::triggered, this, [this] { saveAs(); });
 
-    a = MakeAction(this, "actionImportPedigree", QStringLiteral("&Import Pedigree..."),
-                   QStringLiteral("Add the families of a CanRisk or BOADICEA pedigree file as patients\nImport Pedigree"));
+    a = MakeAction(
+        this, "actionImportPedigree", QStringLiteral("&Import Pedigree..."),
+        QStringLiteral("Add the families of a CanRisk or BOADICEA pedigree file as patients\nImport Pedigree"));
     connect(a, &QAction::triggered, this, &CMainFrame::importPedigree);
 
-    a = MakeAction(this, "actionExportPedigree", QStringLiteral("&Export Pedigree..."),
-                   QStringLiteral("Write the current patient as a CanRisk, BOADICEA or PED pedigree file\nExport Pedigree"));
+    a = MakeAction(
+        this, "actionExportPedigree", QStringLiteral("&Export Pedigree..."),
+        QStringLiteral("Write the current patient as a CanRisk, BOADICEA or PED pedigree file\nExport Pedigree"));
     connect(a, &QAction::triggered, this, &CMainFrame::exportPedigree);
 
     a = MakeAction(this, "actionExit", QStringLiteral("E&xit"),
@@ -136,7 +140,8 @@ void CMainFrame::createActions()
         const char* glyph;
     };
     const ListCommand commands[] = {
-        {"actionAddPatient", "&Add", "Add patient\nAdd patient", "toolAddPatient", "Add a new patient\nAdd patient", "+"},
+        {"actionAddPatient", "&Add", "Add patient\nAdd patient", "toolAddPatient", "Add a new patient\nAdd patient",
+         "+"},
         {"actionRemovePatient", "&Del", "Remove Patient\nRemove", "toolRemovePatient",
          "Remove the patient from the file\nRemove patient", "\u2212"},
         {"actionRiskFile", "&Risk", "Create risk file\nRisk file", "toolRiskFile",
@@ -203,8 +208,8 @@ void CMainFrame::createToolBar()
     for (const char* name : {"actionFileNew", "actionFileOpen", "actionFileSave"})
         m_toolBar->addAction(Action(QString::fromLatin1(name)));
     m_toolBar->addSeparator();
-    for (const char* name : {"actionAbout", "toolAddPatient", "toolRemovePatient", "toolRiskFile", "toolSortPatients",
-                             "toolFindPatient"})
+    for (const char* name :
+         {"actionAbout", "toolAddPatient", "toolRemovePatient", "toolRiskFile", "toolSortPatients", "toolFindPatient"})
         m_toolBar->addAction(Action(QString::fromLatin1(name)));
 
     auto* menuView = findChild<QMenu*>(QStringLiteral("menuView"));
@@ -231,8 +236,7 @@ void CMainFrame::createStatusBar()
 void CMainFrame::ShowInitially()
 {
     const std::optional<QString> text = m_settings.WindowPos();
-    const std::optional<WindowPlacement> placement =
-        text ? ParseWindowPlacement(text->toStdString()) : std::nullopt;
+    const std::optional<WindowPlacement> placement = text ? ParseWindowPlacement(text->toStdString()) : std::nullopt;
     if (placement)
         ShowWithPlacement(*this, *placement);
     else
@@ -304,8 +308,8 @@ void CMainFrame::exportPedigree()
     // Suggested: the patient id as a file name, in the patient file's folder.
     QString id = QString::fromStdString(m_view->Patients().Current().id);
     id.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString name = (id.isEmpty() || id == QLatin1String("*") ? QStringLiteral("pedigree") : id)
-        + QStringLiteral(".txt");
+    const QString name =
+        (id.isEmpty() || id == QLatin1String("*") ? QStringLiteral("pedigree") : id) + QStringLiteral(".txt");
     const QString folder = m_doc.PathName().isEmpty() ? QString() : QFileInfo(m_doc.PathName()).absolutePath();
     int type = static_cast<int>(PedigreeFormat::CanRisk);
     const QString path = m_prompts.AskSaveFileNameOfType(folder.isEmpty() ? name : folder + QLatin1Char('/') + name,

@@ -29,8 +29,7 @@ public:
     // file). startupScreen shows the start-up screen again, for the form's "Show start up
     // screen".
     CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients = PatientFile(),
-               const QString& path = QString(), QWidget* parent = nullptr,
-               std::function<void()> startupScreen = {});
+               const QString& path = QString(), QWidget* parent = nullptr, std::function<void()> startupScreen = {});
     ~CMainFrame() override;
 
     CCorvaneDoc& Document() { return m_doc; }

@@ -19,11 +19,12 @@
 
 namespace {
 const char kTitleBlock[] = "TALO Breast Cancer Risk Evaluation Tool\nDeveloped by the Clinical Risk Modelling Group";
-const char kAddressBlock[] = "Department of Clinical Genetics\nUniversity Teaching Hospital\nHospital Road\nExample City";
+const char kAddressBlock[] =
+    "Department of Clinical Genetics\nUniversity Teaching Hospital\nHospital Road\nExample City";
 } // namespace
 
-CStartupDlg::CStartupDlg(AppSettings& settings, Prompts& prompts, DesktopShell& shell, Layout layout,
-                         bool smallFonts, QWidget* parent)
+CStartupDlg::CStartupDlg(AppSettings& settings, Prompts& prompts, DesktopShell& shell, Layout layout, bool smallFonts,
+                         QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts), m_shell(shell)
 {
     setWindowTitle(QStringLiteral("TALO Breast Cancer Evaluation Tool"));

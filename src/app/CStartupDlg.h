@@ -39,7 +39,10 @@ public:
     CHyperLink* MailLink() const { return m_mail; }
 
     // The layout at start-up: main for class 0, compact otherwise; small fonts for 3 and 4.
-    static Layout StartupLayout(ScreenClass screenClass) { return screenClass.IsStandard() ? Layout::Main : Layout::Compact; }
+    static Layout StartupLayout(ScreenClass screenClass)
+    {
+        return screenClass.IsStandard() ? Layout::Main : Layout::Compact;
+    }
     static bool UsesSmallFonts(ScreenClass screenClass) { return screenClass.IsSmall(); }
 
 protected:

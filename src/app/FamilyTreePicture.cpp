@@ -6,7 +6,8 @@
 
 #include <utility>
 
-FamilyTreePicture::FamilyTreePicture(std::function<const PatientRecord&()> record, ScreenClass screenClass, QWidget* parent)
+FamilyTreePicture::FamilyTreePicture(std::function<const PatientRecord&()> record, ScreenClass screenClass,
+                                     QWidget* parent)
     : DrawingFrame([this](DrawingSurface& s, int W, int H) { DrawFamilyTreeLayout(s, Layout(s, W, H)); }, parent,
                    [this](int W, int H) {
                        QSize size(W, H);
@@ -27,15 +28,22 @@ FamilyTreePicture::FamilyTreePicture(std::function<const PatientRecord&()> recor
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-QSize FamilyTreePicture::sizeHint() const { return {300, 200}; }
+QSize FamilyTreePicture::sizeHint() const
+{
+    return {300, 200};
+}
 
-QSize FamilyTreePicture::minimumSizeHint() const { return {160, 120}; }
+QSize FamilyTreePicture::minimumSizeHint() const
+{
+    return {160, 120};
+}
 
 const FamilyTreeLayout& FamilyTreePicture::Layout(DrawingSurface& surface, int width, int height) const
 {
     const PatientRecord& record = m_record();
     const int dpi = logicalDpiY();
-    if (!m_last.valid || m_last.width != width || m_last.height != height || m_last.dpi != dpi || !(m_last.record == record)) {
+    if (!m_last.valid || m_last.width != width || m_last.height != height || m_last.dpi != dpi
+        || !(m_last.record == record)) {
         FamilyTreeGeometry g = FormTreeGeometry(record, width, height, m_screenClass);
         g.screenDpi = dpi;
         m_last.layout = LayoutFamilyTree(surface, record, g, {0, 0, width, height});

@@ -25,8 +25,7 @@ int TranslateKey(KeyTranslation translation, int key)
         if (key == Qt::Key_Tab)
             return Qt::Key_Return;
         return key;
-    case KeyTranslation::ReturnToTab:
-        return IsReturn(key) ? Qt::Key_Tab : key;
+    case KeyTranslation::ReturnToTab: return IsReturn(key) ? Qt::Key_Tab : key;
     }
     return key;
 }

@@ -18,7 +18,8 @@ void QtPrompts::ShowMessage(const QString& text, bool warning)
 bool QtPrompts::AskYesNo(const QString& question)
 {
     return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), question,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName)

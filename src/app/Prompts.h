@@ -47,8 +47,7 @@ public:
     SaveChoice AskSaveChanges(const QString& documentName) override;
     QString AskOpenFileName(const QString& filter) override;
     QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
-    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
-                                  int& chosenFilter) override;
+    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override;
     bool AskOkCancel(const QString& text, const QString& details = QString()) override;
     int RunDialog(QDialog& dialog) override;
 

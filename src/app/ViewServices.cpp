@@ -22,11 +22,12 @@ void ViewServices::PromptReporter::Report(const std::string& message)
 
 ViewServices::ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<void()> startupScreen, QWidget* parent)
     : m_prompts(prompts), m_doc(doc), m_startupScreen(std::move(startupScreen)), m_reporter(prompts),
-      m_pen(m_params, m_incidence, m_reporter),
-      m_dialogs(std::make_unique<QtFormDialogs>(parent)), m_risks(new CRisksDlg(parent))
+      m_pen(m_params, m_incidence, m_reporter), m_dialogs(std::make_unique<QtFormDialogs>(parent)),
+      m_risks(new CRisksDlg(parent))
 {
     m_prompted = std::make_unique<PromptedDialogs>(m_prompts, *m_dialogs);
-    m_dialogs->SetMessageHandler([this](const std::string& text) { m_prompts.ShowMessage(QString::fromStdString(text)); });
+    m_dialogs->SetMessageHandler(
+        [this](const std::string& text) { m_prompts.ShowMessage(QString::fromStdString(text)); });
     m_dialogs->SetDialogRunner([this](QDialog& dialog) { return m_prompts.RunDialog(dialog); });
     m_dialogs->SetFamilyViewHandler([this, parent](const PatientRecord& record) {
         CFamilyViewDlg dialog(record, parent);
@@ -36,7 +37,10 @@ ViewServices::ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<voi
 
 ViewServices::~ViewServices() = default;
 
-FormDialogs& ViewServices::Dialogs() { return *m_prompted; }
+FormDialogs& ViewServices::Dialogs()
+{
+    return *m_prompted;
+}
 
 void ViewServices::PromptedDialogs::ShowMessage(const std::string& text)
 {
@@ -58,23 +62,50 @@ void ViewServices::PromptedDialogs::EditNieces(const NieceDialogSisters& sisters
     m_dialogs.EditNieces(sisters, nieces);
 }
 
-void ViewServices::PromptedDialogs::EditCousins(PatientRecord& record) { m_dialogs.EditCousins(record); }
+void ViewServices::PromptedDialogs::EditCousins(PatientRecord& record)
+{
+    m_dialogs.EditCousins(record);
+}
 
-void ViewServices::PromptedDialogs::EditHalfSisters(PatientRecord& record) { m_dialogs.EditHalfSisters(record); }
+void ViewServices::PromptedDialogs::EditHalfSisters(PatientRecord& record)
+{
+    m_dialogs.EditHalfSisters(record);
+}
 
-void ViewServices::PromptedDialogs::EditGeneticTests(PatientRecord& record) { m_dialogs.EditGeneticTests(record); }
+void ViewServices::PromptedDialogs::EditGeneticTests(PatientRecord& record)
+{
+    m_dialogs.EditGeneticTests(record);
+}
 
-int ViewServices::PromptedDialogs::AskOvarianAge(int storedAge) { return m_dialogs.AskOvarianAge(storedAge); }
+int ViewServices::PromptedDialogs::AskOvarianAge(int storedAge)
+{
+    return m_dialogs.AskOvarianAge(storedAge);
+}
 
-int ViewServices::PromptedDialogs::AskSecondBreastAge(int storedAge) { return m_dialogs.AskSecondBreastAge(storedAge); }
+int ViewServices::PromptedDialogs::AskSecondBreastAge(int storedAge)
+{
+    return m_dialogs.AskSecondBreastAge(storedAge);
+}
 
-std::optional<std::string> ViewServices::PromptedDialogs::AskPatientIdToFind() { return m_dialogs.AskPatientIdToFind(); }
+std::optional<std::string> ViewServices::PromptedDialogs::AskPatientIdToFind()
+{
+    return m_dialogs.AskPatientIdToFind();
+}
 
-void ViewServices::PromptedDialogs::ShowFamilyView(const PatientRecord& record) { m_dialogs.ShowFamilyView(record); }
+void ViewServices::PromptedDialogs::ShowFamilyView(const PatientRecord& record)
+{
+    m_dialogs.ShowFamilyView(record);
+}
 
-void ViewServices::DocumentModified() { m_doc.SetModifiedFlag(true); }
+void ViewServices::DocumentModified()
+{
+    m_doc.SetModifiedFlag(true);
+}
 
-QString ViewServices::DocumentPath() const { return m_doc.PathName(); }
+QString ViewServices::DocumentPath() const
+{
+    return m_doc.PathName();
+}
 
 void ViewServices::ShowStartupScreen()
 {
@@ -99,10 +130,9 @@ void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values
                               true);
         return;
     }
-    m_risks->SetPatientProvider([patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1,
-                                                         patients.Count(), m_doc.Title().toStdString()}] {
-        return patient;
-    });
+    m_risks->SetPatientProvider(
+        [patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
+                                 m_doc.Title().toStdString()}] { return patient; });
     m_risks->SetPdfFolderProvider([pdfFolder] { return pdfFolder; });
     m_risks->SetResults(results);
     m_prompts.RunDialog(*m_risks);

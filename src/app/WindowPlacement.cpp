@@ -11,16 +11,16 @@
 std::string FormatWindowPlacement(const WindowPlacement& p)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCmd, p.minX, p.minY,
-                  p.maxX, p.maxY, p.left, p.top, p.right, p.bottom);
+    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCmd, p.minX, p.minY, p.maxX,
+                  p.maxY, p.left, p.top, p.right, p.bottom);
     return text;
 }
 
 std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text)
 {
     WindowPlacement p;
-    const int read = std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &p.flags, &p.showCmd, &p.minX,
-                                 &p.minY, &p.maxX, &p.maxY, &p.left, &p.top, &p.right, &p.bottom);
+    const int read = std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &p.flags, &p.showCmd, &p.minX, &p.minY,
+                                 &p.maxX, &p.maxY, &p.left, &p.top, &p.right, &p.bottom);
     if (read != 10)
         return std::nullopt;
     return p;
@@ -94,8 +94,10 @@ void KeepOnScreen(QWidget& window)
     if (fitted != window.size())
         window.resize(fitted);
     const QRect frame = window.frameGeometry();
-    const int x = std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    const int x =
+        std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
+    const int y =
+        std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
     if (x != frame.left() || y != frame.top())
         window.move(x, y);
 }

@@ -40,11 +40,14 @@ std::optional<QString> WriteWindowRiskFile(const PatientFile& patients, const QS
     // this one keeps the progress dialog answering (a tenth of a second at most between updates).
     BatchRiskOutcome outcome;
     auto run = std::async(std::launch::async, [&] {
-        return WriteFileAtomically(path.toStdString(), [&](std::ostream& out) {
-            outcome = WriteRiskFileParallel(source, WorkerModel(incidence, params, pen), out, options);
-            if (outcome.cancelled || outcome.error || stop.stop_requested())
-                out.setstate(std::ios::failbit);
-        }, [&] { return outcome.error.value_or(std::string("the run was cancelled")); });
+        return WriteFileAtomically(
+            path.toStdString(),
+            [&](std::ostream& out) {
+                outcome = WriteRiskFileParallel(source, WorkerModel(incidence, params, pen), out, options);
+                if (outcome.cancelled || outcome.error || stop.stop_requested())
+                    out.setstate(std::ios::failbit);
+            },
+            [&] { return outcome.error.value_or(std::string("the run was cancelled")); });
     });
     bool going = progress(0, total);
     if (!going)

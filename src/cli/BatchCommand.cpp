@@ -124,7 +124,6 @@ void AddBatchCommand(CLI::App& app, CliContext& context)
                  "appears only when complete; a refused patient file leaves it as it was.");
     command->add_option("PATIENTS", options->input, "Patient file to evaluate")->required();
     command->add_option("-o,--output", options->output, "Risk file to write (default: standard output)");
-    command->add_option("-j,--jobs", options->jobs, "Worker threads (default: every core)")
-        ->check(CLI::Range(1, 256));
+    command->add_option("-j,--jobs", options->jobs, "Worker threads (default: every core)")->check(CLI::Range(1, 256));
     command->callback([options, &context] { context.status = RunBatch(*options, context); });
 }

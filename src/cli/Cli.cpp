@@ -29,7 +29,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const CLI::CallForVersion& e) {
         out << e.what() << "\n";
     } catch (const CLI::ParseError& e) {
-        err << e.what() << "\n" << "Run with --help for usage.\n";
+        err << e.what() << "\n"
+            << "Run with --help for usage.\n";
         context.status = 2;
     }
     // Output that could not be written makes a success a failure; a failure has said why already.

@@ -135,17 +135,17 @@ void AddEvaluateCommand(CLI::App& app, CliContext& context)
                     "carrier probabilities, personal and population, and the chart's points; as a table or, "
                     "with --json, as one JSON object. The patient file is never changed.");
     command->add_option("PATIENTS", options->path, "Patient file to read")->required();
-    CLI::Option* patient =
-        command->add_option("-p,--patient", options->patient, "Patient number, from 1")
-            ->check(CLI::Validator(
-                [](std::string& text) {
-                    int number = 0;
-                    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-                    if (error == std::errc{} && end == text.data() + text.size() && number >= 1)
-                        return std::string();
-                    return "patients are numbered from 1, found '" + PrintableText(text, 20) + "'";
-                },
-                "N >= 1"));
+    CLI::Option* patient = command->add_option("-p,--patient", options->patient, "Patient number, from 1")
+                               ->check(CLI::Validator(
+                                   [](std::string& text) {
+                                       int number = 0;
+                                       const auto [end, error] =
+                                           std::from_chars(text.data(), text.data() + text.size(), number);
+                                       if (error == std::errc{} && end == text.data() + text.size() && number >= 1)
+                                           return std::string();
+                                       return "patients are numbered from 1, found '" + PrintableText(text, 20) + "'";
+                                   },
+                                   "N >= 1"));
     CLI::Option* id = command->add_option("--id", options->id, "Patient id (the first patient with that id)");
     patient->excludes(id);
     command->add_flag("--json", options->json, "One JSON object instead of the table");

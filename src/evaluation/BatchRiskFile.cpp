@@ -38,9 +38,9 @@ RiskFileProblem MakeRiskFileProblem(int position, const PatientRecord& record, P
 
 std::string RiskFileProblemText(const RiskFileProblem& problem)
 {
-    return "warning: patient " + std::to_string(problem.position) + " (id " + PrintableId(problem.id) + "): "
-        + (problem.reason.empty() ? PosteriorStatusText(problem.status) : problem.reason)
-        + "; her risks are written as nan";
+    return "warning: patient " + std::to_string(problem.position) + " (id " + PrintableId(problem.id)
+           + "): " + (problem.reason.empty() ? PosteriorStatusText(problem.status) : problem.reason)
+           + "; her risks are written as nan";
 }
 
 PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, const PopulationIncidence& incidence,
@@ -64,9 +64,8 @@ PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, cons
     return row.status;
 }
 
-void WriteRiskFile(std::vector<PatientRecord>& records, const PopulationIncidence& incidence,
-                   GeneticParameters& params, const PenetranceTable& pen, std::ostream& out,
-                   std::vector<RiskFileProblem>* problems)
+void WriteRiskFile(std::vector<PatientRecord>& records, const PopulationIncidence& incidence, GeneticParameters& params,
+                   const PenetranceTable& pen, std::ostream& out, std::vector<RiskFileProblem>* problems)
 {
     std::string buffer;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -99,7 +98,8 @@ BatchRiskOutcome WriteRiskFileParallel(PatientBatchSource& source, const WorkerM
             chunk.problems.push_back(MakeRiskFileProblem(position, record, status));
     };
     int problems = 0;
-    const PatientChunkConsumer<RiskFileChunk> write = [&](int, int, RiskFileChunk& chunk) -> std::optional<std::string> {
+    const PatientChunkConsumer<RiskFileChunk> write = [&](int, int,
+                                                          RiskFileChunk& chunk) -> std::optional<std::string> {
         out.write(chunk.lines.data(), static_cast<std::streamsize>(chunk.lines.size()));
         if (!out)
             return "Could not write the risk file";
@@ -114,8 +114,8 @@ BatchRiskOutcome WriteRiskFileParallel(PatientBatchSource& source, const WorkerM
 }
 
 BatchRiskOutcome WriteRiskFileParallel(const RiskRecordSource& source, const PopulationIncidence& incidence,
-                                       const GeneticParameters& params, const PenetranceTable& pen,
-                                       std::ostream& out, const BatchRiskOptions& options)
+                                       const GeneticParameters& params, const PenetranceTable& pen, std::ostream& out,
+                                       const BatchRiskOptions& options)
 {
     PatientFunctionBatchSource records(source, options.chunkSize);
     return WriteRiskFileParallel(records, WorkerModel(incidence, params, pen), out, options);

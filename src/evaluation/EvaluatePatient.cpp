@@ -49,8 +49,8 @@ std::string PercentText2(double fraction)
     return FormatPercent("%5.2f%%", fraction);
 }
 
-PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence& incidence,
-                                GeneticParameters& params, const PenetranceTable& pen, RiskResults& results)
+PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence& incidence, GeneticParameters& params,
+                                const PenetranceTable& pen, RiskResults& results)
 {
     results = RiskResults{};
     constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
@@ -125,15 +125,13 @@ PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence
 std::string PosteriorStatusText(PosteriorStatus status)
 {
     switch (status) {
-    case PosteriorStatus::Ok:
-        return "";
+    case PosteriorStatus::Ok: return "";
     case PosteriorStatus::InconsistentGeneticTests:
         return "the genetic test results of the family contradict each other (no genotype fits them all)";
     case PosteriorStatus::BeyondModelLimits:
         return "the family exceeds the model's limits (a count outside 0 to 7, or more than seven siblings of "
                "one parent)";
-    case PosteriorStatus::ValueOutOfRange:
-        return "a value lies outside its valid range";
+    case PosteriorStatus::ValueOutOfRange: return "a value lies outside its valid range";
     }
     return "unknown problem";
 }

@@ -44,8 +44,8 @@ std::string PercentText2(double fraction);
 // limits) the status says why; the population figures, the horizon, the chart geometry and the
 // population series are still filled, every personal fraction is NaN, the personal texts and
 // series are empty or 0 and the posterior is all 0. Nothing personal may be shown then.
-PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence& incidence,
-                                GeneticParameters& params, const PenetranceTable& pen, RiskResults& results);
+PosteriorStatus EvaluatePatient(PatientRecord& record, const PopulationIncidence& incidence, GeneticParameters& params,
+                                const PenetranceTable& pen, RiskResults& results);
 
 // A sentence for the user saying why a woman could not be evaluated ("" for Ok). For
 // ValueOutOfRange only a general sentence: EvaluationProblemText names the value.

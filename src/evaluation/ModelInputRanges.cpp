@@ -35,7 +35,7 @@ bool IsUnknownInt(int value)
 bool IsUnknownNumber(double value)
 {
     return std::fabs(value - kUnknownNumber) <= kCodeTolerance || std::fabs(value - kUnknownNumberU) <= kCodeTolerance
-        || std::fabs(value) <= kZeroTolerance;
+           || std::fabs(value) <= kZeroTolerance;
 }
 
 // Collects the first problem; later checks do nothing once one is found. Field names are
@@ -131,7 +131,7 @@ void CheckCousins(Checker& check, const char* side, const char* sideLower, const
         std::min(std::clamp(cousins.count, 0, kGroupCapacity), std::clamp(aunts.count, 0, kGroupCapacity));
     const auto cousin = [&](int i, const char* parent, int p) {
         return std::string(side) + " cousin " + std::to_string(i) + " (daughter of " + sideLower + " " + parent + " "
-            + std::to_string(p) + ")";
+               + std::to_string(p) + ")";
     };
     for (int a = 0; a < auntGroups; ++a)
         check.Group(cousins.groups[static_cast<std::size_t>(a)], [&](int i) { return cousin(i, "aunt", a + 1); });
@@ -178,8 +178,7 @@ std::optional<ModelInputProblem> ValidateModelInputs(const PatientRecord& r)
     const int nieceGroups = std::clamp(r.nieces.count, 0, kGroupCapacity);
     for (int g = 0; g < nieceGroups; ++g)
         check.Group(r.nieces.groups[static_cast<std::size_t>(g)], [&](int i) {
-            const std::string parent =
-                g < sisters ? Numbered("sister", g + 1) : Numbered("brother", g - sisters + 1);
+            const std::string parent = g < sisters ? Numbered("sister", g + 1) : Numbered("brother", g - sisters + 1);
             return Numbered("Niece", i) + " (daughter of " + parent + ")";
         });
     CheckCousins(check, "Maternal", "maternal", r.maternalAunts, r.maternalCousins, r.maternalUncleDaughters);

@@ -43,14 +43,14 @@ struct WorkerModel {
 
 // Consecutive patients handed to one worker.
 struct PatientChunk {
-    int sequence = 0;      // the chunk's place in the run, from 0, in the order chunks are claimed
-    int firstPosition = 0; // 1-based place of records[0] in the list
-    int count = 0;         // patients in the chunk
+    int sequence = 0;                 // the chunk's place in the run, from 0, in the order chunks are claimed
+    int firstPosition = 0;            // 1-based place of records[0] in the list
+    int count = 0;                    // patients in the chunk
     PatientRecord* records = nullptr; // count records: into storage or into the caller's list
-    bool last = false;     // the source has nothing after this chunk
+    bool last = false;                // the source has nothing after this chunk
 
-    std::vector<PatientRecord> storage;  // the worker's own records, reused from chunk to chunk
-    std::shared_ptr<void> sourceData;    // what the source keeps with a claimed chunk
+    std::vector<PatientRecord> storage; // the worker's own records, reused from chunk to chunk
+    std::shared_ptr<void> sourceData;   // what the source keeps with a claimed chunk
 };
 
 // Where the patients of a run come from. The engine calls Claim on one thread at a time, in
@@ -131,8 +131,7 @@ PatientBatchOutcome Run(PatientBatchSource& source, const PatientBatchOptions& o
 // evaluate or consume ends the run with "Could not evaluate the patients: <what>".
 template <class ChunkResult>
 PatientBatchOutcome RunPatientChunks(PatientBatchSource& source, const WorkerModel& model,
-                                     const PatientBatchOptions& options,
-                                     const PatientEvaluator<ChunkResult>& evaluate,
+                                     const PatientBatchOptions& options, const PatientEvaluator<ChunkResult>& evaluate,
                                      const PatientChunkConsumer<ChunkResult>& consume)
 {
     patient_batch_detail::Callbacks callbacks;
@@ -161,10 +160,10 @@ PatientBatchOutcome RunPatientBatch(PatientBatchSource& source, const WorkerMode
         [&evaluate](PatientRecord& record, int position, WorkerModel& worker, std::vector<Result>& results) {
             evaluate(record, position, worker, results.emplace_back());
         };
-    const PatientChunkConsumer<std::vector<Result>> consumeChunk =
-        [&consume](int firstPosition, int, std::vector<Result>& results) {
-            return consume(firstPosition, std::span<Result>(results));
-        };
+    const PatientChunkConsumer<std::vector<Result>> consumeChunk = [&consume](int firstPosition, int,
+                                                                              std::vector<Result>& results) {
+        return consume(firstPosition, std::span<Result>(results));
+    };
     return RunPatientChunks<std::vector<Result>>(source, model, options, evaluateInto, consumeChunk);
 }
 

@@ -86,21 +86,21 @@ private:
 
     // Reading blocks (m_readMutex).
     std::mutex m_readMutex;
-    std::string m_carry;     // bytes read after the end of the last block
+    std::string m_carry; // bytes read after the end of the last block
     bool m_streamEnded = false;
     bool m_readFailed = false;
     std::uint64_t m_bytesRead = 0;
-    bool m_tooLarge = false; // more than the largest patient file: read no further
-    int m_nextBlock = 0;     // index of the next block to read from the stream
-    std::shared_ptr<Block> m_headBlock; // the first block, after the header
+    bool m_tooLarge = false;                              // more than the largest patient file: read no further
+    int m_nextBlock = 0;                                  // index of the next block to read from the stream
+    std::shared_ptr<Block> m_headBlock;                   // the first block, after the header
     std::map<int, std::shared_ptr<const Block>> m_unread; // claimed blocks not yet accepted
-    bool m_inOrder = false;  // no more blocks for the workers: the rest is read in order
-    int m_nextInOrder = 0;   // index of the next block for the reader in order
+    bool m_inOrder = false;                               // no more blocks for the workers: the rest is read in order
+    int m_nextInOrder = 0;                                // index of the next block for the reader in order
 
     // Deciding in claim order (m_orderMutex).
     std::mutex m_orderMutex;
     std::condition_variable m_turn;
-    int m_decided = 0;       // chunks decided: sequences below this
+    int m_decided = 0; // chunks decided: sequences below this
     int m_recordsRead = 0;
     bool m_abandoned = false;
     std::atomic<bool> m_finished{false};

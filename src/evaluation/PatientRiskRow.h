@@ -11,8 +11,8 @@
 // computed as EvaluatePatient computes it, in the same order, so both give the same bits.
 struct PatientRiskRow {
     PosteriorStatus status = PosteriorStatus::Ok;
-    int age = 0;      // her age in years, as in the record
-    int horizon = 0;  // years of the lifetime risk: to age 80, at least 10 (0 for ValueOutOfRange)
+    int age = 0;     // her age in years, as in the record
+    int horizon = 0; // years of the lifetime risk: to age 80, at least 10 (0 for ValueOutOfRange)
     // Fractions from 0 to 1. The personal figures are NaN when status is not Ok; the
     // population figures too for ValueOutOfRange (her age may be the value), else they are filled.
     double risk10 = 0.0;                 // ComputeRisk over 10 years

@@ -28,11 +28,11 @@ struct RiskResults {
     double noBrcaValue = 0.0, brca1Value = 0.0, brca2Value = 0.0;
     double noBrcaPopulationValue = 0.0, brca1PopulationValue = 0.0, brca2PopulationValue = 0.0;
 
-    int horizon = 0;       // lifetime horizon H in years
-    int startAge = 0;      // the woman's age
-    int step = 0;          // 10 or 5 years
-    int intervals = 0;     // n; points 1..n are drawn
-    int lastIndex = -1;    // n - 1
+    int horizon = 0;    // lifetime horizon H in years
+    int startAge = 0;   // the woman's age
+    int step = 0;       // 10 or 5 years
+    int intervals = 0;  // n; points 1..n are drawn
+    int lastIndex = -1; // n - 1
     RiskCurve curve;
 
     // The woman's genotype posterior p[g][m] the risks were computed from (all 0 when the

@@ -21,7 +21,7 @@ struct RiskTable {
     std::vector<std::int64_t> age;      // years
     // Fractions from 0 to 1; all NaN for a woman who cannot be evaluated, as in the risk file.
     std::vector<double> risk10, risk10Population, lifetimeRisk, lifetimeRiskPopulation, brca1, brca2;
-    std::vector<std::string> status;    // "ok", or why she cannot be evaluated (EvaluationProblemText)
+    std::vector<std::string> status; // "ok", or why she cannot be evaluated (EvaluationProblemText)
 
     std::size_t Rows() const { return position.size(); }
 };

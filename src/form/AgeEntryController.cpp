@@ -3,7 +3,10 @@
 #include "form/DialogEntryReader.h"
 #include "form/ValueEntry.h"
 
-void AgeEntryController::Start() { m_screen.ShowText(kAgeField, FormatIntEntry(m_value)); }
+void AgeEntryController::Start()
+{
+    m_screen.ShowText(kAgeField, FormatIntEntry(m_value));
+}
 
 bool AgeEntryController::Accept()
 {

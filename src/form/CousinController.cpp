@@ -6,8 +6,10 @@
 #include <string>
 
 CousinController::CousinController(PatientRecord& record, DialogScreen& screen)
-    : m_record(record), m_screen(screen), m_cousins{record.paternalCousins, record.maternalCousins},
-      m_uncles{record.paternalUncleDaughters, record.maternalUncleDaughters}
+    : m_record(record),
+      m_screen(screen), m_cousins{record.paternalCousins, record.maternalCousins}, m_uncles{
+                                                                                       record.paternalUncleDaughters,
+                                                                                       record.maternalUncleDaughters}
 {
 }
 
@@ -73,7 +75,10 @@ void CousinController::OnCountEdited(int side, int family)
         ReadFields(CopySides(), false);
 }
 
-bool CousinController::Accept() { return ReadFields(RecordSides(), true); }
+bool CousinController::Accept()
+{
+    return ReadFields(RecordSides(), true);
+}
 
 bool CousinController::ReadFields(Sides target, bool intoRecord)
 {

@@ -61,7 +61,10 @@ private:
     struct SideData {
         RelativeGroupSet& cousins;
         RelativeGroupSet& uncles;
-        RelativeGroup& Family(int f) { return f < kUncle ? cousins.groups[static_cast<std::size_t>(f)] : uncles.groups[0]; }
+        RelativeGroup& Family(int f)
+        {
+            return f < kUncle ? cousins.groups[static_cast<std::size_t>(f)] : uncles.groups[0];
+        }
     };
     using Sides = std::array<SideData, kSides>;
 
@@ -73,7 +76,7 @@ private:
     void ApplyEnabling(Sides data, bool zeroDisabled);
     PatientRecord& m_record;
     DialogScreen& m_screen;
-    std::array<int, kSides> m_auntsCount{}; // the record's numbers of aunts
+    std::array<int, kSides> m_auntsCount{};         // the record's numbers of aunts
     std::array<RelativeGroupSet, kSides> m_cousins; // the dialog's copies
     std::array<RelativeGroupSet, kSides> m_uncles;
 };

@@ -27,7 +27,10 @@ void ExtraRelativesController::OnCountEdited()
         ReadFields();
 }
 
-bool ExtraRelativesController::Accept() { return ReadFields(); }
+bool ExtraRelativesController::Accept()
+{
+    return ReadFields();
+}
 
 bool ExtraRelativesController::ReadFields()
 {

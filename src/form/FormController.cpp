@@ -57,7 +57,10 @@ FormController::FormController(PatientFile& file, FormScreen& screen, FormDialog
 {
 }
 
-void FormController::ApplyStates() { m_screen.ApplyFieldStates(m_states); }
+void FormController::ApplyStates()
+{
+    m_screen.ApplyFieldStates(m_states);
+}
 
 void FormController::UndoBoxClick(FormField box, int& value)
 {
@@ -124,7 +127,10 @@ bool FormController::Commit()
     return ok;
 }
 
-bool FormController::CommitForCommand() { return Commit(); }
+bool FormController::CommitForCommand()
+{
+    return Commit();
+}
 
 void FormController::ShowCurrentRecord()
 {
@@ -309,7 +315,10 @@ void FormController::OnWomanOvarianCancerClicked()
     Commit();
 }
 
-void FormController::OnCommitRequested() { Commit(); }
+void FormController::OnCommitRequested()
+{
+    Commit();
+}
 
 void FormController::OnParityChosen(int parity)
 {
@@ -387,8 +396,8 @@ void FormController::OnRemovePatient()
 {
     if (!Commit())
         return;
-    if (m_file.Count() > 1 &&
-        !m_dialogs.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
+    if (m_file.Count() > 1
+        && !m_dialogs.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
         return;
     AfterListCommand(RemovePatient(m_file));
 }

@@ -13,6 +13,7 @@ struct RelativeColumn {
     RelativeFields fields;
 };
 
+// clang-format off
 const RelativeColumn kColumns[kFormRelativeCount] = {
     {kFormMother, "Mother:", "Breast cancer:", 0, kNoField,
      {kFieldMotherBreast, kFieldMotherAge, kFieldMotherBilateral, kFieldMotherOvarian, kFieldMotherOvarianText,
@@ -51,6 +52,7 @@ const RelativeColumn kColumns[kFormRelativeCount] = {
      {kFieldDaughter2Breast, kFieldDaughter2Age, kNoField, kFieldDaughter2Ovarian, kFieldDaughter2OvarianText,
       kNoField}},
 };
+// clang-format on
 
 FormFieldInfo Plain(FormField id, FieldKind kind, const char* box, const char* label)
 {
@@ -149,6 +151,7 @@ const std::array<FormFieldInfo, kFormFieldCount>& Table()
     return table;
 }
 
+// clang-format off
 const FormField kExchangeOrder[] = {
     kFieldDaughtersNumber, kFieldSistersNumber, kFieldWomanAge,
     kFieldSister1Breast, kFieldSister2Breast, kFieldMotherBreast, kFieldMaternalGranBreast, kFieldPaternalGranBreast,
@@ -171,15 +174,31 @@ const FormField kExchangeOrder[] = {
     kFieldHrtYearsIntended, kFieldHrtYearsSinceUse, kFieldHrtType, kFieldParity, kFieldHyperplasia,
     kFieldAshkenazi, kFieldPatientNumber, kFieldPatientId,
 };
+// clang-format on
 
 } // namespace
 
-const FormFieldInfo& FieldInfo(FormField id) { return Table()[static_cast<std::size_t>(id)]; }
+const FormFieldInfo& FieldInfo(FormField id)
+{
+    return Table()[static_cast<std::size_t>(id)];
+}
 
-std::span<const FormField> ExchangeOrder() { return kExchangeOrder; }
+std::span<const FormField> ExchangeOrder()
+{
+    return kExchangeOrder;
+}
 
-const RelativeFields& FieldsOf(FormRelative relative) { return kColumns[relative].fields; }
+const RelativeFields& FieldsOf(FormRelative relative)
+{
+    return kColumns[relative].fields;
+}
 
-FormField GroupNumberField(FormRelative relative) { return kColumns[relative].numberField; }
+FormField GroupNumberField(FormRelative relative)
+{
+    return kColumns[relative].numberField;
+}
 
-int GroupMember(FormRelative relative) { return kColumns[relative].member; }
+int GroupMember(FormRelative relative)
+{
+    return kColumns[relative].member;
+}

@@ -6,6 +6,7 @@
 // Every field of the patient form, with its kind and label, so that a screen can build itself
 // from the table and the form logic can exchange values by field id.
 
+// clang-format off
 enum FormField : int {
     kNoField = -1,
 
@@ -68,27 +69,28 @@ enum FormField : int {
 
     kFormFieldCount
 };
+// clang-format on
 
 enum FieldKind : int {
-    kKindFreeText,  // any text
-    kKindPlainInt,  // whole number only, optionally limited to rangeMin .. rangeMax
-    kKindIntEntry,  // number, "u" or "?" (ParseIntEntry)
-    kKindNumberEntry, // decimal number, "u" or "?" (ParseNumberEntry)
-    kKindCheck,     // 0 or 1
-    kKindRadio,     // 0-based index into choices
+    kKindFreeText,     // any text
+    kKindPlainInt,     // whole number only, optionally limited to rangeMin .. rangeMax
+    kKindIntEntry,     // number, "u" or "?" (ParseIntEntry)
+    kKindNumberEntry,  // decimal number, "u" or "?" (ParseNumberEntry)
+    kKindCheck,        // 0 or 1
+    kKindRadio,        // 0-based index into choices
     kKindReadOnlyText, // shown only, never read back
 };
 
 struct FormFieldInfo {
     FormField id = kNoField;
     FieldKind kind = kKindFreeText;
-    const char* box = "";     // the framed box or column heading it stands in, e.g. "Sisters:"
-    const char* heading = ""; // a label before a row of fields ("Height:" before "ft:"), or ""
-    const char* label = "";   // its own label ("" for the read-only texts and radio groups)
-    int member = 0;           // 1-based column of a relative in a group, 0 for the others
+    const char* box = "";                 // the framed box or column heading it stands in, e.g. "Sisters:"
+    const char* heading = "";             // a label before a row of fields ("Height:" before "ft:"), or ""
+    const char* label = "";               // its own label ("" for the read-only texts and radio groups)
+    int member = 0;                       // 1-based column of a relative in a group, 0 for the others
     std::array<const char*, 4> choices{}; // radio button labels in index order, nullptr after the last
     int choiceCount = 0;
-    bool ranged = false;      // plain integer limited to rangeMin .. rangeMax
+    bool ranged = false; // plain integer limited to rangeMin .. rangeMax
     int rangeMin = 0;
     int rangeMax = 0;
 };

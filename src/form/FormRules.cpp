@@ -15,16 +15,11 @@ void SetRelativeEnabled(FieldStates& states, FormRelative relative, bool enabled
 int GroupCount(const FormValues& v, FormField numberField)
 {
     switch (numberField) {
-    case kFieldSistersNumber:
-        return v.sistersCount;
-    case kFieldMaternalAuntsNumber:
-        return v.maternalAuntsCount;
-    case kFieldPaternalAuntsNumber:
-        return v.paternalAuntsCount;
-    case kFieldDaughtersNumber:
-        return v.daughtersCount;
-    default:
-        return 0;
+    case kFieldSistersNumber: return v.sistersCount;
+    case kFieldMaternalAuntsNumber: return v.maternalAuntsCount;
+    case kFieldPaternalAuntsNumber: return v.paternalAuntsCount;
+    case kFieldDaughtersNumber: return v.daughtersCount;
+    default: return 0;
     }
 }
 
@@ -49,7 +44,10 @@ FieldStates ComputeFieldStates(const FormValues& v)
     return s;
 }
 
-void ApplyParityRule(FieldStates& s, int parity) { s.enabled[kFieldAgeFirstChild] = parity == kParous; }
+void ApplyParityRule(FieldStates& s, int parity)
+{
+    s.enabled[kFieldAgeFirstChild] = parity == kParous;
+}
 
 void ApplyHrtRule(FieldStates& s, int hrtUse)
 {

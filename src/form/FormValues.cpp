@@ -14,8 +14,8 @@ std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianC
     if (ovarianCancer == 0 || !known || womanAge < 1 || ageAtOvarianCancer <= womanAge)
         return std::nullopt;
     const std::string age = std::to_string(womanAge);
-    return "Age at ovarian cancer cannot be above her age (" + age + "): please enter an age from 1 to " + age +
-           ", u or ?";
+    return "Age at ovarian cancer cannot be above her age (" + age + "): please enter an age from 1 to " + age
+           + ", u or ?";
 }
 
 namespace {
@@ -62,12 +62,18 @@ FieldSlot Slot(FormValues& v, FormField field)
         const auto relative = static_cast<FormRelative>(r);
         const RelativeFields& f = FieldsOf(relative);
         RelativeFormValues& rv = v.Relative(relative);
-        if (field == f.breast) return &rv.affectedBreast;
-        if (field == f.age) return &rv.age;
-        if (field == f.bilateral) return &rv.bilateral;
-        if (field == f.ovarian) return &rv.affectedOvary;
-        if (field == f.ovarianText) return &rv.ovarianText;
-        if (field == f.bilateralText) return &rv.bilateralText;
+        if (field == f.breast)
+            return &rv.affectedBreast;
+        if (field == f.age)
+            return &rv.age;
+        if (field == f.bilateral)
+            return &rv.bilateral;
+        if (field == f.ovarian)
+            return &rv.affectedOvary;
+        if (field == f.ovarianText)
+            return &rv.ovarianText;
+        if (field == f.bilateralText)
+            return &rv.bilateralText;
     }
     return std::monostate{};
 }
@@ -128,14 +134,9 @@ bool ReadField(const FormEntries& entries, FormValues& values, FormField field, 
         *std::get<double*>(slot) = *value;
         return true;
     }
-    case kKindCheck:
-        *std::get<int*>(slot) = entries.Choice(field) != 0 ? 1 : 0;
-        return true;
-    case kKindRadio:
-        *std::get<int*>(slot) = entries.Choice(field);
-        return true;
-    case kKindReadOnlyText:
-        return true;
+    case kKindCheck: *std::get<int*>(slot) = entries.Choice(field) != 0 ? 1 : 0; return true;
+    case kKindRadio: *std::get<int*>(slot) = entries.Choice(field); return true;
+    case kKindReadOnlyText: return true;
     }
     return true;
 }
@@ -177,7 +178,10 @@ NieceFamilyValues LoadNieceFamily(const RelativeGroup& family)
     return v;
 }
 
-std::string AgeTextIf(int ticked, int age) { return ticked != 0 ? FormatIntEntry(age) : std::string(); }
+std::string AgeTextIf(int ticked, int age)
+{
+    return ticked != 0 ? FormatIntEntry(age) : std::string();
+}
 
 template <class Record>
 auto& RelativeOf(Record& record, FormRelative relative)
@@ -202,7 +206,10 @@ auto& RelativeOf(Record& record, FormRelative relative)
 
 } // namespace
 
-RelativeRecord& RecordRelative(PatientRecord& record, FormRelative relative) { return RelativeOf(record, relative); }
+RelativeRecord& RecordRelative(PatientRecord& record, FormRelative relative)
+{
+    return RelativeOf(record, relative);
+}
 
 const RelativeRecord& RecordRelative(const PatientRecord& record, FormRelative relative)
 {
@@ -232,22 +239,12 @@ FormEntries FillFormEntries(const FormValues& values)
         const FieldSlot slot = Slot(v, field);
         switch (info.kind) {
         case kKindFreeText:
-        case kKindReadOnlyText:
-            entries.Text(field) = *std::get<std::string*>(slot);
-            break;
-        case kKindPlainInt:
-            entries.Text(field) = std::to_string(*std::get<int*>(slot));
-            break;
-        case kKindIntEntry:
-            entries.Text(field) = FormatIntEntry(*std::get<int*>(slot));
-            break;
-        case kKindNumberEntry:
-            entries.Text(field) = FormatNumberEntry(*std::get<double*>(slot));
-            break;
+        case kKindReadOnlyText: entries.Text(field) = *std::get<std::string*>(slot); break;
+        case kKindPlainInt: entries.Text(field) = std::to_string(*std::get<int*>(slot)); break;
+        case kKindIntEntry: entries.Text(field) = FormatIntEntry(*std::get<int*>(slot)); break;
+        case kKindNumberEntry: entries.Text(field) = FormatNumberEntry(*std::get<double*>(slot)); break;
         case kKindCheck:
-        case kKindRadio:
-            entries.Choice(field) = *std::get<int*>(slot);
-            break;
+        case kKindRadio: entries.Choice(field) = *std::get<int*>(slot); break;
         }
     }
     return entries;
@@ -259,8 +256,7 @@ void StoreFormValues(const FormValues& v, PatientRecord& record)
 
     for (int r = 0; r < kFormRelativeCount; ++r) {
         const auto relative = static_cast<FormRelative>(r);
-        StoreRelative(v.Relative(relative), RecordRelative(record, relative),
-                      FieldsOf(relative).bilateral != kNoField);
+        StoreRelative(v.Relative(relative), RecordRelative(record, relative), FieldsOf(relative).bilateral != kNoField);
     }
     record.sisters.count = v.sistersCount;
     record.maternalAunts.count = v.maternalAuntsCount;

@@ -28,7 +28,7 @@ enum UnitsChoice : int {
 struct RelativeFormValues {
     int affectedBreast = 0;
     int age = kUnknownInt;
-    int bilateral = 0;     // mother and sisters only
+    int bilateral = 0; // mother and sisters only
     int affectedOvary = 0;
     std::string ovarianText;   // FormatIntEntry of ageAtOvarianCancer when the ovary box is ticked
     std::string bilateralText; // FormatIntEntry of ageAtSecondBreast when the bilateral box is ticked

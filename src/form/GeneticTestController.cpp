@@ -14,16 +14,16 @@ std::optional<GroupMember> MemberOf(int person)
 {
     using C = GeneticTestController;
     switch (person) {
-    case C::kSister1: case C::kSister2: case C::kSister3:
-        return GroupMember{&PatientRecord::sisters, person - C::kSister1};
-    case C::kDaughter1: case C::kDaughter2:
-        return GroupMember{&PatientRecord::daughters, person - C::kDaughter1};
-    case C::kPaternalAunt1: case C::kPaternalAunt2:
-        return GroupMember{&PatientRecord::paternalAunts, person - C::kPaternalAunt1};
-    case C::kMaternalAunt1: case C::kMaternalAunt2:
-        return GroupMember{&PatientRecord::maternalAunts, person - C::kMaternalAunt1};
-    default:
-        return std::nullopt;
+    case C::kSister1:
+    case C::kSister2:
+    case C::kSister3: return GroupMember{&PatientRecord::sisters, person - C::kSister1};
+    case C::kDaughter1:
+    case C::kDaughter2: return GroupMember{&PatientRecord::daughters, person - C::kDaughter1};
+    case C::kPaternalAunt1:
+    case C::kPaternalAunt2: return GroupMember{&PatientRecord::paternalAunts, person - C::kPaternalAunt1};
+    case C::kMaternalAunt1:
+    case C::kMaternalAunt2: return GroupMember{&PatientRecord::maternalAunts, person - C::kMaternalAunt1};
+    default: return std::nullopt;
     }
 }
 

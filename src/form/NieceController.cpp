@@ -43,7 +43,10 @@ void NieceController::OnCountEdited(int column)
         ReadFields();
 }
 
-bool NieceController::Accept() { return ReadFields(); }
+bool NieceController::Accept()
+{
+    return ReadFields();
+}
 
 bool NieceController::ReadFields()
 {

@@ -14,11 +14,11 @@ inline constexpr const char* kNoMatchingIdMessage = "No matching ID";
 inline constexpr const char* kPatientFileFullMessage = "A patient file cannot hold more than 100000 patients.";
 
 struct ListCommandResult {
-    std::string message;     // to show in a message box before anything else, or empty
-    bool modified = false;   // the document becomes modified
-    bool changed = false;    // the current record changed and must be shown
-    int patientNumber = 1;   // 1-based position of the current record after the command
-    int patientCount = 1;    // the scroll bar's range is 1 .. patientCount
+    std::string message;   // to show in a message box before anything else, or empty
+    bool modified = false; // the document becomes modified
+    bool changed = false;  // the current record changed and must be shown
+    int patientNumber = 1; // 1-based position of the current record after the command
+    int patientCount = 1;  // the scroll bar's range is 1 .. patientCount
 };
 
 // Appends a default record and makes it current. When the storage is full it is first

@@ -14,7 +14,10 @@ bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::size_t SkipSpace(std::string_view text, std::size_t pos)
 {
@@ -109,7 +112,10 @@ NumberScan ScanNumber(std::string_view text, std::size_t pos)
     return scan;
 }
 
-bool OnlySpaceFrom(std::string_view text, std::size_t pos) { return SkipSpace(text, pos) == text.size(); }
+bool OnlySpaceFrom(std::string_view text, std::size_t pos)
+{
+    return SkipSpace(text, pos) == text.size();
+}
 
 } // namespace
 
@@ -182,8 +188,7 @@ std::optional<int> ParsePlainInt(std::string_view text)
 
 std::string PlainIntRangeMessage(int minValue, int maxValue)
 {
-    return "Please enter an integer between " + std::to_string(minValue) + " and " + std::to_string(maxValue) +
-           ".";
+    return "Please enter an integer between " + std::to_string(minValue) + " and " + std::to_string(maxValue) + ".";
 }
 
 std::optional<double> ScanLeadingNumber(std::string_view text)

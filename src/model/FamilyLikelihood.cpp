@@ -65,8 +65,7 @@ constexpr std::array<std::array<double, kMinorPairCount>, 3> kMinorChild = [] {
     std::array<std::array<double, kMinorPairCount>, 3> t{};
     for (int i = 0; i < kMinorPairCount; ++i)
         for (int f = 0; f < 3; ++f)
-            t[f][i] =
-                TransmissionMinor[kMinorPairs[i].p][kMinorPairs[i].r][f];
+            t[f][i] = TransmissionMinor[kMinorPairs[i].p][kMinorPairs[i].r][f];
     return t;
 }();
 
@@ -172,8 +171,8 @@ std::array<std::array<double, 3>, 3> HistoryLikelihoods(int kind, const Relative
             }
             if (!(rel.affectedBreast == 1 && rel.affectedOvary == 0)) {
                 const double ovarian = rel.ageAtOvarianCancer > 0 && rel.affectedOvary != 0
-                    ? pen.OvarianRatioAtOnset(rel.affectedOvary, rel.ageAtOvarianCancer, g)
-                    : pen.OvarianRatioAtOnset(rel.affectedOvary, a, g);
+                                           ? pen.OvarianRatioAtOnset(rel.affectedOvary, rel.ageAtOvarianCancer, g)
+                                           : pen.OvarianRatioAtOnset(rel.affectedOvary, a, g);
                 for (double& x : lc)
                     x *= ovarian;
             }
@@ -186,18 +185,10 @@ std::array<std::array<double, 3>, 3> HistoryLikelihoods(int kind, const Relative
             e = rel.ageAtOvarianCancer;
         } else {
             switch (kind) {
-            case kGrandmotherKind:
-                e = 70;
-                break;
-            case kParentKind:
-                e = std::min(womanAge + 25, 70);
-                break;
-            case kSiblingKind:
-                e = womanAge;
-                break;
-            default:
-                e = std::max(womanAge - 25, 20);
-                break;
+            case kGrandmotherKind: e = 70; break;
+            case kParentKind: e = std::min(womanAge + 25, 70); break;
+            case kSiblingKind: e = womanAge; break;
+            default: e = std::max(womanAge - 25, 20); break;
             }
         }
         if (e < 20 && (rel.affectedBreast != 0 || rel.bilateral != 0))
@@ -218,8 +209,8 @@ std::array<std::array<double, 3>, 3> HistoryLikelihoods(int kind, const Relative
             }
             if (!(rel.affectedBreast == 1 && rel.affectedOvary == 0)) {
                 const double ovarian = rel.ageAtOvarianCancer > 0 && rel.affectedOvary == 1
-                    ? pen.OvarianRatioAtOnset(1, rel.ageAtOvarianCancer, g)
-                    : pen.OvarianRatio(rel.affectedOvary, e, g);
+                                           ? pen.OvarianRatioAtOnset(1, rel.ageAtOvarianCancer, g)
+                                           : pen.OvarianRatio(rel.affectedOvary, e, g);
                 for (double& x : lc)
                     x *= ovarian;
             }
@@ -239,8 +230,7 @@ GenotypeArray OwnLikelihoodVector(const PatientRecord& record, const PenetranceT
     std::array<std::array<double, 3>, 3> byClass;
     for (int c = 0; c < 3; ++c)
         for (int m = 0; m < 3; ++m)
-            byClass[c][m] =
-                OwnLikelihood(record, pen, kClassGenotype[c], m);
+            byClass[c][m] = OwnLikelihood(record, pen, kClassGenotype[c], m);
     return ByGenotype(byClass, GeneticTestOf(record.geneticTest));
 }
 
@@ -262,15 +252,12 @@ struct Peeling {
         const auto& nf = params.minorFrequency;
         for (int p = 0; p < 6; ++p)
             for (int q = 0; q < 3; ++q)
-                frequency2[p][q] =
-                    mf[p] * nf[q];
+                frequency2[p][q] = mf[p] * nf[q];
         for (int pr = 0; pr < kMajorPairCount; ++pr)
             for (int qs = 0; qs < kMinorPairCount; ++qs) {
                 const MajorPair major = kMajorPairs[pr];
                 const MajorPair minor = kMinorPairs[qs];
-                frequency4[pr][qs] =
-                    frequency2[major.p][minor.p]
-                    * mf[major.r] * nf[minor.r];
+                frequency4[pr][qs] = frequency2[major.p][minor.p] * mf[major.r] * nf[minor.r];
             }
     }
 
@@ -282,8 +269,7 @@ struct Peeling {
             return Filled(1.0);
         FillOnes(children);
         for (int i = 0; i < group.count; ++i)
-            MultiplyTransmittedSums(LikelihoodVector(kind, group.members[i], womanAge, pen),
-                                    children);
+            MultiplyTransmittedSums(LikelihoodVector(kind, group.members[i], womanAge, pen), children);
         // out[g][m] = the sum over the mate's (p, q), p outer, of f[p][q] X[{g, p}][{m, q}].
         GenotypeArray out;
         for (int g = 0; g < 6; ++g) {
@@ -321,17 +307,14 @@ struct Peeling {
         FillOnes(siblings);
         for (int i = 0; i < aunts.count; ++i) {
             GenotypeArray v = ChildrenLikelihood(GroupAt(cousins, i), kSiblingKind);
-            const GenotypeArray aunt =
-                LikelihoodVector(kParentKind, aunts.members[i], womanAge, pen);
+            const GenotypeArray aunt = LikelihoodVector(kParentKind, aunts.members[i], womanAge, pen);
             for (int c = 0; c < 6; ++c)
                 for (int f = 0; f < 3; ++f)
-                    v[c][f] *=
-                        aunt[c][f];
+                    v[c][f] *= aunt[c][f];
             MultiplyTransmittedSums(v, siblings);
         }
         for (int k = 0; k < uncleDaughters.count; ++k)
-            MultiplyTransmittedSums(ChildrenLikelihood(uncleDaughters.groups[k], kSiblingKind),
-                                    siblings);
+            MultiplyTransmittedSums(ChildrenLikelihood(uncleDaughters.groups[k], kSiblingKind), siblings);
 
         PaddedGenotypeArray side{};
         for (int pr = 0; pr < kMajorPairCount; ++pr) {
@@ -409,8 +392,7 @@ double PersonLikelihood(int kind, const RelativeRecord& rel, int womanAge, const
 {
     if (!GeneticTestAllows(GeneticTestOf(rel.geneticTest), g))
         return 0.0;
-    return HistoryLikelihoods(kind, rel, womanAge, pen)[static_cast<std::size_t>(OvarianClass(g))]
-                                                      [m];
+    return HistoryLikelihoods(kind, rel, womanAge, pen)[static_cast<std::size_t>(OvarianClass(g))][m];
 }
 
 double OwnLikelihood(const PatientRecord& record, const PenetranceTable& pen, int g, int m)
@@ -430,16 +412,16 @@ double OwnLikelihood(const PatientRecord& record, const PenetranceTable& pen, in
 
 bool WithinModelLimits(const PatientRecord& r)
 {
-    for (const RelativeGroup* group : {&r.sisters, &r.maternalAunts, &r.paternalAunts, &r.daughters,
-                                       &r.paternalHalfSisters, &r.maternalHalfSisters})
+    for (const RelativeGroup* group :
+         {&r.sisters, &r.maternalAunts, &r.paternalAunts, &r.daughters, &r.paternalHalfSisters, &r.maternalHalfSisters})
         if (!CountWithin(group->count))
             return false;
-    for (const RelativeGroupSet* set : {&r.nieces, &r.maternalCousins, &r.paternalCousins,
-                                        &r.maternalUncleDaughters, &r.paternalUncleDaughters})
+    for (const RelativeGroupSet* set :
+         {&r.nieces, &r.maternalCousins, &r.paternalCousins, &r.maternalUncleDaughters, &r.paternalUncleDaughters})
         if (!SetWithin(*set))
             return false;
-    return r.maternalAunts.count + r.maternalUncleDaughters.count <= kGroupCapacity &&
-           r.paternalAunts.count + r.paternalUncleDaughters.count <= kGroupCapacity;
+    return r.maternalAunts.count + r.maternalUncleDaughters.count <= kGroupCapacity
+           && r.paternalAunts.count + r.paternalUncleDaughters.count <= kGroupCapacity;
 }
 
 PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const GeneticParameters& params,
@@ -459,9 +441,7 @@ PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const Gene
     const GenotypeArray mother = LikelihoodVector(kParentKind, record.mother, record.age, pen);
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 3; ++b)
-            mat[a][b] *=
-                mother[a][b]
-                * maternalHalf[a][b];
+            mat[a][b] *= mother[a][b] * maternalHalf[a][b];
 
     GenotypeArray pat = peel.ParentSide(record.paternalGrandmother, record.paternalAunts, record.paternalCousins,
                                         record.paternalUncleDaughters, siblings);
@@ -469,9 +449,7 @@ PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const Gene
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 3; ++b) {
             double& x = pat[a][b];
-            x = GeneticTestAllows(GeneticTestOf(record.fatherGeneticTest), a)
-                ? x * paternalHalf[a][b]
-                : 0.0;
+            x = GeneticTestAllows(GeneticTestOf(record.fatherGeneticTest), a) ? x * paternalHalf[a][b] : 0.0;
         }
 
     // The woman's siblings: each sister with her daughters, then each brother through his.
@@ -480,12 +458,10 @@ PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const Gene
     for (int i = 0; i < siblingCount; ++i) {
         GenotypeArray v = peel.ChildrenLikelihood(Peeling::GroupAt(record.nieces, i), kChildKind);
         if (i < record.sisters.count) {
-            const GenotypeArray sister =
-                LikelihoodVector(kSiblingKind, record.sisters.members[i], record.age, pen);
+            const GenotypeArray sister = LikelihoodVector(kSiblingKind, record.sisters.members[i], record.age, pen);
             for (int c = 0; c < 6; ++c)
                 for (int f = 0; f < 3; ++f)
-                    v[c][f] *=
-                        sister[c][f];
+                    v[c][f] *= sister[c][f];
         }
         MultiplyTransmittedSums(v, siblings);
     }
@@ -522,8 +498,7 @@ PosteriorStatus ComputeGenotypePosterior(const PatientRecord& record, const Gene
     for (int g = 0; g < 6; ++g)
         for (int m = 0; m < 3; ++m) {
             double& x = out[g][m];
-            x *= own[g][m]
-                * daughters[g][m];
+            x *= own[g][m] * daughters[g][m];
             sum += x;
         }
     if (!(sum > 0.0) || !std::isfinite(sum)) {

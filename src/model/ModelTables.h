@@ -10,12 +10,12 @@
 
 // Major locus: alleles N (no mutation), B1 (BRCA1), B2 (BRCA2); six unordered genotypes.
 enum MajorGenotype : int {
-    kNoMutation = 0,  // N N
-    kBrca1 = 1,       // N B1
-    kBrca2 = 2,       // N B2
-    kBrca1Homo = 3,   // B1 B1
-    kBrca1Brca2 = 4,  // B1 B2
-    kBrca2Homo = 5,   // B2 B2
+    kNoMutation = 0, // N N
+    kBrca1 = 1,      // N B1
+    kBrca2 = 2,      // N B2
+    kBrca1Homo = 3,  // B1 B1
+    kBrca1Brca2 = 4, // B1 B2
+    kBrca2Homo = 5,  // B2 B2
 };
 inline constexpr int kMajorGenotypeCount = 6;
 // Minor (low-penetrance) locus: MinorGenotype m = 0, 1, 2 copies of the risk allele.
@@ -37,14 +37,10 @@ constexpr int OvarianClass(int g)
 constexpr bool GeneticTestAllows(GeneticTestResult test, int g)
 {
     switch (test) {
-    case kTestNone:
-        return true;
-    case kTestNegative:
-        return g == kNoMutation;
-    case kTestBrca1:
-        return g == kBrca1;
-    case kTestBrca2:
-        return g == kBrca2;
+    case kTestNone: return true;
+    case kTestNegative: return g == kNoMutation;
+    case kTestBrca1: return g == kBrca1;
+    case kTestBrca2: return g == kBrca2;
     }
     return true;
 }
@@ -125,11 +121,9 @@ struct FactorCategory {
 // Parity and age at first child: 0 nulliparous, 1 first child before 17, 2..19 at ages 17..34,
 // 20 at 35 or later.
 inline constexpr std::array<FactorCategory, 21> ParityTable{{
-    {0.1424, 1.0},  {0.0214, 0.58}, {0.0237, 0.65}, {0.0396, 0.65}, {0.056, 0.63},
-    {0.0676, 0.66}, {0.0751, 0.68}, {0.0813, 0.73}, {0.0847, 0.74}, {0.0774, 0.76},
-    {0.0694, 0.82}, {0.0576, 0.84}, {0.0484, 0.86}, {0.0371, 0.91}, {0.0291, 0.98},
-    {0.0225, 0.99}, {0.0161, 1.0},  {0.013, 1.02},  {0.0094, 1.02}, {0.0075, 1.04},
-    {0.0206, 1.11},
+    {0.1424, 1.0},  {0.0214, 0.58}, {0.0237, 0.65}, {0.0396, 0.65}, {0.056, 0.63},  {0.0676, 0.66}, {0.0751, 0.68},
+    {0.0813, 0.73}, {0.0847, 0.74}, {0.0774, 0.76}, {0.0694, 0.82}, {0.0576, 0.84}, {0.0484, 0.86}, {0.0371, 0.91},
+    {0.0291, 0.98}, {0.0225, 0.99}, {0.0161, 1.0},  {0.013, 1.02},  {0.0094, 1.02}, {0.0075, 1.04}, {0.0206, 1.11},
 }};
 
 // Age at menarche: 0 at 10 or less, 1..6 at 11..16, 7 at 17 or more.
@@ -160,8 +154,7 @@ constexpr double TableMean(const std::array<FactorCategory, N>& table)
 // M, about 0.80894.
 inline constexpr double kParityMean = TableMean(ParityTable);
 // U = (1 - w0 / M) / (1 - w0): parous with the age at first child unknown, about 0.96078.
-inline constexpr double kParousUnknownFactor =
-    (1.0 - ParityTable[0].w / kParityMean) / (1.0 - ParityTable[0].w);
+inline constexpr double kParousUnknownFactor = (1.0 - ParityTable[0].w / kParityMean) / (1.0 - ParityTable[0].w);
 // About 0.99873.
 inline constexpr double kMenarcheMean = TableMean(MenarcheTable);
 

@@ -121,9 +121,10 @@ PenetranceTable::PenetranceTable(const GeneticParameters& params, const Populati
 
     ovarianCumulative = kOvarianCumulative;
     for (int i = 1; i <= 5; ++i)
-        ovarianCumulative[0][i] = (ovarianCumulative[0][i] - PopulationIncidence::kBrca1CarrierShare * ovarianCumulative[1][i] -
-                                   PopulationIncidence::kBrca2CarrierShare * ovarianCumulative[2][i]) *
-                                  PopulationIncidence::kNonCarrierScale;
+        ovarianCumulative[0][i] =
+            (ovarianCumulative[0][i] - PopulationIncidence::kBrca1CarrierShare * ovarianCumulative[1][i]
+             - PopulationIncidence::kBrca2CarrierShare * ovarianCumulative[2][i])
+            * PopulationIncidence::kNonCarrierScale;
     const OvarianTable& oc = ovarianCumulative;
     for (int c = 0; c < 3; ++c) {
         ovarianOnsetRatio[c][0] = 1.0;

@@ -47,16 +47,15 @@ public:
     int startAge = PopulationIncidence::kStartAge;
     int bandWidth = 5;
     int bandCount = kBandCount;
-    BandTable survival{};  // T1[k][g][m]: free of breast cancer at startAge + bandWidth k
-    BandTable decrement{}; // T2[k][g][m] = T1[k-1] - T1[k]: first cancer in band k; T2[0] = 0
-    OvarianTable ovarianCumulative{};   // OC[class][i]; class 0 holds the non-carriers
-    OvarianTable ovarianOnsetRatio{};   // IR[class][i], i = 1..5: ratio of decade increments
+    BandTable survival{};                // T1[k][g][m]: free of breast cancer at startAge + bandWidth k
+    BandTable decrement{};               // T2[k][g][m] = T1[k-1] - T1[k]: first cancer in band k; T2[0] = 0
+    OvarianTable ovarianCumulative{};    // OC[class][i]; class 0 holds the non-carriers
+    OvarianTable ovarianOnsetRatio{};    // IR[class][i], i = 1..5: ratio of decade increments
     OvarianTable ovarianSurvivalRatio{}; // SR[class][i], i = 1..5: ratio of survivals
 
     // Solves the baseline survival of every band of the three curves; root-finder messages go to
     // the reporter.
-    PenetranceTable(const GeneticParameters& params, const PopulationIncidence& incidence,
-                    ModelReporter& reporter);
+    PenetranceTable(const GeneticParameters& params, const PopulationIncidence& incidence, ModelReporter& reporter);
     PenetranceTable(const GeneticParameters& params, const PopulationIncidence& incidence);
 
     // Probability of being free of breast cancer through the year of that age: 1.0 below 20,

@@ -33,9 +33,9 @@ PopulationIncidence::PopulationIncidence()
     brca2Survival = CarrierCurve(brca2Decades);
     nonCarrierSurvival[0] = 1.0;
     for (int k = 1; k <= kBandCount; ++k)
-        nonCarrierSurvival[k] = (populationSurvival[k] - kBrca1CarrierShare * brca1Survival[k] -
-                                 kBrca2CarrierShare * brca2Survival[k]) *
-                                kNonCarrierScale;
+        nonCarrierSurvival[k] =
+            (populationSurvival[k] - kBrca1CarrierShare * brca1Survival[k] - kBrca2CarrierShare * brca2Survival[k])
+            * kNonCarrierScale;
 }
 
 double PopulationIncidence::PopulationSurvival(int age) const
@@ -46,8 +46,8 @@ double PopulationIncidence::PopulationSurvival(int age) const
     const int r = (age - kStartAge) % bandWidth;
     if (k + 1 > bandCount)
         return populationSurvival[bandCount];
-    return populationSurvival[k + 1] + (static_cast<double>(bandWidth - r - 1) / bandWidth) *
-                                           (populationSurvival[k] - populationSurvival[k + 1]);
+    return populationSurvival[k + 1]
+           + (static_cast<double>(bandWidth - r - 1) / bandWidth) * (populationSurvival[k] - populationSurvival[k + 1]);
 }
 
 double PopulationIncidence::PopulationRisk(int age, int years) const

@@ -14,9 +14,8 @@ public:
 
     // Population probability, from birth, of a first breast cancer in band k = 1..14
     // (ages 20-24, 25-29, ..., 85-89); index 0 is unused.
-    static constexpr Curve kBandIncidence{0.0,     6e-05,    0.0004,   0.00133,  0.003035,
-                                          0.00563, 0.009015, 0.01221,  0.012825, 0.013855,
-                                          0.012215, 0.014155, 0.01471, 0.016435, 0.01786};
+    static constexpr Curve kBandIncidence{0.0,      6e-05,    0.0004,   0.00133,  0.003035, 0.00563,  0.009015, 0.01221,
+                                          0.012825, 0.013855, 0.012215, 0.014155, 0.01471,  0.016435, 0.01786};
     // Breast-cancer-free proportion of carriers at ages 20, 30, ..., 70.
     static constexpr DecadeCurve kBrca1Decades{1.0, 0.964, 0.82, 0.51, 0.36, 0.29};
     static constexpr DecadeCurve kBrca2Decades{1.0, 0.994, 0.88, 0.72, 0.52, 0.16};

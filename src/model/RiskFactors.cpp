@@ -52,7 +52,7 @@ bool HasDefaultConstants(const MenopauseInfo& info)
 {
     const MenopauseInfo& d = DefaultMenopause();
     return info.classCount == d.classCount && info.relativeRiskPerClass == d.relativeRiskPerClass
-        && std::equal(info.classProbability.begin(), info.classProbability.end(), d.classProbability.begin());
+           && std::equal(info.classProbability.begin(), info.classProbability.end(), d.classProbability.begin());
 }
 
 } // namespace
@@ -121,11 +121,8 @@ double MenopauseFactor(PatientRecord& record)
         }
         return num / den / norm;
     }
-    case kPerimenopausal:
-        info.ageAtMenopause = w;
-        break;
-    default:
-        break;
+    case kPerimenopausal: info.ageAtMenopause = w; break;
+    default: break;
     }
 
     const int a = info.ageAtMenopause;
@@ -163,9 +160,9 @@ double BodySizeFactor(const PatientRecord& record)
 
     const int w = record.age;
     const int status = record.menopause.status;
-    const bool premenopausal = (status == kPremenopausal && w < 52) ||
-                               (status == kPostmenopausal && record.menopause.ageAtMenopause == 0 && w < 48) ||
-                               (status == kMenopauseNoInformation && w < 48);
+    const bool premenopausal = (status == kPremenopausal && w < 52)
+                               || (status == kPostmenopausal && record.menopause.ageAtMenopause == 0 && w < 48)
+                               || (status == kMenopauseNoInformation && w < 48);
     if (premenopausal || record.weightKg <= kUnknownMeasure)
         return height;
     const double b = record.weightKg / (h * h);

@@ -62,8 +62,7 @@ double ComputeRisk(PatientRecord& record, int years, const GeneticParameters& pa
     const double q = record.hrtType == 0 ? kOestrogenYearlyRisk : kCombinedYearlyRisk;
     switch (record.hrtUse) {
     case kHrtNever:
-    case kHrtStoppedFiveOrMoreYearsAgo:
-        return ProjectRisk(record, years, params, pen, posterior);
+    case kHrtStoppedFiveOrMoreYearsAgo: return ProjectRisk(record, years, params, pen, posterior);
     case kHrtStoppedLessThanFiveYearsAgo: {
         const double e = std::pow(q, record.hrtYearsUsed);
         const double x = kHrtEffectYears - record.hrtYearsSinceUse;

@@ -44,8 +44,7 @@ void SyncFolder(const std::string& folder)
 }
 
 // Runs write on a stream over fd; the failure message, or nullopt.
-std::optional<std::string> WriteTo(int fd, const std::string& path,
-                                   const std::function<void(std::ostream&)>& write,
+std::optional<std::string> WriteTo(int fd, const std::string& path, const std::function<void(std::ostream&)>& write,
                                    const std::function<std::string()>& failureReason)
 {
     FdOutputBuffer buffer(fd);
@@ -82,8 +81,8 @@ std::string TemporaryName(const fs::path& folder, const std::string& prefix)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<unsigned long long> counter{0};
-    unsigned long long seed = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    unsigned long long seed =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     seed ^= (static_cast<unsigned long long>(::getpid()) << 32) + counter.fetch_add(0x9E3779B97F4A7C15ull);
     std::string suffix(6, 'a');
     for (char& c : suffix) {
@@ -159,7 +158,10 @@ public:
         return EEXIST;
     }
 
-    int Fd() const { return m_fd; }
+    int Fd() const
+    {
+        return m_fd;
+    }
 
     // Gives the file a name in the folder if it has none yet; errno on failure, else 0.
     int Link()
@@ -179,9 +181,15 @@ public:
         return EEXIST;
     }
 
-    const std::string& Name() const { return m_name; }
+    const std::string& Name() const
+    {
+        return m_name;
+    }
     // After a successful rename the name belongs to the target.
-    void Keep() { m_kept = true; }
+    void Keep()
+    {
+        m_kept = true;
+    }
 
 private:
     fs::path m_folder;
@@ -213,8 +221,7 @@ std::string TemporaryFilePrefix(const std::string& fileName)
     return "." + fileName + ".tmp-";
 }
 
-std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               const std::function<void(std::ostream&)>& write,
+std::optional<std::string> WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write,
                                                const std::function<std::string()>& failureReason)
 {
     fs::path target(path);

@@ -29,8 +29,7 @@
 //
 // write() may signal its own failure by setting failbit or badbit on the stream; then
 // failureReason, if given, is used as the reason in the message.
-std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               const std::function<void(std::ostream&)>& write,
+std::optional<std::string> WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write,
                                                const std::function<std::string()>& failureReason = {});
 
 // The prefix of the temporary files for the target file name (".NAME.tmp-").

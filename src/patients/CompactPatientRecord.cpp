@@ -36,8 +36,8 @@ constexpr std::array<FamilyPart, 14> kParts{{
 }};
 
 constexpr std::array<RelativeGroup PatientRecord::*, 6> kGroups{
-    &PatientRecord::sisters,     &PatientRecord::paternalAunts,       &PatientRecord::maternalAunts,
-    &PatientRecord::daughters,   &PatientRecord::paternalHalfSisters, &PatientRecord::maternalHalfSisters,
+    &PatientRecord::sisters,   &PatientRecord::paternalAunts,       &PatientRecord::maternalAunts,
+    &PatientRecord::daughters, &PatientRecord::paternalHalfSisters, &PatientRecord::maternalHalfSisters,
 };
 constexpr std::array<RelativeGroupSet PatientRecord::*, 5> kSets{
     &PatientRecord::nieces,
@@ -76,7 +76,9 @@ template <class Record, class Visit>
 void ForEachRelative(Record& r, bool countedOnly, Visit&& visit)
 {
     int slot = 0;
-    const auto counted = [countedOnly](int count) { return countedOnly ? std::clamp(count, 0, kGroupCapacity) : kGroupCapacity; };
+    const auto counted = [countedOnly](int count) {
+        return countedOnly ? std::clamp(count, 0, kGroupCapacity) : kGroupCapacity;
+    };
     for (const FamilyPart& part : kParts) {
         if (part.single != nullptr) {
             visit(slot++, r.*part.single);
@@ -212,7 +214,7 @@ bool ExtrasAreDefault(const PatientRecord& r)
         return false;
     return std::memcmp(r.menopause.classProbability.data(), d.menopause.classProbability.data(),
                        sizeof r.menopause.classProbability)
-        == 0;
+           == 0;
 }
 
 bool IsDefault(const RelativeRecord& relative)
@@ -296,7 +298,7 @@ std::string Encode(const PatientRecord& r, bool countedOnly)
         if (IsDefault(rel))
             return;
         ++number;
-        const int values[7] = {rel.affectedBreast, rel.bilateral,          rel.affectedOvary, rel.age,
+        const int values[7] = {rel.affectedBreast,     rel.bilateral,         rel.affectedOvary, rel.age,
                                rel.ageAtOvarianCancer, rel.ageAtSecondBreast, rel.geneticTest};
         bool narrow = true;
         for (const int v : values)
@@ -445,14 +447,16 @@ std::string_view CompactPatientRecord::Id() const
 PatientRecord CompactPatientRecord::Expand() const
 {
     PatientRecord record = DefaultRecord();
-    Decode(m_bytes, record, [](std::uint64_t) {}, [](int) {});
+    Decode(
+        m_bytes, record, [](std::uint64_t) {}, [](int) {});
     return record;
 }
 
 void CompactPatientRecord::ExpandInto(PatientRecord& record) const
 {
     record = DefaultRecord();
-    Decode(m_bytes, record, [](std::uint64_t) {}, [](int) {});
+    Decode(
+        m_bytes, record, [](std::uint64_t) {}, [](int) {});
 }
 
 const PatientRecord& PatientRecordExpander::Expand(const CompactPatientRecord& compact)

@@ -10,16 +10,12 @@
 #include <istream>
 #include <ostream>
 
-
 const char* PatientFileVersionName(PatientFileVersion version)
 {
     switch (version) {
-    case PatientFileVersion::V6:
-        return "v6";
-    case PatientFileVersion::V6Beta:
-        return "v6Beta";
-    case PatientFileVersion::NoHeader:
-        return "no header";
+    case PatientFileVersion::V6: return "v6";
+    case PatientFileVersion::V6Beta: return "v6Beta";
+    case PatientFileVersion::NoHeader: return "no header";
     }
     return "v6";
 }
@@ -52,11 +48,13 @@ void AppendId(std::string& out, const std::string& id)
     out += id;
     for (std::size_t i = start; i < out.size(); ++i) {
         switch (out[i]) {
-        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
-            out[i] = '_';
-            break;
-        default:
-            break;
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r': out[i] = '_'; break;
+        default: break;
         }
     }
 }
@@ -302,10 +300,7 @@ private:
     }
 
     // Blank, TAB, line feed, vertical tab, form feed, carriage return: ' ' and '\t'..'\r'.
-    static bool IsSpace(char c)
-    {
-        return c == ' ' || (c >= '\t' && c <= '\r');
-    }
+    static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
     // Drops what has been consumed, appends the next chunk; false when nothing more was read.
     bool Refill()
@@ -381,12 +376,11 @@ public:
 
         if (!Int("age", r.age) || !Int("ageAtMenarche", r.ageAtMenarche) || !Int("parity", r.parity)
             || !Int("ageAtFirstChild", r.ageAtFirstChild) || !Int("menopause.status", r.menopause.status)
-            || !Int("menopause.ageAtMenopause", r.menopause.ageAtMenopause)
-            || !Number("heightM", r.heightM) || !Number("weightKg", r.weightKg)
-            || !Flag("hyperplasia", r.hyperplasia) || !Flag("atypicalHyperplasia", r.atypicalHyperplasia)
-            || !Flag("lcis", r.lcis) || !Int("ovarianCancer", r.ovarianCancer)
-            || !Int("ageAtOvarianCancer", r.ageAtOvarianCancer) || !Int("ashkenazi", r.ashkenazi)
-            || !Int("hrtUse", r.hrtUse) || !Int("hrtType", r.hrtType)
+            || !Int("menopause.ageAtMenopause", r.menopause.ageAtMenopause) || !Number("heightM", r.heightM)
+            || !Number("weightKg", r.weightKg) || !Flag("hyperplasia", r.hyperplasia)
+            || !Flag("atypicalHyperplasia", r.atypicalHyperplasia) || !Flag("lcis", r.lcis)
+            || !Int("ovarianCancer", r.ovarianCancer) || !Int("ageAtOvarianCancer", r.ageAtOvarianCancer)
+            || !Int("ashkenazi", r.ashkenazi) || !Int("hrtUse", r.hrtUse) || !Int("hrtType", r.hrtType)
             || !Number("hrtYearsUsed", r.hrtYearsUsed) || !Number("hrtYearsIntended", r.hrtYearsIntended)
             || !Number("hrtYearsSinceUse", r.hrtYearsSinceUse))
             return false;
@@ -397,16 +391,15 @@ public:
                 return false;
         }
         return Int("geneticTest", r.geneticTest) && Int("fatherGeneticTest", r.fatherGeneticTest)
-            && Relative("mother", r.mother) && Group("sisters", r.sisters)
-            && Relative("paternalGrandmother", r.paternalGrandmother)
-            && Relative("maternalGrandmother", r.maternalGrandmother)
-            && Group("paternalAunts", r.paternalAunts) && Group("maternalAunts", r.maternalAunts)
-            && Group("daughters", r.daughters) && GroupSet("nieces", r.nieces)
-            && Group("paternalHalfSisters", r.paternalHalfSisters)
-            && Group("maternalHalfSisters", r.maternalHalfSisters)
-            && GroupSet("paternalCousins", r.paternalCousins) && GroupSet("maternalCousins", r.maternalCousins)
-            && GroupSet("paternalUncleDaughters", r.paternalUncleDaughters)
-            && GroupSet("maternalUncleDaughters", r.maternalUncleDaughters);
+               && Relative("mother", r.mother) && Group("sisters", r.sisters)
+               && Relative("paternalGrandmother", r.paternalGrandmother)
+               && Relative("maternalGrandmother", r.maternalGrandmother) && Group("paternalAunts", r.paternalAunts)
+               && Group("maternalAunts", r.maternalAunts) && Group("daughters", r.daughters)
+               && GroupSet("nieces", r.nieces) && Group("paternalHalfSisters", r.paternalHalfSisters)
+               && Group("maternalHalfSisters", r.maternalHalfSisters) && GroupSet("paternalCousins", r.paternalCousins)
+               && GroupSet("maternalCousins", r.maternalCousins)
+               && GroupSet("paternalUncleDaughters", r.paternalUncleDaughters)
+               && GroupSet("maternalUncleDaughters", r.maternalUncleDaughters);
     }
 
     const std::string& Error() const { return m_error; }
@@ -484,7 +477,7 @@ private:
 
     bool ReadRelative(RelativeRecord& r)
     {
-        int* const targets[7] = {&r.affectedBreast, &r.bilateral, &r.affectedOvary, &r.age,
+        int* const targets[7] = {&r.affectedBreast,    &r.bilateral,          &r.affectedOvary, &r.age,
                                  &r.ageAtSecondBreast, &r.ageAtOvarianCancer, &r.geneticTest};
         for (std::size_t i = 0; i < 7; ++i) {
             m_item = kRelativeFieldNames[i];
@@ -579,7 +572,7 @@ private:
     static std::string TooLong(const char* kind, std::string_view token)
     {
         return std::string("expected ") + kind + " of at most " + std::to_string(kMaxNumberChars)
-            + " characters, found " + Quoted(token);
+               + " characters, found " + Quoted(token);
     }
 
     static std::string_view WithoutPlus(std::string_view token)
@@ -656,7 +649,7 @@ std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileV
         tokens.Skip(3); // UTF-8 byte-order mark
     } else if (const char* encoding = WideEncoding(head)) {
         return std::string("The file is written in ") + encoding
-            + "; save it as plain text (UTF-8 or ASCII) and open it again";
+               + "; save it as plain text (UTF-8 or ASCII) and open it again";
     }
     std::string_view token = tokens.Next();
     if (token == "v6") {
@@ -684,8 +677,8 @@ std::optional<std::string> CheckNothingFollows(PatientTokenizer& tokens, int cou
     if (token.empty())
         return std::nullopt;
     return "The file announces " + std::to_string(count) + (count == 1 ? " patient" : " patients")
-        + " but holds more data after the last of them (found " + Quoted(token)
-        + "); check the number of patients at the start of the file";
+           + " but holds more data after the last of them (found " + Quoted(token)
+           + "); check the number of patients at the start of the file";
 }
 
 } // namespace
@@ -777,7 +770,7 @@ std::optional<std::string> PatientFileReader::Read(PatientRecord& record, bool k
 {
     if (m_read >= m_count)
         return "Record " + std::to_string(m_read + 1) + ": the file announces only " + std::to_string(m_count)
-            + " patients";
+               + " patients";
     if (!keepUnused)
         record = PatientRecord{};
     RecordParser parser(*m_tokens, m_version, m_read + 1, keepUnused);

@@ -58,8 +58,9 @@ inline constexpr std::uint64_t kMaxRecordTokens = 2100;
 // longest with eight bytes of white space after it (about 15.1 GB). Nothing larger is valid, so
 // a larger file is refused without being read.
 inline constexpr std::uint64_t kMaxPatientFileBytes =
-    64 + static_cast<std::uint64_t>(kMaxPatients)
-             * (kMaxIdBytes + (kMaxRecordTokens - 1) * kMaxNumberChars + kMaxRecordTokens * 8);
+    64
+    + static_cast<std::uint64_t>(kMaxPatients)
+          * (kMaxIdBytes + (kMaxRecordTokens - 1) * kMaxNumberChars + kMaxRecordTokens * 8);
 
 // The message for a file larger than kMaxPatientFileBytes.
 std::string PatientFileTooLargeMessage();
@@ -92,7 +93,7 @@ void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& recor
 struct PatientFileReadResult {
     std::vector<PatientRecord> records; // empty unless the whole file was read
     PatientFileVersion version = PatientFileVersion::V6;
-    std::string error;                  // empty on success; else the message for the user
+    std::string error; // empty on success; else the message for the user
     bool Ok() const { return error.empty(); }
 };
 

@@ -29,7 +29,10 @@ enum GeneticTestResult : int {
 };
 
 // Whether a stored code names one of the four results.
-constexpr bool IsGeneticTestResult(int code) { return code >= kTestNone && code <= kTestBrca2; }
+constexpr bool IsGeneticTestResult(int code)
+{
+    return code >= kTestNone && code <= kTestBrca2;
+}
 // The result a stored code names; a code outside 0..3 counts as no test.
 constexpr GeneticTestResult GeneticTestOf(int code)
 {
@@ -38,10 +41,10 @@ constexpr GeneticTestResult GeneticTestOf(int code)
 
 // One relative: seven integers, in this order in memory (the file swaps items 5 and 6).
 struct RelativeRecord {
-    int affectedBreast = 0;     // 1 if she had breast cancer
-    int bilateral = 0;          // 1 if both breasts were affected
-    int affectedOvary = 0;      // 1 if she had ovarian cancer
-    int age = kUnknownInt;      // age at (first) breast cancer if affected, else age reached
+    int affectedBreast = 0; // 1 if she had breast cancer
+    int bilateral = 0;      // 1 if both breasts were affected
+    int affectedOvary = 0;  // 1 if she had ovarian cancer
+    int age = kUnknownInt;  // age at (first) breast cancer if affected, else age reached
     int ageAtOvarianCancer = kUnknownInt;
     int ageAtSecondBreast = kUnknownInt;
     int geneticTest = kTestNone; // GeneticTestResult
@@ -108,18 +111,18 @@ enum HrtUse : int {
 };
 
 struct PatientRecord {
-    std::string id;                     // "Patient id:"; may be empty
-    int age = 0;                        // years
-    int ovarianCancer = 0;              // 1 if she has had ovarian cancer
+    std::string id;        // "Patient id:"; may be empty
+    int age = 0;           // years
+    int ovarianCancer = 0; // 1 if she has had ovarian cancer
     int ageAtOvarianCancer = kUnknownInt;
-    int hrtUse = kHrtNever;             // HrtUse
-    int hrtType = 1;                    // 0 oestrogen only, 1 combined
+    int hrtUse = kHrtNever; // HrtUse
+    int hrtType = 1;        // 0 oestrogen only, 1 combined
     double hrtYearsUsed = 0.0;
-    double hrtYearsIntended = 0.0;      // current users
-    double hrtYearsSinceUse = 0.0;      // stopped less than five years ago; the form keeps 0..5
+    double hrtYearsIntended = 0.0; // current users
+    double hrtYearsSinceUse = 0.0; // stopped less than five years ago; the form keeps 0..5
     double weightKg = kUnknownNumber;
     double heightM = kUnknownNumber;
-    int densityTested = 0;              // not entered nor stored in the file
+    int densityTested = 0; // not entered nor stored in the file
     double densityPercent = kUnknownNumber;
     RelativeRecord mother;
     RelativeGroup sisters;
@@ -138,15 +141,15 @@ struct PatientRecord {
     RelativeGroup paternalHalfSisters;
     RelativeGroup maternalHalfSisters;
     int ageAtMenarche = kUnknownInt;
-    int ageAtFirstChild = 0;            // 0 with parity 1: not known whether she has children
-    int parity = 1;                     // 0 nulliparous, 1 parous
+    int ageAtFirstChild = 0; // 0 with parity 1: not known whether she has children
+    int parity = 1;          // 0 nulliparous, 1 parous
     MenopauseInfo menopause;
-    std::uint8_t hyperplasia = 0;       // without atypia; 0 or 1
-    std::uint8_t lcis = 0;              // lobular carcinoma in situ; 0 or 1
+    std::uint8_t hyperplasia = 0; // without atypia; 0 or 1
+    std::uint8_t lcis = 0;        // lobular carcinoma in situ; 0 or 1
     std::uint8_t atypicalHyperplasia = 0;
-    int geneticTest = kTestNone;        // her own result
+    int geneticTest = kTestNone; // her own result
     int fatherGeneticTest = kTestNone;
-    int ashkenazi = 0;                  // 1 for Ashkenazi inheritance
+    int ashkenazi = 0; // 1 for Ashkenazi inheritance
 
     bool operator==(const PatientRecord&) const = default;
 

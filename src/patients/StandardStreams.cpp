@@ -21,13 +21,12 @@ void KeepStandardDescriptorsTaken()
     }
 }
 
-bool CheckOutputWritten(std::ostream& out, std::ostream& err, const std::string& program,
-                        const std::string& what)
+bool CheckOutputWritten(std::ostream& out, std::ostream& err, const std::string& program, const std::string& what)
 {
     out.flush();
     if (out)
         return true;
-    err << program << ": " << what << " could not be written completely: "
-        << OutputFailureReason(out, "the output stream failed") << "\n";
+    err << program << ": " << what
+        << " could not be written completely: " << OutputFailureReason(out, "the output stream failed") << "\n";
     return false;
 }

@@ -10,5 +10,4 @@ void KeepStandardDescriptorsTaken();
 
 // At the end of a program: flushes out and, when anything written to it was lost, writes
 // "<program>: <what> could not be written completely: <reason>" to err and returns false.
-bool CheckOutputWritten(std::ostream& out, std::ostream& err, const std::string& program,
-                        const std::string& what);
+bool CheckOutputWritten(std::ostream& out, std::ostream& err, const std::string& program, const std::string& what);

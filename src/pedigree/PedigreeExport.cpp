@@ -22,8 +22,7 @@ std::string Years(double value)
 class Exporter {
 public:
     Exporter(const PatientRecord& record, const std::string& familyId, const PedigreeExportOptions& options)
-        : m_record(record)
-        , m_options(options)
+        : m_record(record), m_options(options)
     {
         m_result.pedigree.familyId = familyId;
     }

@@ -71,10 +71,7 @@ PedigreeExportResult ExportPedigree(const PatientRecord& record, const std::stri
 // id that differs from the patient id is named in a warning.
 class PedigreeExporter {
 public:
-    explicit PedigreeExporter(const PedigreeExportOptions& options)
-        : m_options(options)
-    {
-    }
+    explicit PedigreeExporter(const PedigreeExportOptions& options) : m_options(options) {}
     PedigreeExportResult Export(const PatientRecord& record, int position);
 
 private:

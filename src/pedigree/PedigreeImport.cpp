@@ -76,13 +76,9 @@ bool Positive(GeneTestResult r)
 class Importer {
 public:
     Importer(const Pedigree& pedigree, const PedigreeImportOptions& options)
-        : m_p(pedigree)
-        , m_options(options)
-        , m_place(pedigree.people.size())
-        , m_blood(pedigree.people.size(), false)
-        , m_inRecord(pedigree.people.size(), false)
-        , m_handled(pedigree.people.size(), false)
-        , m_children(pedigree.people.size())
+        : m_p(pedigree), m_options(options), m_place(pedigree.people.size()), m_blood(pedigree.people.size(), false),
+          m_inRecord(pedigree.people.size(), false), m_handled(pedigree.people.size(), false),
+          m_children(pedigree.people.size())
     {
         for (std::size_t i = 0; i < m_p.people.size(); ++i)
             m_index.emplace(m_p.people[i].id, static_cast<int>(i));

@@ -77,10 +77,7 @@ struct TextLine {
 
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view text)
-        : m_text(text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text)
-    {
-    }
+    explicit LineCursor(std::string_view text) : m_text(text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text) {}
 
     bool Next(TextLine& line)
     {
@@ -661,10 +658,7 @@ constexpr std::string_view kBoadiceaFirstLine = "BOADICEA import pedigree file f
 // ---- The reader -----------------------------------------------------------------------------
 
 struct PedigreeFileReader::Impl {
-    explicit Impl(std::string_view text)
-        : lines(text)
-    {
-    }
+    explicit Impl(std::string_view text) : lines(text) {}
 
     LineCursor lines;
     PedigreeFormat format = PedigreeFormat::CanRisk;
@@ -713,10 +707,7 @@ struct PedigreeFileReader::Impl {
     }
 };
 
-PedigreeFileReader::PedigreeFileReader(std::string_view text)
-    : m_impl(std::make_unique<Impl>(text))
-{
-}
+PedigreeFileReader::PedigreeFileReader(std::string_view text) : m_impl(std::make_unique<Impl>(text)) {}
 
 PedigreeFileReader::~PedigreeFileReader() = default;
 

@@ -131,18 +131,12 @@ py::object FromJson(const nlohmann::ordered_json& value)
             list.append(FromJson(item));
         return list;
     }
-    case nlohmann::ordered_json::value_t::string:
-        return py::str(value.get<std::string>());
-    case nlohmann::ordered_json::value_t::boolean:
-        return py::bool_(value.get<bool>());
-    case nlohmann::ordered_json::value_t::number_integer:
-        return py::int_(value.get<std::int64_t>());
-    case nlohmann::ordered_json::value_t::number_unsigned:
-        return py::int_(value.get<std::uint64_t>());
-    case nlohmann::ordered_json::value_t::number_float:
-        return py::float_(value.get<double>());
-    default:
-        return py::none();
+    case nlohmann::ordered_json::value_t::string: return py::str(value.get<std::string>());
+    case nlohmann::ordered_json::value_t::boolean: return py::bool_(value.get<bool>());
+    case nlohmann::ordered_json::value_t::number_integer: return py::int_(value.get<std::int64_t>());
+    case nlohmann::ordered_json::value_t::number_unsigned: return py::int_(value.get<std::uint64_t>());
+    case nlohmann::ordered_json::value_t::number_float: return py::float_(value.get<double>());
+    default: return py::none();
     }
 }
 
@@ -350,9 +344,9 @@ py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& prog
     RiskFileEvaluation evaluation(in);
     if (auto error = evaluation.ReadHeader())
         return py::make_tuple(py::none(), RefusedFile(*error));
-    const RiskTableOutcome outcome = RunWatched(
-        [&](const RiskRunControl& control) { return evaluation.Run(Jobs(jobs), control); }, evaluation.Count(),
-        progress);
+    const RiskTableOutcome outcome =
+        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(Jobs(jobs), control); },
+                   evaluation.Count(), progress);
     if (outcome.sourceError)
         return py::make_tuple(py::none(), RefusedFile(*outcome.sourceError));
     if (outcome.error)
@@ -410,9 +404,9 @@ py::tuple EvaluateTables(const std::vector<std::string>& ids, const std::vector<
     std::vector<PatientRecord> records;
     if (auto problem = RecordsOf(ids, personal, relatives, records))
         return py::make_tuple(py::none(), TableFailure(*problem));
-    const RiskTableOutcome outcome = RunWatched(
-        [&](const RiskRunControl& control) { return EvaluateRiskTable(records, Jobs(jobs), control); },
-        static_cast<int>(records.size()), progress);
+    const RiskTableOutcome outcome =
+        RunWatched([&](const RiskRunControl& control) { return EvaluateRiskTable(records, Jobs(jobs), control); },
+                   static_cast<int>(records.size()), progress);
     if (outcome.error)
         return py::make_tuple(py::none(), RunFailure(*outcome.error));
     return py::make_tuple(RiskColumns(outcome.table), py::none());
@@ -469,8 +463,8 @@ void SetField(Patient& patient, const PersonalColumn& column, const py::handle& 
         throw py::type_error(std::string(column.name) + " takes a number, found "
                              + py::repr(value).cast<std::string>());
     }
-    const bool whole = std::isfinite(number) && number == std::floor(number) && number >= -2147483648.0
-        && number <= 2147483647.0;
+    const bool whole =
+        std::isfinite(number) && number == std::floor(number) && number >= -2147483648.0 && number <= 2147483647.0;
     if (!std::isfinite(number) || (column.kind != ColumnKind::Number && !whole))
         throw py::value_error(std::string(column.name)
                               + (column.kind == ColumnKind::Number ? " takes a finite number"
@@ -506,13 +500,13 @@ PYBIND11_MODULE(_corvane, m)
     for (const PersonalColumn& column : kPersonalColumns)
         personal.append(py::make_tuple(column.name, column.fileName,
                                        column.kind == ColumnKind::Number ? "number"
-                                           : column.kind == ColumnKind::Flag ? "flag"
-                                                                              : "integer"));
+                                       : column.kind == ColumnKind::Flag ? "flag"
+                                                                         : "integer"));
     for (const Relation& relation : kRelations)
         relations.append(py::make_tuple(relation.name, relation.fileName,
-                                        relation.kind == RelationKind::Single ? "single"
-                                            : relation.kind == RelationKind::Group ? "group"
-                                                                                    : "group set"));
+                                        relation.kind == RelationKind::Single  ? "single"
+                                        : relation.kind == RelationKind::Group ? "group"
+                                                                               : "group set"));
     for (const char* item : kRelativeColumns)
         items.append(item);
     m.attr("PERSONAL_COLUMNS") = py::tuple(personal);
@@ -542,8 +536,8 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
         return p;
     }));
     patient.def_property(
-        "id", [](const Patient& p) { return p.record.id; },
-        [](Patient& p, const std::string& id) { p.record.id = id; }, "Her id as in the file (\"*\" for none).");
+        "id", [](const Patient& p) { return p.record.id; }, [](Patient& p, const std::string& id) { p.record.id = id; },
+        "Her id as in the file (\"*\" for none).");
     patient.def_readwrite("position", &Patient::position,
                           "Her place in the file she was read from, from 1; 0 when she was made otherwise.");
     for (const PersonalColumn& column : kPersonalColumns) {
@@ -555,7 +549,7 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
     }
     patient.def("__repr__", [](const Patient& p) {
         return "<corvane.Patient " + std::to_string(p.position) + " id '" + (p.record.id.empty() ? "*" : p.record.id)
-            + "' age " + std::to_string(p.record.age) + ">";
+               + "' age " + std::to_string(p.record.age) + ">";
     });
     patient.def("__eq__", [](const Patient& a, const py::object& b) {
         if (!py::isinstance<Patient>(b))
@@ -567,18 +561,18 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
     patient.def("__copy__", [](const Patient& p) { return p; });
     patient.def("__deepcopy__", [](const Patient& p, const py::object&) { return p; });
     // Pickled as her line of a patient file (every stored field) beside her id as it is.
-    patient.def(py::pickle(
-        [](const Patient& p) { return py::make_tuple(p.position, p.record.id, RecordLine(p.record)); },
-        [](const py::tuple& state) {
-            if (state.size() != 3)
-                throw std::runtime_error("not a pickled corvane.Patient");
-            PatientFileReadResult read = ReadPatientFile("v6\n1\n" + state[2].cast<std::string>() + "\n");
-            if (!read.Ok())
-                throw std::runtime_error("not a pickled corvane.Patient: " + read.error);
-            Patient p{std::move(read.records[0]), state[0].cast<int>()};
-            p.record.id = state[1].cast<std::string>();
-            return p;
-        }));
+    patient.def(
+        py::pickle([](const Patient& p) { return py::make_tuple(p.position, p.record.id, RecordLine(p.record)); },
+                   [](const py::tuple& state) {
+                       if (state.size() != 3)
+                           throw std::runtime_error("not a pickled corvane.Patient");
+                       PatientFileReadResult read = ReadPatientFile("v6\n1\n" + state[2].cast<std::string>() + "\n");
+                       if (!read.Ok())
+                           throw std::runtime_error("not a pickled corvane.Patient: " + read.error);
+                       Patient p{std::move(read.records[0]), state[0].cast<int>()};
+                       p.record.id = state[1].cast<std::string>();
+                       return p;
+                   }));
 
     m.def("read_patients", &ReadPatients, py::arg("path"));
     m.def("write_patients", &WritePatients, py::arg("path"), py::arg("patients"));

@@ -9,23 +9,23 @@
 
 namespace {
 
-#define CORVANE_INT_COLUMN(name, fileName, member)                                                                   \
-    PersonalColumn                                                                                                   \
-    {                                                                                                                \
-        name, fileName, ColumnKind::Integer, [](const PatientRecord& r) { return static_cast<double>(r.member); },  \
-            [](PatientRecord& r, double v) { r.member = static_cast<int>(v); }                                       \
+#define CORVANE_INT_COLUMN(name, fileName, member)                                                                     \
+    PersonalColumn                                                                                                     \
+    {                                                                                                                  \
+        name, fileName, ColumnKind::Integer, [](const PatientRecord& r) { return static_cast<double>(r.member); },     \
+            [](PatientRecord& r, double v) { r.member = static_cast<int>(v); }                                         \
     }
-#define CORVANE_NUMBER_COLUMN(name, fileName, member)                                                                \
-    PersonalColumn                                                                                                   \
-    {                                                                                                                \
-        name, fileName, ColumnKind::Number, [](const PatientRecord& r) { return r.member; },                        \
-            [](PatientRecord& r, double v) { r.member = v; }                                                         \
+#define CORVANE_NUMBER_COLUMN(name, fileName, member)                                                                  \
+    PersonalColumn                                                                                                     \
+    {                                                                                                                  \
+        name, fileName, ColumnKind::Number, [](const PatientRecord& r) { return r.member; },                           \
+            [](PatientRecord& r, double v) { r.member = v; }                                                           \
     }
-#define CORVANE_FLAG_COLUMN(name, fileName, member)                                                                  \
-    PersonalColumn                                                                                                   \
-    {                                                                                                                \
-        name, fileName, ColumnKind::Flag, [](const PatientRecord& r) { return static_cast<double>(r.member); },     \
-            [](PatientRecord& r, double v) { r.member = v != 0.0 ? 1 : 0; }                                          \
+#define CORVANE_FLAG_COLUMN(name, fileName, member)                                                                    \
+    PersonalColumn                                                                                                     \
+    {                                                                                                                  \
+        name, fileName, ColumnKind::Flag, [](const PatientRecord& r) { return static_cast<double>(r.member); },        \
+            [](PatientRecord& r, double v) { r.member = v != 0.0 ? 1 : 0; }                                            \
     }
 
 } // namespace
@@ -81,14 +81,14 @@ const std::array<Relation, 14> kRelations{
 #undef CORVANE_NUMBER_COLUMN
 #undef CORVANE_FLAG_COLUMN
 
-const std::array<const char*, 7> kRelativeColumns{"affected_breast",     "bilateral",
-                                                  "affected_ovary",      "age",
-                                                  "age_at_second_breast", "age_at_ovarian_cancer",
-                                                  "genetic_test"};
+const std::array<const char*, 7> kRelativeColumns{
+    "affected_breast",       "bilateral",   "affected_ovary", "age", "age_at_second_breast",
+    "age_at_ovarian_cancer", "genetic_test"};
 
 const std::array<int RelativeRecord::*, 7> kRelativeItems{
-    &RelativeRecord::affectedBreast,    &RelativeRecord::bilateral,          &RelativeRecord::affectedOvary,
-    &RelativeRecord::age,               &RelativeRecord::ageAtSecondBreast,  &RelativeRecord::ageAtOvarianCancer,
+    &RelativeRecord::affectedBreast,    &RelativeRecord::bilateral,
+    &RelativeRecord::affectedOvary,     &RelativeRecord::age,
+    &RelativeRecord::ageAtSecondBreast, &RelativeRecord::ageAtOvarianCancer,
     &RelativeRecord::geneticTest};
 
 namespace {
@@ -115,7 +115,7 @@ std::string KindProblem(double value, ColumnKind kind)
         return "expected a whole number, found " + Shown(value);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return "expected a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to "
-            + std::to_string(std::numeric_limits<int>::max()) + ", found " + Shown(value);
+               + std::to_string(std::numeric_limits<int>::max()) + ", found " + Shown(value);
     return "";
 }
 
@@ -309,12 +309,8 @@ void TablesFromRecords(const std::vector<const PatientRecord*>& records, WomenCo
         for (std::size_t relation = 0; relation < kRelations.size(); ++relation) {
             const Relation& kind = kRelations[relation];
             switch (kind.kind) {
-            case RelationKind::Single:
-                add(relation, 0, 0, &(r.*kind.single));
-                break;
-            case RelationKind::Group:
-                addGroup(relation, 0, r.*kind.group);
-                break;
+            case RelationKind::Single: add(relation, 0, 0, &(r.*kind.single)); break;
+            case RelationKind::Group: addGroup(relation, 0, r.*kind.group); break;
             case RelationKind::GroupSet: {
                 const RelativeGroupSet& set = r.*kind.set;
                 const int groups = std::clamp(set.count, 0, kGroupCapacity);

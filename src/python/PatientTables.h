@@ -68,7 +68,7 @@ extern const std::array<int RelativeRecord::*, 7> kRelativeItems;
 
 // Columns of values; NaN is blank.
 struct WomenColumns {
-    std::vector<std::string> id;                                // "" or "*" for no id
+    std::vector<std::string> id; // "" or "*" for no id
     std::array<std::vector<double>, kPersonalColumns.size()> personal;
 };
 

@@ -7,10 +7,16 @@ namespace {
 
 // Counts come from files as well as from the form; anything beyond the fixed capacity would
 // index past the arrays.
-int Clamped(int count) { return std::clamp(count, 0, kGroupCapacity); }
+int Clamped(int count)
+{
+    return std::clamp(count, 0, kGroupCapacity);
+}
 
 // Coordinates are whole numbers: a product with a fraction truncates toward zero.
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
 
 std::string AgeText(int age)
 {
@@ -30,7 +36,10 @@ std::string TestText(int test)
     return "BRCA2";
 }
 
-int ExtraChildren(const RelativeGroup& group) { return std::max(Clamped(group.count) - 1, 0); }
+int ExtraChildren(const RelativeGroup& group)
+{
+    return std::max(Clamped(group.count) - 1, 0);
+}
 
 FamilyTreeGeometry FrameGeometry(const PatientRecord& record, int W, int H, int cy)
 {
@@ -85,9 +94,9 @@ std::vector<std::string> WomanLabelLines(const PatientRecord& record)
 {
     std::vector<std::string> lines{std::to_string(record.age)};
     if (record.ovarianCancer == 1)
-        lines.push_back("Ov " + (record.ageAtOvarianCancer == kUnknownInt
-                                     ? std::string("?")
-                                     : std::to_string(record.ageAtOvarianCancer)));
+        lines.push_back("Ov "
+                        + (record.ageAtOvarianCancer == kUnknownInt ? std::string("?")
+                                                                    : std::to_string(record.ageAtOvarianCancer)));
     if (record.geneticTest != kTestNone)
         lines.push_back(TestText(record.geneticTest));
     return lines;
@@ -120,7 +129,10 @@ double FamilyTreeWidthMeasure(const PatientRecord& record)
     return std::max({maternal, paternal, own});
 }
 
-bool IsWideFamilyTree(const PatientRecord& record) { return FamilyTreeWidthMeasure(record) >= kWideTreeMeasure; }
+bool IsWideFamilyTree(const PatientRecord& record)
+{
+    return FamilyTreeWidthMeasure(record) >= kWideTreeMeasure;
+}
 
 FamilyTreeGeometry FormTreeGeometry(const PatientRecord& record, int W, int H, ScreenClass screenClass)
 {

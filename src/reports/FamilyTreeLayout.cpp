@@ -13,13 +13,22 @@ namespace {
 
 // Counts come from files as well as from the form; anything beyond the fixed capacity would
 // index past the arrays.
-int Clamped(int count) { return std::clamp(count, 0, kGroupCapacity); }
+int Clamped(int count)
+{
+    return std::clamp(count, 0, kGroupCapacity);
+}
 
 // Coordinates are whole numbers: a product with a fraction truncates toward zero.
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
 
 // Half a width, rounded up, so that a centred box never understates the text.
-int HalfUp(int width) { return (width + 1) / 2; }
+int HalfUp(int width)
+{
+    return (width + 1) / 2;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The family before placement.
@@ -29,7 +38,7 @@ struct Person {
     FillStyle fill = FillStyle::Solid;
     Rgb colour = kWhite;
     std::vector<std::string> lines;
-    bool small = false; // hangs from a parent of the parents' generation: smaller circle and font
+    bool small = false;  // hangs from a parent of the parents' generation: smaller circle and font
     int labelWidth = 0;  // the widest line, at the current scale
     int labelHeight = 0; // all lines
 };
@@ -204,7 +213,10 @@ struct Metrics {
     int space = 0;               // between neighbouring relatives and groups: at least half a symbol
 };
 
-int NominalEm(const FamilyTreeGeometry& g) { return std::max(g.fontSize * g.screenDpi / 720, 1); }
+int NominalEm(const FamilyTreeGeometry& g)
+{
+    return std::max(g.fontSize * g.screenDpi / 720, 1);
+}
 
 int MinLabelHeight(const FamilyTreeGeometry& g)
 {
@@ -295,7 +307,10 @@ struct Placement {
     std::vector<Drop> siblingDrops;
 };
 
-int Sign(int side) { return side == 0 ? -1 : 1; }
+int Sign(int side)
+{
+    return side == 0 ? -1 : 1;
+}
 
 // The positions the nominal geometry gives.
 Placement NominalPlacement(const Family& f, const Metrics& m, const FamilyTreeGeometry& g)
@@ -341,7 +356,9 @@ Placement NominalPlacement(const Family& f, const Metrics& m, const FamilyTreeGe
 
     // The woman's generation: the sibship line is centred on cx, the woman at its right end.
     const int families = static_cast<int>(f.siblings.size()) - 1;
-    const auto extra = [&](int i) { return std::max(static_cast<int>(f.siblings[static_cast<std::size_t>(i)].children.size()) - 1, 0); };
+    const auto extra = [&](int i) {
+        return std::max(static_cast<int>(f.siblings[static_cast<std::size_t>(i)].children.size()) - 1, 0);
+    };
     int e = 0;
     for (int i = 0; i < families; ++i)
         e += extra(i);
@@ -707,16 +724,25 @@ bool Fits(const TreeRect& bounds, const TreeRect& area, int margin)
     return bounds.Width() + 2 * margin <= area.Width() && bounds.Height() + 2 * margin <= area.Height();
 }
 
-std::string Where(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Where(int x, int y)
+{
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 std::string Describe(const TreeSymbol& s)
 {
     return std::string(s.shape == TreeShape::Circle ? "circle" : "square") + " at " + Where(s.x, s.y);
 }
 
-std::string Describe(const TreeLabel& l) { return "label '" + l.text + "' at " + Where(l.x, l.y); }
+std::string Describe(const TreeLabel& l)
+{
+    return "label '" + l.text + "' at " + Where(l.x, l.y);
+}
 
-std::string Describe(const TreeLine& l) { return "line " + Where(l.x1, l.y1) + "-" + Where(l.x2, l.y2); }
+std::string Describe(const TreeLine& l)
+{
+    return "line " + Where(l.x1, l.y1) + "-" + Where(l.x2, l.y2);
+}
 
 bool Inside(const TreeRect& r, const TreeRect& area)
 {
@@ -725,7 +751,10 @@ bool Inside(const TreeRect& r, const TreeRect& area)
 
 } // namespace
 
-int ReadableLabelHeight(int dpi) { return std::max(6 * dpi / 72, 1); }
+int ReadableLabelHeight(int dpi)
+{
+    return std::max(6 * dpi / 72, 1);
+}
 
 TreeRect FamilyTreeLayout::Bounds() const
 {
@@ -766,8 +795,8 @@ bool SegmentCrossesRect(const TreeLine& line, const TreeRect& rect)
             t1 = std::min(t1, t);
         return t0 < t1 || (ddx == 0.0 && ddy == 0.0);
     };
-    return clip(-ddx, x1 - rect.left) && clip(ddx, rect.right - x1) && clip(-ddy, y1 - rect.top) &&
-           clip(ddy, rect.bottom - y1);
+    return clip(-ddx, x1 - rect.left) && clip(ddx, rect.right - x1) && clip(-ddy, y1 - rect.top)
+           && clip(ddy, rect.bottom - y1);
 }
 
 namespace {
@@ -892,7 +921,8 @@ FamilyTreeLayout LayoutFamilyTree(DrawingSurface& surface, const PatientRecord& 
     // Too large for the area even at the readable size: the area grows to the right or down.
     auto [layout, gap, fits] = fitted(smallest);
     const TreeRect b = layout.Bounds();
-    Translate(layout, Shift(b.left, b.right, area.left, area.right, gap), Shift(b.top, b.bottom, area.top, area.bottom, gap));
+    Translate(layout, Shift(b.left, b.right, area.left, area.right, gap),
+              Shift(b.top, b.bottom, area.top, area.bottom, gap));
     const TreeRect moved = layout.Bounds();
     layout.area.right = std::max(area.right, moved.right + gap);
     layout.area.bottom = std::max(area.bottom, moved.bottom + gap);

@@ -43,32 +43,26 @@ std::string ChildbirthLine(const SummaryInputs::FormPart& f)
 std::string MenopauseLine(const SummaryInputs::FormPart& f)
 {
     switch (f.menopauseChoice) {
-    case kMenopauseNoInformation:
-        return "Menopause status is unknown.";
+    case kMenopauseNoInformation: return "Menopause status is unknown.";
     case kPostmenopausal:
         if (f.ageAtMenopause == 0)
             return "Menopausal status is unknown.";
         if (f.ageAtMenopause == kUnknownInt)
             return "Age at menopause is unknown.";
         return Format("Age at menopause was %d years.", f.ageAtMenopause);
-    case kPremenopausal:
-        return "Person is premenopausal.";
-    default:
-        return "Person is perimenopausal.";
+    case kPremenopausal: return "Person is premenopausal.";
+    default: return "Person is perimenopausal.";
     }
 }
 
 std::string HrtLine(const SummaryInputs::RecordPart& r)
 {
     switch (r.hrtUse) {
-    case kHrtNever:
-        return "Woman has never used HRT.";
-    case kHrtStoppedFiveOrMoreYearsAgo:
-        return "Woman used HRT more than 5 years ago.";
+    case kHrtNever: return "Woman has never used HRT.";
+    case kHrtStoppedFiveOrMoreYearsAgo: return "Woman used HRT more than 5 years ago.";
     case kHrtStoppedLessThanFiveYearsAgo:
         return Format("Woman used HRT %g years ago, for a period of %g years.", r.hrtYearsSinceUse, r.hrtYearsUsed);
-    default:
-        return Format("Woman has been using HRT for %g years.", r.hrtYearsUsed);
+    default: return Format("Woman has been using HRT for %g years.", r.hrtYearsUsed);
     }
 }
 
@@ -171,6 +165,12 @@ SummaryPlacement PreviewSummaryPlacement(int W, ScreenClass screenClass)
     return {10, 10, static_cast<int>(0.45 * W), lineHeight};
 }
 
-SummaryPlacement PrintedSummaryPlacement(int pageWidth, int X, int Y) { return {X / 2, Y / 4, pageWidth / 2, Y / 4}; }
+SummaryPlacement PrintedSummaryPlacement(int pageWidth, int X, int Y)
+{
+    return {X / 2, Y / 4, pageWidth / 2, Y / 4};
+}
 
-SummaryPlacement ClipboardSummaryPlacement() { return {30, 25, 300, 25}; }
+SummaryPlacement ClipboardSummaryPlacement()
+{
+    return {30, 25, 300, 25};
+}

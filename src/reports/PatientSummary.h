@@ -14,12 +14,12 @@ struct SummaryInputs {
     // The patient form's current values (not the record's).
     struct FormPart {
         int ageAtMenarche = kUnknownInt;
-        int parityChoice = kParityUnknown;          // ParityAnswer: 0 nulliparous, 1 parous, 2 unknown
+        int parityChoice = kParityUnknown; // ParityAnswer: 0 nulliparous, 1 parous, 2 unknown
         int ageAtFirstChild = 0;
         int menopauseChoice = kMenopauseNoInformation; // MenopauseStatus
         int ageAtMenopause = kUnknownInt;
-        bool imperial = false;                      // units shown on the form
-        double feet = 0.0, inches = 0.0;            // shown in imperial units
+        bool imperial = false;           // units shown on the form
+        double feet = 0.0, inches = 0.0; // shown in imperial units
         double stone = 0.0, pounds = 0.0;
     } form;
     // From the current record.

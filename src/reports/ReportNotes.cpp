@@ -47,14 +47,14 @@ bool HasEstimatedRelativeAge(const PatientRecord& r)
     };
     if (r.mother.age < 0 || r.maternalGrandmother.age < 0 || r.paternalGrandmother.age < 0)
         return true;
-    for (const RelativeGroup* g : {&r.sisters, &r.daughters, &r.maternalAunts, &r.paternalAunts,
-                                   &r.maternalHalfSisters, &r.paternalHalfSisters})
+    for (const RelativeGroup* g :
+         {&r.sisters, &r.daughters, &r.maternalAunts, &r.paternalAunts, &r.maternalHalfSisters, &r.paternalHalfSisters})
         if (any(*g))
             return true;
     // Cousins count only as the daughters of an aunt the record holds; nieces and uncles'
     // daughters as far as their sets reach.
-    for (const auto& [aunts, cousins] : {std::pair{&r.maternalAunts, &r.maternalCousins},
-                                         std::pair{&r.paternalAunts, &r.paternalCousins}})
+    for (const auto& [aunts, cousins] :
+         {std::pair{&r.maternalAunts, &r.maternalCousins}, std::pair{&r.paternalAunts, &r.paternalCousins}})
         for (int i = 0; i < std::min(n(aunts->count), n(cousins->count)); ++i)
             if (any(cousins->groups[static_cast<std::size_t>(i)]))
                 return true;
@@ -68,8 +68,8 @@ bool HasEstimatedRelativeAge(const PatientRecord& r)
 std::vector<std::string> ReportFooterLines(int age, int horizon, bool agesEstimated)
 {
     std::vector<std::string> lines;
-    lines.push_back("Lifetime risk is the risk of breast cancer from her present age (" + std::to_string(age) +
-                    ") to age " + std::to_string(age + horizon) + ".");
+    lines.push_back("Lifetime risk is the risk of breast cancer from her present age (" + std::to_string(age)
+                    + ") to age " + std::to_string(age + horizon) + ".");
     if (agesEstimated)
         lines.push_back("Relatives' ages shown as \"?\" are unknown; the model estimated them.");
     lines.push_back("These figures are estimates from a risk model, for use by qualified health professionals.");
@@ -151,10 +151,8 @@ private:
     {
         const int symbol = 2 * m_g.symbolHalf;
         switch (e.key) {
-        case Key::Sample:
-            return TextWidth("Times New Roman", m_g.labelFontHeight, e.sample);
-        default:
-            return symbol;
+        case Key::Sample: return TextWidth("Times New Roman", m_g.labelFontHeight, e.sample);
+        default: return symbol;
         }
     }
 
@@ -185,8 +183,7 @@ private:
             m_s.LineTo(x + h, cy + 4 * h / 5);
             break;
         }
-        case Key::Sample:
-            break;
+        case Key::Sample: break;
         }
         if (e.key == Key::Sample) {
             m_s.SelectFont("Times New Roman", m_g.labelFontHeight, kFontWeightNormal);
@@ -203,6 +200,12 @@ private:
 
 } // namespace
 
-int TreeLegendHeight(DrawingSurface& surface, const LegendGeometry& g) { return Legend(surface, g).Run(false); }
+int TreeLegendHeight(DrawingSurface& surface, const LegendGeometry& g)
+{
+    return Legend(surface, g).Run(false);
+}
 
-int DrawTreeLegend(DrawingSurface& surface, const LegendGeometry& g) { return Legend(surface, g).Run(true); }
+int DrawTreeLegend(DrawingSurface& surface, const LegendGeometry& g)
+{
+    return Legend(surface, g).Run(true);
+}

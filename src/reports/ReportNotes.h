@@ -11,11 +11,11 @@
 
 // Who and what the report is of.
 struct ReportHeader {
-    std::string id;         // the patient's id as in the file; empty when she has none
-    int patientNumber = 0;  // her position in the file, from 1; 0 when not known
-    int patientCount = 0;   // patients in the file
-    std::string fileName;   // the patient file's name without its folder; empty when there is none
-    std::string date;       // the report's date, YYYY-MM-DD
+    std::string id;        // the patient's id as in the file; empty when she has none
+    int patientNumber = 0; // her position in the file, from 1; 0 when not known
+    int patientCount = 0;  // patients in the file
+    std::string fileName;  // the patient file's name without its folder; empty when there is none
+    std::string date;      // the report's date, YYYY-MM-DD
 };
 
 // "Brca1Fam-02, patient 2 of 8 in families.txt" ("no id" for an empty id; the parts not known
@@ -42,7 +42,7 @@ struct LegendGeometry {
     int x = 0, y = 0; // top-left
     int width = 0;    // entries wrap to a new row past x + width
     std::string face = "Arial";
-    int fontHeight = -11; // classic height of the explanations (negative: em)
+    int fontHeight = -11;      // classic height of the explanations (negative: em)
     int labelFontHeight = -12; // the sample labels, in the tree's "Times New Roman"
     int symbolHalf = 5;        // half-size of the sample symbols
 };

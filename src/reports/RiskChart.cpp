@@ -5,11 +5,20 @@
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
 
-int ClampedIntervals(int n) { return std::min(n, RiskCurve::kCapacity - 1); }
+int ClampedIntervals(int n)
+{
+    return std::min(n, RiskCurve::kCapacity - 1);
+}
 
-void Select(DrawingSurface& s, const ChartPen& pen) { s.SelectPen(pen.style, pen.width, pen.colour); }
+void Select(DrawingSurface& s, const ChartPen& pen)
+{
+    s.SelectPen(pen.style, pen.width, pen.colour);
+}
 
 void DrawLine(DrawingSurface& s, const HorizontalLine& line)
 {

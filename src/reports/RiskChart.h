@@ -35,10 +35,10 @@ struct TextPoint {
 
 // Everything that differs between the dialog, the preview and the page, in surface units.
 struct RiskChartGeometry {
-    int xL = 0, xR = 0, yT = 0, yB = 0;   // plot rectangle
-    bool fillBackground = false;          // on-screen geometries fill the whole frame white
-    int frameWidth = 0, frameHeight = 0;  // the frame, from (0, 0)
-    int fontHeight = 16;                  // "Arial" bold, cell height
+    int xL = 0, xR = 0, yT = 0, yB = 0;  // plot rectangle
+    bool fillBackground = false;         // on-screen geometries fill the whole frame white
+    int frameWidth = 0, frameHeight = 0; // the frame, from (0, 0)
+    int fontHeight = 16;                 // "Arial" bold, cell height
     ChartPen axisPen{PenStyle::Solid, 3, kBlack};
     ChartPen gridPen{PenStyle::Dot, 1, kBlack};
     ChartPen populationPen{PenStyle::Solid, 1, kBlue};

@@ -73,7 +73,7 @@ public:
 
     QStringList messages;
     bool lastWasWarning = false;
-    QStringList questions;          // yes/no questions asked
+    QStringList questions;         // yes/no questions asked
     std::deque<bool> yesNoAnswers; // answered in turn; No once they run out
     QStringList saveQuestions;
     std::deque<SaveChoice> saveAnswers;

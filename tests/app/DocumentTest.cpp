@@ -50,10 +50,13 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
     const QString countZero = scratch.FilePath("zero.txt");
     ASSERT_TRUE(WriteTextFile(countZero, "v6\n0\n"));
     const QString utf16 = scratch.FilePath("utf16.txt");
-    ASSERT_TRUE(WriteTextFile(utf16, QByteArray("\xFF\xFEv\0" "6\0\n\0", 8)));
+    ASSERT_TRUE(WriteTextFile(utf16, QByteArray("\xFF\xFEv\0"
+                                                "6\0\n\0",
+                                                8)));
     const QString fifo = scratch.FilePath("fifo.txt"); // no writer: reading it would never end
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    const QString notRegular = "Could not open '" + fifo
+    const QString notRegular =
+        "Could not open '" + fifo
         + "': it is not a regular file (a device, a pipe or a socket), and only a patient file can be opened";
     const struct {
         QString path;
@@ -61,7 +64,8 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
     } rows[] = {
         {countZero, "No. of patients specified incorrectly"},
         {scratch.FilePath("missing.txt"), {}},
-        {utf16, "The file is written in UTF-16 (little-endian); save it as plain text (UTF-8 or ASCII) and open it again"},
+        {utf16,
+         "The file is written in UTF-16 (little-endian); save it as plain text (UTF-8 or ASCII) and open it again"},
         {fifo, notRegular},
     };
     view.Patients().SetCurrentIndex(1);
@@ -125,8 +129,9 @@ TEST_F(DocumentTest, SaveStoresTheFormFirstAndReopens)
 TEST_F(DocumentTest, IdsThatAreNotUtf8AreSavedWithTheirBytes)
 {
     std::vector<PatientRecord> records(2);
-    records[0].id = "Zo\xEB";   // "Zoë" saved in Latin-1
-    records[1].id = "Ren\xE9" "e";
+    records[0].id = "Zo\xEB"; // "Zoë" saved in Latin-1
+    records[1].id = "Ren\xE9"
+                    "e";
     const std::string text = FormatPatientFile(records);
     const QString path = scratch.FilePath("latin1.txt");
     ASSERT_TRUE(WriteTextFile(path, QByteArray::fromStdString(text)));
@@ -220,9 +225,8 @@ TEST_F(DocumentTest, RecentFilesKeepTheLastFourSaved)
         prompts.saveAnswer = scratch.FilePath(name);
         ASSERT_TRUE(frame.saveAs());
     }
-    EXPECT_EQ(scratch.settings->RecentFiles(),
-              (QStringList{scratch.FilePath("5.txt"), scratch.FilePath("4.txt"), scratch.FilePath("3.txt"),
-                           scratch.FilePath("2.txt")}));
+    EXPECT_EQ(scratch.settings->RecentFiles(), (QStringList{scratch.FilePath("5.txt"), scratch.FilePath("4.txt"),
+                                                            scratch.FilePath("3.txt"), scratch.FilePath("2.txt")}));
     EXPECT_EQ(frame.Action("actionRecentFile1")->text(), "&1 5.txt");
     EXPECT_EQ(frame.Action("actionRecentFile4")->text(), "&4 2.txt");
 

@@ -28,7 +28,8 @@
 
 namespace {
 
-PatientFile TwoPatients() {
+PatientFile TwoPatients()
+{
     std::vector<PatientRecord> records(2);
     records[0].id = "A";
     records[1].id = "B";
@@ -37,7 +38,8 @@ PatientFile TwoPatients() {
     return file;
 }
 
-PatientFile ReadBack(const QString& path) {
+PatientFile ReadBack(const QString& path)
+{
     PatientFile file;
     const auto error = OpenPatientFile(file, path.toStdString());
     EXPECT_FALSE(error.has_value()) << *error;
@@ -47,7 +49,8 @@ PatientFile ReadBack(const QString& path) {
 // Public, since the tables' steps take the fixture as an argument.
 class FormCommandsTest : public ::testing::Test {
 public:
-    FormCommandsTest() {
+    FormCommandsTest()
+    {
         frame->show();
         QApplication::setActiveWindow(frame.get());
     }
@@ -55,20 +58,23 @@ public:
     CCorvaneView& View() { return *frame->View(); }
     // Replaces a field's text as the user would: the old text goes without an edit signal, then
     // every character is typed.
-    void Type(FormField field, const char* text) {
+    void Type(FormField field, const char* text)
+    {
         QLineEdit* edit = View().LineEdit(field);
         ASSERT_NE(edit, nullptr);
         edit->clear();
         QTest::keyClicks(edit, QString::fromUtf8(text));
     }
     // Typing, then Return, which ends the entry as leaving it does.
-    void Enter(FormField field, const char* text) {
+    void Enter(FormField field, const char* text)
+    {
         Type(field, text);
         QTest::keyClick(View().LineEdit(field), Qt::Key_Return);
     }
     void Click(FormField field, int choice = 0) { View().Button(field, choice)->click(); }
     // Saves the list as path, which leaves the document unmodified.
-    void SaveAs(const QString& path) {
+    void SaveAs(const QString& path)
+    {
         prompts.saveAnswer = path;
         ASSERT_TRUE(frame->saveAs());
         ASSERT_FALSE(frame->Document().IsModified());
@@ -77,8 +83,7 @@ public:
 
     ScratchSettings scratch;
     ScriptedPrompts prompts;
-    std::unique_ptr<CMainFrame> frame =
-        std::make_unique<CMainFrame>(*scratch.settings, prompts, TwoPatients());
+    std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(*scratch.settings, prompts, TwoPatients());
     QString path = scratch.FilePath("patients.txt");
 };
 
@@ -86,7 +91,8 @@ public:
 
 // Typing in an entry that has no action of its own used to leave the title without "*", and
 // Exit closed the program without asking, losing what was typed.
-TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit) {
+TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit)
+{
     struct Row {
         const char* field;
         std::function<void(FormCommandsTest&)> before; // the state the file was saved in
@@ -127,8 +133,7 @@ TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit) {
          [](FormCommandsTest& t) { t.Type(kFieldHrtYearsSinceUse, "2"); },
          [](const PatientRecord& r) { return r.hrtYearsSinceUse == 2.0; }},
         {"Oestrogen only:", [](FormCommandsTest& t) { t.Click(kFieldHrtUse, kHrtCurrent); },
-         [](FormCommandsTest& t) { t.Click(kFieldHrtType, 0); },
-         [](const PatientRecord& r) { return r.hrtType == 0; }},
+         [](FormCommandsTest& t) { t.Click(kFieldHrtType, 0); }, [](const PatientRecord& r) { return r.hrtType == 0; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.field);
@@ -152,7 +157,8 @@ TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit) {
 
 // Every command that leaves the patient or the file stores what is on the screen first: the
 // question to save is asked for it and a save holds it.
-TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
+TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
+{
     QString other = scratch.FilePath("other.txt");
     QString renamed = scratch.FilePath("renamed.txt");
     struct Row {
@@ -172,8 +178,7 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
              t.frame->Action("actionFileOpen")->trigger();
          },
          true, &path},
-        {"a recent file", [](FormCommandsTest& t) { t.frame->Action("actionRecentFile2")->trigger(); }, true,
-         &path},
+        {"a recent file", [](FormCommandsTest& t) { t.frame->Action("actionRecentFile2")->trigger(); }, true, &path},
         {"Save", [](FormCommandsTest& t) { t.frame->Action("actionFileSave")->trigger(); }, false, &path},
         {"Save As",
          [&renamed](FormCommandsTest& t) {
@@ -182,10 +187,8 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
          },
          false, &renamed},
         {"scroll bar",
-         [](FormCommandsTest& t) {
-             t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-         },
-         false, memory},
+         [](FormCommandsTest& t) { t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, false,
+         memory},
         {"Patient no.:", [](FormCommandsTest& t) { t.Type(kFieldPatientNumber, "2"); }, false, memory},
         {"Find",
          [](FormCommandsTest& t) {
@@ -201,10 +204,9 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
          },
          false, memory},
         {"Add", [](FormCommandsTest& t) { t.frame->Action("actionAddPatient")->trigger(); }, false, memory},
-        {"Remove, answered No",
-         [](FormCommandsTest& t) { t.frame->Action("actionRemovePatient")->trigger(); }, false, memory},
-        {"Sort", [](FormCommandsTest& t) { t.frame->Action("actionSortPatients")->trigger(); }, false,
+        {"Remove, answered No", [](FormCommandsTest& t) { t.frame->Action("actionRemovePatient")->trigger(); }, false,
          memory},
+        {"Sort", [](FormCommandsTest& t) { t.frame->Action("actionSortPatients")->trigger(); }, false, memory},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.command);
@@ -235,7 +237,8 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit) {
 
 // New patient; daughters "Number:" 3; "Extra relatives" 7, OK; her age 45; Calculate Risk. The
 // 7 daughters used to fail every later commit, and "Risks" then showed a woman of age 0.
-TEST_F(FormCommandsTest, SevenDaughtersFromExtraRelativesAndThenHerRisks) {
+TEST_F(FormCommandsTest, SevenDaughtersFromExtraRelativesAndThenHerRisks)
+{
     int risksShown = 0;
     int riskAge = -1;
     prompts.onDialog = [&](QDialog& dialog) {
@@ -267,7 +270,8 @@ TEST_F(FormCommandsTest, SevenDaughtersFromExtraRelativesAndThenHerRisks) {
 }
 
 // A patient file with six or seven relatives in a group is usable on the form.
-TEST_F(FormCommandsTest, GroupsOfSixOrSevenFromAFileAreUsable) {
+TEST_F(FormCommandsTest, GroupsOfSixOrSevenFromAFileAreUsable)
+{
     std::vector<PatientRecord> records(2);
     records[0].id = "Big";
     records[0].age = 50;
@@ -292,7 +296,8 @@ TEST_F(FormCommandsTest, GroupsOfSixOrSevenFromAFileAreUsable) {
 
 // With an invalid entry on the form, an action shows the message, puts the focus on the entry and
 // does not go on: no dialog, no results, no file written, no other patient or file.
-TEST_F(FormCommandsTest, InvalidEntryStopsTheAction) {
+TEST_F(FormCommandsTest, InvalidEntryStopsTheAction)
+{
     SaveAs(path);
     const QString riskFile = scratch.FilePath("risks.txt");
     const QString other = scratch.FilePath("other.txt");
@@ -303,8 +308,7 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction) {
     };
     const Row rows[] = {
         {"Calculate Risk", [](FormCommandsTest& t) { t.View().PushButton("Calculate Risk")->click(); }},
-        {"View Family History",
-         [](FormCommandsTest& t) { t.View().PushButton("View Family History")->click(); }},
+        {"View Family History", [](FormCommandsTest& t) { t.View().PushButton("View Family History")->click(); }},
         {"Affected cousins", [](FormCommandsTest& t) { t.View().PushButton("Affected cousins")->click(); }},
         {"risk file",
          [&riskFile](FormCommandsTest& t) {
@@ -321,9 +325,7 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction) {
              t.frame->Action("actionFileOpen")->trigger();
          }},
         {"scroll bar",
-         [](FormCommandsTest& t) {
-             t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-         }},
+         [](FormCommandsTest& t) { t.View().ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
         {"Add", [](FormCommandsTest& t) { t.frame->Action("toolAddPatient")->trigger(); }},
         {"Del", [](FormCommandsTest& t) { t.frame->Action("actionRemovePatient")->trigger(); }},
     };
@@ -369,7 +371,8 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction) {
 
 // Her own ovarian cancer cannot come after her present age: refused on entry, and nothing is
 // calculated until it is corrected.
-TEST_F(FormCommandsTest, OvarianCancerAfterHerAgeIsRefused) {
+TEST_F(FormCommandsTest, OvarianCancerAfterHerAgeIsRefused)
+{
     int risksShown = 0;
     prompts.onDialog = [&risksShown](QDialog& dialog) {
         risksShown += qobject_cast<CRisksDlg*>(&dialog) != nullptr;

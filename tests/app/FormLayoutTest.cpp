@@ -26,7 +26,8 @@ namespace {
 // Where every shown widget of the form stands, in window coordinates.
 using Geometry = QMap<const QWidget*, QRect>;
 
-Geometry Snapshot(const CMainFrame& frame) {
+Geometry Snapshot(const CMainFrame& frame)
+{
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
     Geometry g;
@@ -37,7 +38,8 @@ Geometry Snapshot(const CMainFrame& frame) {
 }
 
 // The widgets shown in both that stand elsewhere or have another size in after.
-QStringList Moved(const Geometry& before, const Geometry& after) {
+QStringList Moved(const Geometry& before, const Geometry& after)
+{
     QStringList moved;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const auto other = after.constFind(it.key());
@@ -53,7 +55,8 @@ QStringList Moved(const Geometry& before, const Geometry& after) {
 }
 
 struct ScreenClassScope {
-    explicit ScreenClassScope(ScreenClass screenClass) : saved(CurrentScreenClass()), savedLargeFonts(LargeFonts()) {
+    explicit ScreenClassScope(ScreenClass screenClass) : saved(CurrentScreenClass()), savedLargeFonts(LargeFonts())
+    {
         SetCurrentScreen({screenClass, screenClass.ImpliesLargeFonts()});
     }
     ~ScreenClassScope() { SetCurrentScreen({saved, savedLargeFonts}); }
@@ -61,7 +64,8 @@ struct ScreenClassScope {
     bool savedLargeFonts;
 };
 
-PatientFile ExamplePatients() {
+PatientFile ExamplePatients()
+{
     PatientFile file;
     const auto error = OpenPatientFile(file, CORVANE_SOURCE_DIR "/examples/families.txt");
     EXPECT_FALSE(error.has_value());
@@ -70,7 +74,8 @@ PatientFile ExamplePatients() {
 
 } // namespace
 
-TEST(FormLayout, ShowingAFieldMovesNothingAndNothingScrolls) {
+TEST(FormLayout, ShowingAFieldMovesNothingAndNothingScrolls)
+{
     struct State {
         const char* name;
         std::function<void(CCorvaneView&)> apply;
@@ -108,7 +113,8 @@ TEST(FormLayout, ShowingAFieldMovesNothingAndNothingScrolls) {
     }
 }
 
-TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient) {
+TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient)
+{
     ScratchSettings scratch;
     ScriptedPrompts prompts;
     CMainFrame frame(*scratch.settings, prompts, ExamplePatients());
@@ -126,7 +132,8 @@ TEST(FormLayout, PatientScrollBarStaysInPlaceForEveryPatient) {
     }
 }
 
-TEST(FormLayout, WindowOpensNoLargerThanTheScreen) {
+TEST(FormLayout, WindowOpensNoLargerThanTheScreen)
+{
     // The offscreen screen is smaller than the default size of the desktop arrangement.
     ScreenClassScope scope(ScreenClass::kStandard);
     ScratchSettings scratch;

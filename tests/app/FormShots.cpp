@@ -30,14 +30,16 @@
 
 namespace {
 
-QString Where(const QWidget* w, const QWidget* top) {
+QString Where(const QWidget* w, const QWidget* top)
+{
     const QPoint p = w->mapTo(top, QPoint(0, 0));
     return QStringLiteral("%1,%2 %3x%4").arg(p.x()).arg(p.y()).arg(w->width()).arg(w->height());
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: corvane-form-shots PATIENTS.txt OUTPUT_DIRECTORY\n");
@@ -55,8 +57,7 @@ int main(int argc, char** argv) {
     };
     const State states[] = {
         {"plain", [](CCorvaneView&) {}},
-        {"hrt-less-than-5",
-         [](CCorvaneView& v) { v.Button(kFieldHrtUse, kHrtStoppedLessThanFiveYearsAgo)->click(); }},
+        {"hrt-less-than-5", [](CCorvaneView& v) { v.Button(kFieldHrtUse, kHrtStoppedLessThanFiveYearsAgo)->click(); }},
         {"hrt-current", [](CCorvaneView& v) { v.Button(kFieldHrtUse, kHrtCurrent)->click(); }},
         {"ovarian", [](CCorvaneView& v) { v.Button(kFieldOvarianCancer)->click(); }},
         {"imperial", [](CCorvaneView& v) { v.Button(kFieldUnits, kUnitsImperial)->click(); }},
@@ -91,16 +92,15 @@ int main(int argc, char** argv) {
                 daughters = box;
         const QSize needed = area->widget()->minimumSizeHint();
         const QSize room = area->maximumViewportSize();
-        std::printf("%-16s form needs %dx%d of %dx%d  ", s.name, needed.width(), needed.height(),
-                    room.width(), room.height());
-        std::printf(
-            "%-16s window %dx%d class %d  scroll bars h:%d v:%d  patient bar %s  picture %s  daughters %s  "
-            "family history %s\n",
-            s.name, frame.width(), frame.height(), CurrentScreenClass().Number(), area->horizontalScrollBar()->isVisible(),
-            area->verticalScrollBar()->isVisible(), qPrintable(Where(view.ScrollBar(), &frame)),
-            qPrintable(Where(view.Picture(), &frame)),
-            qPrintable(daughters ? Where(daughters, &frame) : QString()),
-            qPrintable(Where(view.PushButton(QStringLiteral("View Family History")), &frame)));
+        std::printf("%-16s form needs %dx%d of %dx%d  ", s.name, needed.width(), needed.height(), room.width(),
+                    room.height());
+        std::printf("%-16s window %dx%d class %d  scroll bars h:%d v:%d  patient bar %s  picture %s  daughters %s  "
+                    "family history %s\n",
+                    s.name, frame.width(), frame.height(), CurrentScreenClass().Number(),
+                    area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible(),
+                    qPrintable(Where(view.ScrollBar(), &frame)), qPrintable(Where(view.Picture(), &frame)),
+                    qPrintable(daughters ? Where(daughters, &frame) : QString()),
+                    qPrintable(Where(view.PushButton(QStringLiteral("View Family History")), &frame)));
     }
     return 0;
 }

@@ -265,8 +265,7 @@ TEST_F(FormViewTest, NavigationByNumber)
         EXPECT_EQ(v.Patients().CurrentIndex(), r.shown - 1);
         EXPECT_EQ(v.PatientIdEdit()->text(), QString::fromStdString(ids[static_cast<std::size_t>(r.shown - 1)]));
         EXPECT_EQ(v.ScrollBar()->value(), r.shown);
-        EXPECT_EQ(prompts.messages,
-                  r.outOfRange ? QStringList{kNumberOutOfRangeMessage} : QStringList{});
+        EXPECT_EQ(prompts.messages, r.outOfRange ? QStringList{kNumberOutOfRangeMessage} : QStringList{});
     }
     EXPECT_FALSE(f.Document().IsModified());
 }
@@ -555,17 +554,18 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
     for (int jobs : {1, 2, 3}) {
         SCOPED_TRACE(jobs);
         int lastDone = -1;
-        const std::optional<QString> message =
-            WriteWindowRiskFile(patients, path, model.incidence, model.params, model.pen, jobs, [&](int done, int total) {
-                EXPECT_EQ(total, 300);
-                EXPECT_GE(done, lastDone);
-                lastDone = done;
-                return true;
-            });
+        const std::optional<QString> message = WriteWindowRiskFile(patients, path, model.incidence, model.params,
+                                                                   model.pen, jobs, [&](int done, int total) {
+                                                                       EXPECT_EQ(total, 300);
+                                                                       EXPECT_GE(done, lastDone);
+                                                                       lastDone = done;
+                                                                       return true;
+                                                                   });
         EXPECT_EQ(contents(), expected.str());
         EXPECT_EQ(lastDone, 300);
         ASSERT_TRUE(message.has_value());
-        EXPECT_TRUE(message->contains("warning: patient 8 (id P7): the genetic test results")) << message->toStdString();
+        EXPECT_TRUE(message->contains("warning: patient 8 (id P7): the genetic test results"))
+            << message->toStdString();
         for (int i = 0; i < patients.Count(); ++i) // the list is not changed by the run
             EXPECT_EQ(patients.Record(i), records[static_cast<std::size_t>(i)]);
     }

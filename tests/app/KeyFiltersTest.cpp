@@ -119,7 +119,6 @@ TEST(KeyFilters, ModifiedKeysAndOwnWidgetsPassThrough)
     EXPECT_TRUE(d.first->hasFocus());
 }
 
-
 // The swap belongs to the form: in the file dialogs and message boxes Return accepts and Escape
 // cancels, as the toolkit has it, also with the application's filter installed.
 TEST(KeyFilters, StandardDialogsKeepTheirKeys)
@@ -131,10 +130,10 @@ TEST(KeyFilters, StandardDialogsKeepTheirKeys)
     struct Row {
         const char* dialog;
         std::function<QDialog*()> make;
-        QString typed;      // into the file name entry
+        QString typed; // into the file name entry
         Qt::Key key;
         int result;
-        QString selected;   // the file chosen, for the file dialogs
+        QString selected; // the file chosen, for the file dialogs
     };
     auto fileDialog = [&dir](QFileDialog::AcceptMode mode) {
         auto* d = new QFileDialog(nullptr, QStringLiteral("Save As"), dir.path(), QStringLiteral("TXT files (*.txt)"));
@@ -144,8 +143,8 @@ TEST(KeyFilters, StandardDialogsKeepTheirKeys)
         return d;
     };
     auto messageBox = [](QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault) {
-        auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Corvane"), QStringLiteral("Remove patient 3?"),
-                                    buttons);
+        auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Corvane"),
+                                    QStringLiteral("Remove patient 3?"), buttons);
         box->setDefaultButton(byDefault);
         return box;
     };
@@ -158,8 +157,9 @@ TEST(KeyFilters, StandardDialogsKeepTheirKeys)
          QDialog::Rejected, QString()},
         {"message, Return", [&] { return messageBox(QMessageBox::Ok, QMessageBox::Ok); }, QString(), Qt::Key_Return,
          QMessageBox::Ok, QString()},
-        {"question, Return takes the default", [&] { return messageBox(QMessageBox::Yes | QMessageBox::No, QMessageBox::No); },
-         QString(), Qt::Key_Return, QMessageBox::No, QString()},
+        {"question, Return takes the default",
+         [&] { return messageBox(QMessageBox::Yes | QMessageBox::No, QMessageBox::No); }, QString(), Qt::Key_Return,
+         QMessageBox::No, QString()},
         {"question, Escape", [&] { return messageBox(QMessageBox::Yes | QMessageBox::No, QMessageBox::No); }, QString(),
          Qt::Key_Escape, QMessageBox::No, QString()},
     };

@@ -88,8 +88,12 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostFour)
         {{}, "/p/a.txt", {"/p/a.txt"}},
         {{"/p/a.txt", "/p/b.txt"}, "/p/c.txt", {"/p/c.txt", "/p/a.txt", "/p/b.txt"}},
         {{"/p/a.txt", "/p/b.txt", "/p/c.txt"}, "/p/b.txt", {"/p/b.txt", "/p/a.txt", "/p/c.txt"}},
-        {{"/p/a.txt", "/p/b.txt", "/p/c.txt", "/p/d.txt"}, "/p/e.txt", {"/p/e.txt", "/p/a.txt", "/p/b.txt", "/p/c.txt"}},
-        {{"/p/a.txt", "/p/b.txt", "/p/c.txt", "/p/d.txt"}, "/p/x/../d.txt", {"/p/x/../d.txt", "/p/a.txt", "/p/b.txt", "/p/c.txt"}},
+        {{"/p/a.txt", "/p/b.txt", "/p/c.txt", "/p/d.txt"},
+         "/p/e.txt",
+         {"/p/e.txt", "/p/a.txt", "/p/b.txt", "/p/c.txt"}},
+        {{"/p/a.txt", "/p/b.txt", "/p/c.txt", "/p/d.txt"},
+         "/p/x/../d.txt",
+         {"/p/x/../d.txt", "/p/a.txt", "/p/b.txt", "/p/c.txt"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.added.toStdString());

@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path()
-            / ("corvane-cli-" + std::to_string(::getpid()) + "-"
-               + testing::UnitTest::GetInstance()->current_test_info()->name());
+                / ("corvane-cli-" + std::to_string(::getpid()) + "-"
+                   + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -69,4 +69,3 @@ inline const std::string kDefaultTail = "0 0  0 0 0 -99 -99 -99 0  0  0 0 0 -99 
                                         "  0 0 0 0 0 0 0 0 0 0\n";
 inline const std::string kDefaultRecord = kDefaultHead + kDefaultTail;
 inline const std::string kBetaRecord = kDefaultHead + "1 2.5 " + kDefaultTail;
-

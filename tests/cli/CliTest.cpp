@@ -12,8 +12,7 @@ TEST_F(CliTest, CheckReportsCountAndVersionOrTheProblem)
         std::string err;
     } cases[] = {
         {"v6", "v6\n2\n" + kDefaultRecord + kDefaultRecord, 0, ": 2 patients, version v6\n", ""},
-        {"v6Beta", "v6Beta\n1\n" + kBetaRecord, 0, ": 1 patient, version v6Beta\n",
-         ""},
+        {"v6Beta", "v6Beta\n1\n" + kBetaRecord, 0, ": 1 patient, version v6Beta\n", ""},
         {"no header", "1\n" + kDefaultRecord, 0, ": 1 patient, version no header\n", ""},
         {"count 0", "v6\n0\n", 1, "", ": No. of patients specified incorrectly\n"},
         {"short record", "v6\n2\n" + kDefaultRecord + "P2 40 12", 1, "",

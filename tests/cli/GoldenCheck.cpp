@@ -82,7 +82,8 @@ int main(int argc, char** argv)
         const Row& want = golden[p + 2];
         const Row& got = measured[p + 1];
         if (got.size() != columns.size() || want.size() != columns.size() || got[0] != want[0]) {
-            std::fprintf(stderr, "patient %zu: expected id %s with %zu columns\n", p + 1, want[0].c_str(), columns.size());
+            std::fprintf(stderr, "patient %zu: expected id %s with %zu columns\n", p + 1, want[0].c_str(),
+                         columns.size());
             ++failures;
             continue;
         }
@@ -90,10 +91,12 @@ int main(int argc, char** argv)
             double g = 0.0;
             double m = 0.0;
             const bool numbers = ParseNumber(want[c], g) && ParseNumber(got[c], m);
-            const bool same = numbers && (std::isnan(g) ? std::isnan(m) : std::fabs(m - g) <= tolerance[c] * std::fabs(g));
+            const bool same =
+                numbers && (std::isnan(g) ? std::isnan(m) : std::fabs(m - g) <= tolerance[c] * std::fabs(g));
             if (!same) {
-                std::fprintf(stderr, "patient %zu (%s) %s: %s, expected %s within %s relative\n", p + 1, want[0].c_str(),
-                             columns[c].c_str(), got[c].c_str(), want[c].c_str(), golden[1][c].c_str());
+                std::fprintf(stderr, "patient %zu (%s) %s: %s, expected %s within %s relative\n", p + 1,
+                             want[0].c_str(), columns[c].c_str(), got[c].c_str(), want[c].c_str(),
+                             golden[1][c].c_str());
                 ++failures;
             }
         }

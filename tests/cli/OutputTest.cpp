@@ -168,8 +168,10 @@ TEST_F(CliTest, EveryCommandRefusesAFileAlike)
         std::string message; // "" accepted
         int linesBefore;     // risk file lines before the refusal
     } cases[] = {
-        {"5 MB of zeros for an age", two + zeros, "Record 2 (id *): field 'age': expected an integer of at most 64 characters", 1},
-        {"a long id", two + std::string(300, 'I') + record.substr(1), "Record 2: field 'id': an id can hold at most 255 bytes", 1},
+        {"5 MB of zeros for an age", two + zeros,
+         "Record 2 (id *): field 'age': expected an integer of at most 64 characters", 1},
+        {"a long id", two + std::string(300, 'I') + record.substr(1),
+         "Record 2: field 'id': an id can hold at most 255 bytes", 1},
         {"UTF-16", utf16, "The file is written in UTF-16 (little-endian)", 0},
         {"UTF-8 mark", "\xEF\xBB\xBF" + two + record, "", 2},
     };

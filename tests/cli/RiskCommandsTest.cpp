@@ -258,10 +258,10 @@ TEST_F(CliTest, EvaluateShowsTheChosenPatient)
         const CliRun table = RunWith(args);
         EXPECT_EQ(table.status, 0) << table.err;
         EXPECT_NE(table.out.find("Patient " + std::to_string(row.index + 1) + " of 3"), std::string::npos);
-        for (const std::string* text : {&expected.risk10, &expected.risk10Population, &expected.lifetimeRisk,
-                                        &expected.lifetimeRiskPopulation, &expected.noBrca, &expected.brca1,
-                                        &expected.brca2, &expected.noBrcaPopulation, &expected.brca1Population,
-                                        &expected.brca2Population})
+        for (const std::string* text :
+             {&expected.risk10, &expected.risk10Population, &expected.lifetimeRisk, &expected.lifetimeRiskPopulation,
+              &expected.noBrca, &expected.brca1, &expected.brca2, &expected.noBrcaPopulation, &expected.brca1Population,
+              &expected.brca2Population})
             EXPECT_NE(table.out.find(*text), std::string::npos) << *text << "\n" << table.out;
 
         args.push_back("--json");
@@ -296,9 +296,9 @@ TEST_F(CliTest, EvaluateShowsTheChosenPatient)
     for (const auto& item : ordered.items())
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "patient", "age", "risk10", "risk10Population", "lifetimeRisk",
-                                              "lifetimeRiskPopulation", "noBrca", "brca1", "brca2",
-                                              "noBrcaPopulation", "brca1Population", "brca2Population", "texts",
-                                              "horizon", "chart", "posterior", "version"}));
+                                              "lifetimeRiskPopulation", "noBrca", "brca1", "brca2", "noBrcaPopulation",
+                                              "brca1Population", "brca2Population", "texts", "horizon", "chart",
+                                              "posterior", "version"}));
 }
 
 TEST_F(CliTest, EvaluateRefusesWhatItCannotShow)
@@ -317,7 +317,9 @@ TEST_F(CliTest, EvaluateRefusesWhatItCannotShow)
         {{"evaluate", patients, "--id", "X", "--json"}, 1, "genetic test results"},
         {{"evaluate", refused}, 1, "Record 3"},
         {{"evaluate", patients, "--patient", "1", "--id", "A"}, 2, "excludes"},
-        {{"evaluate", patients, "--patient", "0"}, 2, "--patient: patients are numbered from 1, found '0'\nRun with --help"},
+        {{"evaluate", patients, "--patient", "0"},
+         2,
+         "--patient: patients are numbered from 1, found '0'\nRun with --help"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));

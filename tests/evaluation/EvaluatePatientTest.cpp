@@ -25,16 +25,14 @@ TEST(EvaluatePatient, HorizonAndChartByAge)
     const struct {
         int age, horizon, step, intervals;
     } rows[] = {
-        {40, 40, 10, 4}, // chart to 80
-        {44, 36, 10, 4}, // to 84
-        {45, 35, 5, 7},  // (84 - 45) / 10 = 3: five-year steps to 80
-        {54, 26, 5, 6},  // to 84
-        {69, 11, 5, 3},
-        {70, 10, 5, 2},  // lifetime = 10 years from 70 on
-        {72, 10, 5, 2},
-        {80, 10, 5, 0},  // no chart
-        {95, 10, 5, 0},  // (84 - 95) / 5 is negative: still no chart
-        {1, 79, 10, 8},  // the youngest age that can be evaluated
+        {40, 40, 10, 4},                 // chart to 80
+        {44, 36, 10, 4},                 // to 84
+        {45, 35, 5, 7},                  // (84 - 45) / 10 = 3: five-year steps to 80
+        {54, 26, 5, 6},                  // to 84
+        {69, 11, 5, 3},  {70, 10, 5, 2}, // lifetime = 10 years from 70 on
+        {72, 10, 5, 2},  {80, 10, 5, 0}, // no chart
+        {95, 10, 5, 0},                  // (84 - 95) / 5 is negative: still no chart
+        {1, 79, 10, 8},                  // the youngest age that can be evaluated
     };
     for (const auto& row : rows) {
         SCOPED_TRACE("age " + std::to_string(row.age));
@@ -74,12 +72,8 @@ TEST(EvaluatePatient, PercentTexts)
         const char* three;
         const char* two;
     } rows[] = {
-        {0.0123, "1.230%", " 1.23%"},
-        {0.985, "98.500%", "98.50%"},
-        {0.05, "5.000%", " 5.00%"},
-        {0.0, "0.000%", " 0.00%"},
-        {1.0, "100.000%", "100.00%"},
-        {0.0000049, "0.000%", " 0.00%"},
+        {0.0123, "1.230%", " 1.23%"},    {0.985, "98.500%", "98.50%"}, {0.05, "5.000%", " 5.00%"},
+        {0.0, "0.000%", " 0.00%"},       {1.0, "100.000%", "100.00%"}, {0.0000049, "0.000%", " 0.00%"},
         {0.0000051, "0.001%", " 0.00%"},
     };
     for (const auto& row : rows) {

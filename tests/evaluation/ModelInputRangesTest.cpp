@@ -47,11 +47,10 @@ const Impossible kImpossible[] = {
     {"menarche 31", [](PatientRecord& r) { r.ageAtMenarche = 31; }, "Menarche", "31"},
     {"menarche -1", [](PatientRecord& r) { r.ageAtMenarche = -1; }, "Menarche", "-1"},
     {"first child 4", [](PatientRecord& r) { r.SetParity(kParous, 4); }, "Age First Child", "4"},
-    {"first child INT_MIN", [](PatientRecord& r) { r.SetParity(kParous, INT_MIN); }, "Age First Child",
-     "-2147483648"},
+    {"first child INT_MIN", [](PatientRecord& r) { r.SetParity(kParous, INT_MIN); }, "Age First Child", "-2147483648"},
     {"menopause 442", [](PatientRecord& r) { r.SetMenopause(kPostmenopausal, 442); }, "Age at menopause", "442"},
-    {"menopause INT_MAX, unknown status code", [](PatientRecord& r) { r.SetMenopause(7, INT_MAX); },
-     "Age at menopause", "2147483647"},
+    {"menopause INT_MAX, unknown status code", [](PatientRecord& r) { r.SetMenopause(7, INT_MAX); }, "Age at menopause",
+     "2147483647"},
     {"her ovarian cancer at INT_MIN",
      [](PatientRecord& r) {
          r.ovarianCancer = 1;
@@ -147,9 +146,9 @@ const Impossible kImpossible[] = {
 
 bool AllNan(const RiskResults& r)
 {
-    for (double v : {r.risk10Value, r.risk10PopulationValue, r.lifetimeRiskValue, r.lifetimeRiskPopulationValue,
-                     r.noBrcaValue, r.brca1Value, r.brca2Value, r.noBrcaPopulationValue, r.brca1PopulationValue,
-                     r.brca2PopulationValue})
+    for (double v :
+         {r.risk10Value, r.risk10PopulationValue, r.lifetimeRiskValue, r.lifetimeRiskPopulationValue, r.noBrcaValue,
+          r.brca1Value, r.brca2Value, r.noBrcaPopulationValue, r.brca1PopulationValue, r.brca2PopulationValue})
         if (!std::isnan(v))
             return false;
     return true;
@@ -206,21 +205,24 @@ TEST(ModelInputRanges, ValuesTheFormStoresAreValid)
         const char* name;
         Change change;
     } rows[] = {
-        {"ages at the edges", [](PatientRecord& r) {
+        {"ages at the edges",
+         [](PatientRecord& r) {
              r.age = 110;
              r.ageAtMenarche = 5;
              r.SetParity(kParous, 75);
              r.SetMenopause(kPostmenopausal, 10);
              r.mother.age = 1;
          }},
-        {"youngest woman", [](PatientRecord& r) {
+        {"youngest woman",
+         [](PatientRecord& r) {
              r.age = 1;
              r.ageAtMenarche = 30;
              r.SetParity(kParous, 5);
              r.SetMenopause(kPostmenopausal, 75);
              r.mother.age = 110;
          }},
-        {"every unknown answer ?", [](PatientRecord& r) {
+        {"every unknown answer ?",
+         [](PatientRecord& r) {
              r.ageAtMenarche = kUnknownInt;
              r.SetParity(kParous, kUnknownInt);
              r.SetMenopause(kPostmenopausal, kUnknownInt);
@@ -234,7 +236,8 @@ TEST(ModelInputRanges, ValuesTheFormStoresAreValid)
              r.mother.affectedOvary = 1;
              r.mother.ageAtOvarianCancer = kUnknownInt;
          }},
-        {"every unknown answer u", [](PatientRecord& r) {
+        {"every unknown answer u",
+         [](PatientRecord& r) {
              r.ageAtMenarche = 0;
              r.SetParity(kParityUnknown, 0);
              r.SetMenopause(kPostmenopausal, 0);
@@ -245,28 +248,34 @@ TEST(ModelInputRanges, ValuesTheFormStoresAreValid)
              r.mother.bilateral = 1;
              r.mother.ageAtSecondBreast = 0;
          }},
-        {"imperial units left unknown or zero", [](PatientRecord& r) {
+        {"imperial units left unknown or zero",
+         [](PatientRecord& r) {
              r.heightM = HeightFromImperial(kUnknownNumber, kUnknownNumber);
              r.weightKg = WeightFromImperial(0.0, 0.0);
          }},
-        {"imperial height and weight", [](PatientRecord& r) {
+        {"imperial height and weight",
+         [](PatientRecord& r) {
              r.heightM = HeightFromImperial(5.0, 4.0);
              r.weightKg = WeightFromImperial(10.0, 3.5);
          }},
-        {"height in centimetres, weight at its edges", [](PatientRecord& r) {
+        {"height in centimetres, weight at its edges",
+         [](PatientRecord& r) {
              r.heightM = 250.0;
              r.weightKg = 600.0;
          }},
-        {"smallest height and weight", [](PatientRecord& r) {
+        {"smallest height and weight",
+         [](PatientRecord& r) {
              r.heightM = 0.3;
              r.weightKg = 2.0;
          }},
-        {"current HRT user at the edges", [](PatientRecord& r) {
+        {"current HRT user at the edges",
+         [](PatientRecord& r) {
              r.hrtUse = kHrtCurrent;
              r.hrtYearsUsed = 80.0;
              r.hrtYearsIntended = 80.0;
          }},
-        {"stopped HRT, years since use as the form keeps them and beyond 5 from a file", [](PatientRecord& r) {
+        {"stopped HRT, years since use as the form keeps them and beyond 5 from a file",
+         [](PatientRecord& r) {
              r.hrtUse = kHrtStoppedLessThanFiveYearsAgo;
              r.hrtYearsUsed = 0.0;
              r.hrtYearsSinceUse = 7.0;

@@ -137,30 +137,37 @@ TEST(PatientFileBatchSource, ReadsWhatTheReaderReadsAndSaysWhatItSays)
     } rows[] = {
         {"as written", plain},
         {"every field on its own line", Replaced(plain, "\t", "\n")},
-        {"some records over several lines",
-         WithLines(header, records, [](int i, const std::string& line) {
-             return i % 4 == 1 ? Replaced(line, "\t", i % 8 == 1 ? "\n" : "\t\n") : line;
-         })},
+        {"some records over several lines", WithLines(header, records,
+                                                      [](int i, const std::string& line) {
+                                                          return i % 4 == 1
+                                                                     ? Replaced(line, "\t", i % 8 == 1 ? "\n" : "\t\n")
+                                                                     : line;
+                                                      })},
         {"two records a line", Replaced(plain, "\nP", "\tP")},
         {"CRLF line ends", Replaced(plain, "\n", "\r\n")},
         {"blank lines between", Replaced(plain, "\n", "\n\n \n")},
         {"no line end at the end", plain.substr(0, plain.size() - 1)},
         {"no header", plain.substr(3)},
-        {"v6Beta", WithLines("v6Beta\n30\n", records, [](int, const std::string& line) {
-             return FieldsFrom(line, 20, "1.5\t-2\t" + line.substr(FieldsFrom(line, 20, "").size()));
-         })},
+        {"v6Beta", WithLines("v6Beta\n30\n", records,
+                             [](int, const std::string& line) {
+                                 return FieldsFrom(line, 20,
+                                                   "1.5\t-2\t" + line.substr(FieldsFrom(line, 20, "").size()));
+                             })},
         {"header far from the records", "v6\n" + std::string(3000, ' ') + "\n30\n" + plain.substr(6)},
         {"more announced than held", "v6\n31\n" + plain.substr(6), true},
         {"fewer announced than held", "v6\n29\n" + plain.substr(6), true},
-        {"a token that is not a number", WithLines(header, records, [](int i, const std::string& line) {
-             return i == 17 ? Field(line, 30, "x7") : line;
-         }), true},
-        {"a count out of range", WithLines(header, records, [](int i, const std::string& line) {
-             return i == 12 ? Field(line, 29, "8") : line;
-         }), true},
-        {"a short record", WithLines(header, records, [](int i, const std::string& line) {
-             return i == 22 ? FieldsFrom(line, 40, "") : line;
-         }), true},
+        {"a token that is not a number",
+         WithLines(header, records,
+                   [](int i, const std::string& line) { return i == 17 ? Field(line, 30, "x7") : line; }),
+         true},
+        {"a count out of range",
+         WithLines(header, records,
+                   [](int i, const std::string& line) { return i == 12 ? Field(line, 29, "8") : line; }),
+         true},
+        {"a short record",
+         WithLines(header, records,
+                   [](int i, const std::string& line) { return i == 22 ? FieldsFrom(line, 40, "") : line; }),
+         true},
         {"the last record ends early", plain.substr(0, plain.size() - 20), true},
         {"data after the last record", plain + "extra\n", true},
         {"a bad count", "v6\nabc\n" + plain.substr(6), true},
@@ -172,8 +179,8 @@ TEST(PatientFileBatchSource, ReadsWhatTheReaderReadsAndSaysWhatItSays)
         ASSERT_EQ(expected.error.has_value(), row.refused) << row.name;
         for (const std::size_t blockBytes : {0, 1, 64, 500, 2000})
             for (const int jobs : {1, 2, 3}) {
-                SCOPED_TRACE(testing::Message() << row.name << ", blocks of " << blockBytes << " bytes, " << jobs
-                                                << " jobs");
+                SCOPED_TRACE(testing::Message()
+                             << row.name << ", blocks of " << blockBytes << " bytes, " << jobs << " jobs");
                 const ReadOutcome got = ReadInBlocks(row.text, blockBytes, jobs);
                 EXPECT_EQ(got.error, expected.error);
                 ASSERT_EQ(got.records.size(), expected.records.size());

@@ -391,7 +391,7 @@ TEST_F(FormControllerTest, InvalidEntryStopsTheAction)
         EXPECT_EQ(screen.entries.Text(kFieldPatientNumber), "1");
         EXPECT_EQ(screen.scrollPosition, 1);
         EXPECT_EQ(screen.entries.Choice(kFieldMotherOvarian), 0); // an undone click
-        EXPECT_EQ(screen.entries.Text(kFieldMenarche), "12x");     // what was typed stays
+        EXPECT_EQ(screen.entries.Text(kFieldMenarche), "12x");    // what was typed stays
 
         // Corrected, the same action goes on.
         Type(kFieldMenarche, "12");

@@ -36,13 +36,16 @@ TEST(FormRules, RelativesEnabledByCount)
         FormField first, second, third; // relatives 1-3 (third kNoField for groups of two)
         bool e1, e2, e3;
     } cases[] = {
-        {kFieldSistersNumber, 0, kFieldSister1Age, kFieldSister2Bilateral, kFieldSister3OvarianText, false, false, false},
-        {kFieldSistersNumber, 1, kFieldSister1Age, kFieldSister2Bilateral, kFieldSister3OvarianText, true, false, false},
+        {kFieldSistersNumber, 0, kFieldSister1Age, kFieldSister2Bilateral, kFieldSister3OvarianText, false, false,
+         false},
+        {kFieldSistersNumber, 1, kFieldSister1Age, kFieldSister2Bilateral, kFieldSister3OvarianText, true, false,
+         false},
         {kFieldSistersNumber, 3, kFieldSister1Breast, kFieldSister2BilateralText, kFieldSister3Age, true, true, true},
         {kFieldSistersNumber, 5, kFieldSister1Ovarian, kFieldSister2Age, kFieldSister3Breast, true, true, true},
         {kFieldDaughtersNumber, 1, kFieldDaughter1Breast, kFieldDaughter2OvarianText, kNoField, true, false, false},
         {kFieldPaternalAuntsNumber, 2, kFieldPaternalAunt1Age, kFieldPaternalAunt2Ovarian, kNoField, true, true, false},
-        {kFieldMaternalAuntsNumber, 0, kFieldMaternalAunt1Age, kFieldMaternalAunt2Breast, kNoField, false, false, false},
+        {kFieldMaternalAuntsNumber, 0, kFieldMaternalAunt1Age, kFieldMaternalAunt2Breast, kNoField, false, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << FieldInfo(c.number).box << " " << c.count);

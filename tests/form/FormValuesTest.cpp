@@ -96,8 +96,8 @@ TEST(FormValues, SaveThenLoadRoundTrip)
     PatientRecord saved; // a fresh record: everything must come from the form
     saved.maternalCousins = original.maternalCousins;
     saved.paternalCousins = original.paternalCousins;
-    for (FormRelative r : {kFormMother, kFormSister1, kFormSister2, kFormSister3, kFormMaternalGran,
-                           kFormPaternalGran, kFormMaternalAunt2}) {
+    for (FormRelative r : {kFormMother, kFormSister1, kFormSister2, kFormSister3, kFormMaternalGran, kFormPaternalGran,
+                           kFormMaternalAunt2}) {
         RecordRelative(saved, r).ageAtOvarianCancer = RecordRelative(original, r).ageAtOvarianCancer;
         RecordRelative(saved, r).ageAtSecondBreast = RecordRelative(original, r).ageAtSecondBreast;
     }
@@ -188,20 +188,17 @@ TEST(FormValues, InvalidEntriesKeepTheirValues)
 
 TEST(FormValues, OwnOvarianCancerAgeNotAboveHerAge)
 {
-    const char* refused = "Age at ovarian cancer cannot be above her age (34): please enter an age from 1 to 34, u or ?";
+    const char* refused =
+        "Age at ovarian cancer cannot be above her age (34): please enter an age from 1 to 34, u or ?";
     const struct {
         const char* womanAge;
         int ovarianBox;
         const char* ageAtOvarianCancer;
         const char* message; // nullptr: accepted
     } cases[] = {
-        {"34", 1, "52", refused},
-        {"34", 1, "35", refused},
-        {"34", 1, "34", nullptr},
-        {"34", 1, "?", nullptr},
-        {"34", 1, "u", nullptr},
-        {"34", 0, "52", nullptr}, // hidden with the box clear: not her diagnosis
-        {"0", 1, "52", nullptr},  // her age not yet entered
+        {"34", 1, "52", refused}, {"34", 1, "35", refused}, {"34", 1, "34", nullptr}, {"34", 1, "?", nullptr},
+        {"34", 1, "u", nullptr},  {"34", 0, "52", nullptr}, // hidden with the box clear: not her diagnosis
+        {"0", 1, "52", nullptr},                            // her age not yet entered
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.womanAge << " " << c.ovarianBox << " " << c.ageAtOvarianCancer);
@@ -300,8 +297,8 @@ TEST(FormValues, HrtDurationsAndParity)
         double expectedUsed;
         double expectedSince;
     } cases[] = {
-        {"", "7", 0.0, 5.0},          {"4 years", "-1", 4.0, 0.0}, {"  2.5", "3", 2.5, 3.0},
-        {"abc", "x", 9.0, 1.0},       {" ", "", 9.0, 0.0},         {"1e1", "4.75yrs", 10.0, 4.75},
+        {"", "7", 0.0, 5.0},    {"4 years", "-1", 4.0, 0.0}, {"  2.5", "3", 2.5, 3.0},
+        {"abc", "x", 9.0, 1.0}, {" ", "", 9.0, 0.0},         {"1e1", "4.75yrs", 10.0, 4.75},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << c.used << "' '" << c.sinceUse << "'");

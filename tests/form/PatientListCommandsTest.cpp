@@ -89,8 +89,12 @@ TEST(PatientListCommands, Find)
         int expectedNumber;
         const char* message;
     } cases[] = {
-        {"B7", 2, ""}, {"A1", 1, ""}, {"B7 ", 3, "No matching ID"}, {"b7", 3, "No matching ID"},
-        {"", 3, "No matching ID"}, {"dup", 4, ""},
+        {"B7", 2, ""},
+        {"A1", 1, ""},
+        {"B7 ", 3, "No matching ID"},
+        {"b7", 3, "No matching ID"},
+        {"", 3, "No matching ID"},
+        {"dup", 4, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << c.id << "'");
@@ -110,7 +114,7 @@ TEST(PatientListCommands, Navigation)
         ScrollAction action;
         int thumb, current, count, expected;
     } scrolls[] = {
-        {kScrollLineLeft, 0, 1, 5, 1},   {kScrollLineLeft, 0, 3, 5, 2},  {kScrollLineRight, 0, 5, 5, 5},
+        {kScrollLineLeft, 0, 1, 5, 1},    {kScrollLineLeft, 0, 3, 5, 2},     {kScrollLineRight, 0, 5, 5, 5},
         {kScrollPageRight, 0, 3, 30, 13}, {kScrollPageRight, 0, 25, 30, 30}, {kScrollPageLeft, 0, 8, 30, 1},
         {kScrollThumb, 17, 3, 30, 17},
     };
@@ -122,8 +126,11 @@ TEST(PatientListCommands, Navigation)
     const struct {
         int typed, expected;
         const char* message;
-    } numbers[] = {{0, 1, "Number out of range"}, {-4, 1, "Number out of range"}, {3, 3, ""},
-                   {5, 5, ""}, {12, 5, "Number out of range"}};
+    } numbers[] = {{0, 1, "Number out of range"},
+                   {-4, 1, "Number out of range"},
+                   {3, 3, ""},
+                   {5, 5, ""},
+                   {12, 5, "Number out of range"}};
     for (const auto& c : numbers) {
         SCOPED_TRACE(c.typed);
         PatientFile file = FileWithIds({"a", "b", "c", "d", "e"});

@@ -62,7 +62,7 @@ TEST_F(ExtraRelativesTest, TypedCountEnablesItsMembersAndIsWrittenAtOnce)
     };
     const Row rows[] = {
         {"0", {false, false, false, false, false}}, {"1", {true, false, false, false, false}},
-        {"4", {true, true, true, true, false}},      {"5", {true, true, true, true, true}},
+        {"4", {true, true, true, true, false}},     {"5", {true, true, true, true, true}},
         {"7", {true, true, true, true, true}},      {"-1", {true, true, true, true, true}},
     };
     for (const Row& r : rows) {
@@ -270,8 +270,8 @@ protected:
     {
         record.paternalAunts.count = 2;
         record.maternalAunts.count = 2;
-        for (RelativeGroupSet* set : {&record.paternalCousins, &record.maternalCousins,
-                                      &record.paternalUncleDaughters, &record.maternalUncleDaughters}) {
+        for (RelativeGroupSet* set : {&record.paternalCousins, &record.maternalCousins, &record.paternalUncleDaughters,
+                                      &record.maternalUncleDaughters}) {
             set->count = 2;
             for (std::size_t g = 0; g < 2; ++g) {
                 set->groups[g].count = 2;
@@ -296,8 +296,8 @@ TEST_F(CousinTest, UnclesDaughtersCountBecomesOneFamilyOrNone)
         int firstFamilyCount;
     };
     const Row rows[] = {
-        {"0", 1, 0, 0}, {"2", 0, 1, 2}, {"1", 1, 1, 1}, {"-1", 1, 0, -1},
-        {"0", 2, 2, 0}, // a second uncle's family, not shown here, is kept
+        {"0", 1, 0, 0},   {"2", 0, 1, 2}, {"1", 1, 1, 1},
+        {"-1", 1, 0, -1}, {"0", 2, 2, 0}, // a second uncle's family, not shown here, is kept
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.typed << " with " << r.storedBefore);
@@ -584,8 +584,11 @@ TEST(AgeEntryController, OkTakesTheTypedAgeAndAnInvalidOneKeepsTheStoredAge)
         bool closes;
         int value;
     };
-    const Row rows[] = {{48, "51", true, 51}, {kUnknownInt, "u", true, 0}, {48, "?", true, kUnknownInt},
-                        {52, "5 2", false, 52}, {52, "", false, 52}};
+    const Row rows[] = {{48, "51", true, 51},
+                        {kUnknownInt, "u", true, 0},
+                        {48, "?", true, kUnknownInt},
+                        {52, "5 2", false, 52},
+                        {52, "", false, 52}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         FakeDialogScreen screen(AgeEntryController::kFieldCount);

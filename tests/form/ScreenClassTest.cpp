@@ -4,9 +4,12 @@
 
 TEST(ScreenClass, Classification)
 {
-    struct Row { int w, d, screenClass; bool largeFonts; };
+    struct Row {
+        int w, d, screenClass;
+        bool largeFonts;
+    };
     const Row rows[] = {
-        {1024, 96, 0, false}, {800, 96, 1, false},  {640, 96, 3, false}, {1024, 120, 2, true},
+        {1024, 96, 0, false}, {800, 96, 1, false},  {640, 96, 3, false},  {1024, 120, 2, true},
         {800, 120, 4, true},  {1280, 120, 0, true}, {1000, 96, 1, false}, {1920, 144, 0, true},
     };
     for (const Row& r : rows) {
@@ -19,10 +22,13 @@ TEST(ScreenClass, Classification)
 
 TEST(ScreenClass, NamedArrangements)
 {
-    struct Row { int number; bool standard, fullWidth, small, compact, largeFonts; };
+    struct Row {
+        int number;
+        bool standard, fullWidth, small, compact, largeFonts;
+    };
     const Row rows[] = {
-        {0, true, true, false, false, false},  {1, false, false, false, true, false},
-        {2, false, true, false, false, true},  {3, false, false, true, true, false},
+        {0, true, true, false, false, false}, {1, false, false, false, true, false},
+        {2, false, true, false, false, true}, {3, false, false, true, true, false},
         {4, false, false, true, false, true},
     };
     for (const Row& r : rows) {

@@ -26,11 +26,10 @@ TEST(UnitConversions, MetricAndImperial)
     const struct {
         double feet, inches, stone, pounds, heightM, weightKg;
     } toMetric[] = {
-        {0, 10, 0, 0, -99.0, 0.0},                 // zero feet: unknown height
-        {6, 0, 10, 0, 1.8288, 63.5026},
-        {5, -1, -1, 3, -99.0, -99.0},               // negative inches or stone: unknown
-        {-99, -99, -99, -99, -99.0, -99.0},         // "?"
-        {-90, -90, 11, -90, -99.0, -99.0},          // "u"
+        {0, 10, 0, 0, -99.0, 0.0},                                        // zero feet: unknown height
+        {6, 0, 10, 0, 1.8288, 63.5026},     {5, -1, -1, 3, -99.0, -99.0}, // negative inches or stone: unknown
+        {-99, -99, -99, -99, -99.0, -99.0},                               // "?"
+        {-90, -90, 11, -90, -99.0, -99.0},                                // "u"
     };
     for (const auto& c : toMetric) {
         SCOPED_TRACE(::testing::Message() << c.feet << " ft " << c.inches << " in");

@@ -21,6 +21,7 @@ struct NumberCase {
 
 TEST(ValueEntry, ParseIntEntry)
 {
+    // clang-format off
     const IntCase cases[] = {
         {"?", -99},          {"  ? ", -99},      {"?12", -99},       {"\t?x", -99},
         {"u", 0},            {" uhh", 0},        {"U", std::nullopt}, {"0", 0},
@@ -36,6 +37,7 @@ TEST(ValueEntry, ParseIntEntry)
         {"1                              x", 1},
         {"                               5", std::nullopt},
     };
+    // clang-format on
     for (const IntCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << c.text << "'");
         EXPECT_EQ(ParseIntEntry(c.text), c.expected);
@@ -44,6 +46,7 @@ TEST(ValueEntry, ParseIntEntry)
 
 TEST(ValueEntry, ParseNumberEntry)
 {
+    // clang-format off
     const NumberCase cases[] = {
         {"?", -99.0},          {" ? ", -99.0},        {"?5", -99.0},          {"u", -90.0},
         {"U", std::nullopt},   {"1.5", 1.5},          {" 1.65 ", 1.65},       {".5", 0.5},
@@ -55,6 +58,7 @@ TEST(ValueEntry, ParseNumberEntry)
         {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt}, {"1e-999", std::nullopt},
         {"\r1.5", 1.5},      {"1.5\r\n", 1.5},      {"\r0", 0.0},          {"\n?", -99.0},
     };
+    // clang-format on
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << c.text << "'");
         EXPECT_EQ(ParseNumberEntry(c.text), c.expected);
@@ -75,12 +79,14 @@ TEST(ValueEntry, FormatEntries)
     const struct {
         double value;
         const char* text;
+        // clang-format off
     } numbers[] = {
         {-99.0, "?"},          {-99.00000005, "?"}, {-90.0, "u"},         {-90.00000005, "u"},
         {-90.000001, "-90"},   {-89.9999, "-89.9999"}, {1.65, "1.65"},    {60.0, "60"},
         {0.0, "0"},            {1.234567, "1.23457"}, {999999.0, "999999"}, {1000000.0, "1e+06"},
         {1234567.0, "1.23457e+06"}, {0.0001, "0.0001"}, {0.00001, "1e-05"}, {-2.5, "-2.5"},
     };
+    // clang-format on
     for (const auto& c : numbers) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(FormatNumberEntry(c.value), c.text);
@@ -101,18 +107,34 @@ TEST(ValueEntry, ShownValuesParseBack)
 
 TEST(ValueEntry, PlainIntAndLeadingNumber)
 {
-    const IntCase plain[] = {{"3", 3},  {" 5 ", 5}, {"-1", -1}, {"+2", 2},         {"0", 0},
-                             {"", std::nullopt}, {"u", std::nullopt}, {"?", std::nullopt},
-                             {"2x", std::nullopt}, {"1.0", std::nullopt}, {"99999999999", INT_MAX}};
+    const IntCase plain[] = {{"3", 3},
+                             {" 5 ", 5},
+                             {"-1", -1},
+                             {"+2", 2},
+                             {"0", 0},
+                             {"", std::nullopt},
+                             {"u", std::nullopt},
+                             {"?", std::nullopt},
+                             {"2x", std::nullopt},
+                             {"1.0", std::nullopt},
+                             {"99999999999", INT_MAX}};
     for (const IntCase& c : plain) {
         SCOPED_TRACE(::testing::Message() << "'" << c.text << "'");
         EXPECT_EQ(ParsePlainInt(c.text), c.expected);
     }
     EXPECT_EQ(PlainIntRangeMessage(0, 5), "Please enter an integer between 0 and 5.");
 
-    const NumberCase leading[] = {{"2.5", 2.5},   {"  7 years", 7.0}, {"-1", -1.0}, {"3abc", 3.0},
-                                  {".5", 0.5},    {"0", 0.0},         {"-0", 0.0},  {"x3", std::nullopt},
-                                  {" ", std::nullopt}, {"?", std::nullopt}, {"1e999", std::nullopt}};
+    const NumberCase leading[] = {{"2.5", 2.5},
+                                  {"  7 years", 7.0},
+                                  {"-1", -1.0},
+                                  {"3abc", 3.0},
+                                  {".5", 0.5},
+                                  {"0", 0.0},
+                                  {"-0", 0.0},
+                                  {"x3", std::nullopt},
+                                  {" ", std::nullopt},
+                                  {"?", std::nullopt},
+                                  {"1e999", std::nullopt}};
     for (const NumberCase& c : leading) {
         SCOPED_TRACE(::testing::Message() << "'" << c.text << "'");
         EXPECT_EQ(ScanLeadingNumber(c.text), c.expected);

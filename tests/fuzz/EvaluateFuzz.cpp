@@ -107,8 +107,7 @@ void Draw(const PatientRecord& record, const RiskResults& results)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static RiskModel model;
-    const PatientFileReadResult file =
-        ReadPatientFile(std::string_view(reinterpret_cast<const char*>(data), size));
+    const PatientFileReadResult file = ReadPatientFile(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!file.Ok())
         return 0;
     // A few patients are enough: each evaluation is the same code.

@@ -56,12 +56,12 @@ void CheckWrittenAgain(const PedigreeReadResult& read, PedigreeFormat format)
 
 bool CountsInRange(const PatientRecord& r)
 {
-    for (const RelativeGroup* g : {&r.sisters, &r.maternalAunts, &r.paternalAunts, &r.daughters,
-                                   &r.paternalHalfSisters, &r.maternalHalfSisters})
+    for (const RelativeGroup* g :
+         {&r.sisters, &r.maternalAunts, &r.paternalAunts, &r.daughters, &r.paternalHalfSisters, &r.maternalHalfSisters})
         if (g->count < 0 || g->count > kGroupCapacity)
             return false;
-    for (const RelativeGroupSet* s : {&r.nieces, &r.maternalCousins, &r.paternalCousins, &r.maternalUncleDaughters,
-                                      &r.paternalUncleDaughters}) {
+    for (const RelativeGroupSet* s :
+         {&r.nieces, &r.maternalCousins, &r.paternalCousins, &r.maternalUncleDaughters, &r.paternalUncleDaughters}) {
         if (s->count < 0 || s->count > kGroupCapacity)
             return false;
         for (const RelativeGroup& g : s->groups)

@@ -19,11 +19,11 @@ public:
 
     GenotypeArray Compute() const
     {
-        GenotypeArray mat = Side(m_r.maternalGrandmother, m_r.maternalAunts, m_r.maternalCousins,
-                                 m_r.maternalUncleDaughters);
+        GenotypeArray mat =
+            Side(m_r.maternalGrandmother, m_r.maternalAunts, m_r.maternalCousins, m_r.maternalUncleDaughters);
         const GenotypeArray matHalf = Children(Members(m_r.maternalHalfSisters), 3);
-        GenotypeArray pat = Side(m_r.paternalGrandmother, m_r.paternalAunts, m_r.paternalCousins,
-                                 m_r.paternalUncleDaughters);
+        GenotypeArray pat =
+            Side(m_r.paternalGrandmother, m_r.paternalAunts, m_r.paternalCousins, m_r.paternalUncleDaughters);
         const GenotypeArray patHalf = Children(Members(m_r.paternalHalfSisters), 3);
         for (int a = 0; a < 6; ++a)
             for (int b = 0; b < 3; ++b) {
@@ -278,12 +278,14 @@ TEST(FamilyLikelihood, RecordsBeyondTheModelLimitsAreRefused)
         {"eight sisters", [](PatientRecord& r) { r.sisters.count = 8; }},
         {"negative daughters", [](PatientRecord& r) { r.daughters.count = -1; }},
         {"eight niece groups", [](PatientRecord& r) { r.nieces.count = 8; }},
-        {"a cousin group of nine", [](PatientRecord& r) {
+        {"a cousin group of nine",
+         [](PatientRecord& r) {
              r.maternalAunts.count = 1;
              r.maternalCousins.count = 1;
              r.maternalCousins.groups[0].count = 9;
          }},
-        {"seven aunts and an uncle", [](PatientRecord& r) {
+        {"seven aunts and an uncle",
+         [](PatientRecord& r) {
              r.paternalAunts.count = 7;
              r.paternalUncleDaughters.count = 1;
          }},
@@ -320,7 +322,8 @@ TEST(FamilyLikelihood, PersonLikelihoodOfUnknownAges)
     const int m = 2;
     const Row rows[] = {
         {"mother affected, age unknown", 2, Rel(1, -99), 40, g, 1.0 - pen.SurvivalAt(65, g, m)},
-        {"mother unaffected, age capped at 70", 2, Rel(0, -99), 60, g, pen.SurvivalAt(70, g, m) * pen.OvarianRatio(0, 70, g)},
+        {"mother unaffected, age capped at 70", 2, Rel(0, -99), 60, g,
+         pen.SurvivalAt(70, g, m) * pen.OvarianRatio(0, 70, g)},
         {"bilateral sister", 3, sisterBilateral, 40, g, std::pow(1.0 - std::sqrt(pen.SurvivalAt(45, g, m)), 2)},
         {"daughter of a woman of 30", 4, Rel(1, -99), 30, g, 1.0 - pen.SurvivalAt(20, g, m)},
         {"grandmother with ovarian cancer", 1, ovaryAtUnknownAge, 40, g,

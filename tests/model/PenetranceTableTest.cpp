@@ -55,7 +55,7 @@ TEST(PopulationIncidence, SurvivalAndRisk)
         double survival;
     };
     const Row rows[] = {
-        {-99, 1.0}, {19, 1.0}, {20, 0.99994 + 0.8 * 6e-05}, {24, 0.99994}, {25, 0.99994 - 0.2 * 0.0004},
+        {-99, 1.0},     {19, 1.0},      {20, 0.99994 + 0.8 * 6e-05}, {24, 0.99994}, {25, 0.99994 - 0.2 * 0.0004},
         {89, 0.866265}, {95, 0.866265},
     };
     for (const Row& row : rows)
@@ -90,8 +90,9 @@ TEST(PenetranceTable, MinorGenotypesMixBackToTheirCurve)
     const PopulationIncidence& inc = model.incidence;
     const auto& nf = model.params.minorFrequency;
     for (int g = 0; g < 6; ++g) {
-        const PopulationIncidence::Curve& curve =
-            OvarianClass(g) == 0 ? inc.nonCarrierSurvival : OvarianClass(g) == 1 ? inc.brca1Survival : inc.brca2Survival;
+        const PopulationIncidence::Curve& curve = OvarianClass(g) == 0   ? inc.nonCarrierSurvival
+                                                  : OvarianClass(g) == 1 ? inc.brca1Survival
+                                                                         : inc.brca2Survival;
         for (int k = 0; k <= 14; ++k) {
             const auto& t1 = model.pen.survival[k][g];
             EXPECT_NEAR(nf[0] * t1[0] + nf[1] * t1[1] + nf[2] * t1[2], curve[k], 1e-7) << "g " << g << " k " << k;

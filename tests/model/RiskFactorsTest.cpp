@@ -140,7 +140,11 @@ TEST(RiskFactors, BodySize)
         {"premenopausal at 52: index 25.7", body(52, 0, 1.65, 70.0), BodySize, bmi25to27 * 1.15 / 1.1, 1e-13},
         {"no information at 47", body(47, 3, 1.65, 70.0), BodySize, 1.15 / 1.1, 1e-13},
         {"no information at 48", body(48, 3, 1.65, 70.0), BodySize, bmi25to27 * 1.15 / 1.1, 1e-13},
-        {"menopause 'u' at 47", [&body](PatientRecord& r) { body(47, 2, 1.65, 70.0)(r); r.menopause.ageAtMenopause = 0; },
+        {"menopause 'u' at 47",
+         [&body](PatientRecord& r) {
+             body(47, 2, 1.65, 70.0)(r);
+             r.menopause.ageAtMenopause = 0;
+         },
          BodySize, 1.15 / 1.1, 1e-13},
         {"postmenopausal, unknown weight", body(60, 2, 1.65, -99.0), BodySize, 1.15 / 1.1, 1e-13},
         {"index below 21", body(60, 2, 1.8, 60.0), BodySize, 1.0 / 1.17 * 1.24 / 1.1, 1e-13},

@@ -20,8 +20,13 @@ namespace {
 // Every number field of a record, to compare them bit for bit (NaN == NaN, -0.0 != 0.0).
 std::vector<double*> Numbers(PatientRecord& r)
 {
-    std::vector<double*> numbers{&r.hrtYearsUsed, &r.hrtYearsIntended, &r.hrtYearsSinceUse, &r.weightKg,
-                                 &r.heightM,      &r.densityPercent,   &r.menopause.relativeRiskPerClass};
+    std::vector<double*> numbers{&r.hrtYearsUsed,
+                                 &r.hrtYearsIntended,
+                                 &r.hrtYearsSinceUse,
+                                 &r.weightKg,
+                                 &r.heightM,
+                                 &r.densityPercent,
+                                 &r.menopause.relativeRiskPerClass};
     for (double& p : r.menopause.classProbability)
         numbers.push_back(&p);
     return numbers;
@@ -52,10 +57,10 @@ public:
     {
         PatientRecord r;
         r.id = Id();
-        for (int* field : {&r.age, &r.ovarianCancer, &r.ageAtOvarianCancer, &r.hrtUse, &r.hrtType,
-                           &r.densityTested, &r.ageAtMenarche, &r.ageAtFirstChild, &r.parity,
-                           &r.menopause.status, &r.menopause.ageAtMenopause, &r.menopause.classCount,
-                           &r.geneticTest, &r.fatherGeneticTest, &r.ashkenazi})
+        for (int* field :
+             {&r.age, &r.ovarianCancer, &r.ageAtOvarianCancer, &r.hrtUse, &r.hrtType, &r.densityTested,
+              &r.ageAtMenarche, &r.ageAtFirstChild, &r.parity, &r.menopause.status, &r.menopause.ageAtMenopause,
+              &r.menopause.classCount, &r.geneticTest, &r.fatherGeneticTest, &r.ashkenazi})
             if (Chance(60))
                 *field = Int();
         for (std::uint8_t* flag : {&r.hyperplasia, &r.lcis, &r.atypicalHyperplasia})
@@ -85,8 +90,10 @@ private:
 
     int Int()
     {
+        // clang-format off
         static constexpr std::array<int, 14> kEdges{0,   1,   7,    -1,   -99, -90, 127, 128, -127, -128, -129,
                                                     255, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+        // clang-format on
         if (Chance(70))
             return kEdges[static_cast<std::size_t>(Uniform(0, kEdges.size() - 1))];
         return static_cast<int>(m_random());
@@ -94,12 +101,14 @@ private:
 
     double Number()
     {
+        // clang-format off
         static const std::array<double, 16> kEdges{0.0, -0.0, 1.65, 63.5, -99.0, -90.0, 127.0, -127.0, 128.0, -128.0,
                                                    0.5, std::numeric_limits<double>::quiet_NaN(),
                                                    -std::numeric_limits<double>::quiet_NaN(),
                                                    std::numeric_limits<double>::infinity(),
                                                    -std::numeric_limits<double>::infinity(),
                                                    std::numeric_limits<double>::denorm_min()};
+        // clang-format on
         if (Chance(80))
             return kEdges[static_cast<std::size_t>(Uniform(0, kEdges.size() - 1))];
         return std::uniform_real_distribution<double>(-1e3, 1e3)(m_random);

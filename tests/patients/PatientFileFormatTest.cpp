@@ -11,13 +11,12 @@
 namespace {
 
 // The record of one default patient, as the writer lays it out.
-const std::string kDefaultLine =
-    "*\t0\t-99\t1\t0\t3\t-99\t-99\t-99\t0\t0\t0\t0\t-99\t0\t0\t1\t0\t0\t0\t0\t0"
-    "\t0\t0\t0\t-99\t-99\t-99\t0"   // mother
-    "\t0"                           // sisters
-    "\t0\t0\t0\t-99\t-99\t-99\t0"   // paternal grandmother
-    "\t0\t0\t0\t-99\t-99\t-99\t0"   // maternal grandmother
-    "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0";
+const std::string kDefaultLine = "*\t0\t-99\t1\t0\t3\t-99\t-99\t-99\t0\t0\t0\t0\t-99\t0\t0\t1\t0\t0\t0\t0\t0"
+                                 "\t0\t0\t0\t-99\t-99\t-99\t0" // mother
+                                 "\t0"                         // sisters
+                                 "\t0\t0\t0\t-99\t-99\t-99\t0" // paternal grandmother
+                                 "\t0\t0\t0\t-99\t-99\t-99\t0" // maternal grandmother
+                                 "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0";
 
 RelativeRecord Relative(int breast, int bilateral, int ovary, int age, int ageOvary, int ageSecond, int test)
 {
@@ -134,8 +133,8 @@ TEST(PatientFileFormat, RelativeAndGroupFields)
 
 TEST(PatientFileFormat, NumbersAreWrittenAsPercentG)
 {
-    std::vector<double> values{0.0, -0.0, -99.0, -90.0, 1.65, 1.7, 65.25, 63.50259, 1e6, 1e-5, 123456.5,
-                               999999.5, 0.0001, 0.00001234565, 1e300, -1e-300, 5e-324, 2.5, 100.0, 0.1};
+    std::vector<double> values{0.0,      -0.0,     -99.0,  -90.0,         1.65,  1.7,     65.25,  63.50259, 1e6,   1e-5,
+                               123456.5, 999999.5, 0.0001, 0.00001234565, 1e300, -1e-300, 5e-324, 2.5,      100.0, 0.1};
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-12, 12);
@@ -272,11 +271,14 @@ TEST(PatientFileFormat, CountOfPatientsIsChecked)
         const char* text;
         bool accepted;
     } cases[] = {
-        {"v6\n100000\n", true},  {"v6\n1\n", true},        {"7\n", true},
-        {"v6Beta 12", true},     {"v6\n100001\n", false},  {"v6\n0\n", false},
-        {"v6\n-3\n", false},     {"", false},              {"  \n\t", false},
-        {"v6\n", false},         {"v6\nthree\n", false},   {"v6\n3x\n", false},
-        {"v6\n2.0\n", false},    {"v6\n99999999999\n", false}, {"V6\n1\n", false},
+        {"v6\n100000\n", true},  {"v6\n1\n", true},
+        {"7\n", true},           {"v6Beta 12", true},
+        {"v6\n100001\n", false}, {"v6\n0\n", false},
+        {"v6\n-3\n", false},     {"", false},
+        {"  \n\t", false},       {"v6\n", false},
+        {"v6\nthree\n", false},  {"v6\n3x\n", false},
+        {"v6\n2.0\n", false},    {"v6\n99999999999\n", false},
+        {"V6\n1\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
@@ -335,8 +337,7 @@ TEST(PatientFileFormat, MalformedRecordsRefuseTheFileNamingRecordAndField)
         {"group set member ends early", good + CutBeforeField(withId, 48) + "1\t2\t0\t0\t0\t50",
          "Record 3 (id P003): field 'nieces' group 1 member 1 'ageAtSecondBreast': expected an integer, "
          "but the file ends here"},
-        {"record missing", good,
-         "Record 3: field 'id': the file ends before this record begins"},
+        {"record missing", good, "Record 3: field 'id': the file ends before this record begins"},
         {"more records than counted", third(withId) + "P004 1 2",
          "The file announces 3 patients but holds more data after the last of them (found 'P004'); check the "
          "number of patients at the start of the file"},
@@ -462,15 +463,15 @@ TEST(PatientFileFormat, BothReadersRefuseOverlongTokensAlikeNamingRecordAndField
          "Record 2: field 'id': an id can hold at most 255 bytes, found '" + std::string(40, 'I') + "...'"},
         {"number of 64 characters", first + ReplaceField(second, 8, number64) + "\n", ""},
         {"number of 65 characters", first + ReplaceField(second, 8, "0" + number64) + "\n",
-         "Record 2 (id P2): field 'heightM': expected a number of at most 64 characters, found '"
-             + std::string(40, '0') + "...'"},
+         "Record 2 (id P2): field 'heightM': expected a number of at most 64 characters, found '" + std::string(40, '0')
+             + "...'"},
         {"5 MB of zeros for an integer", first + ReplaceField(second, 2, zeros) + "\n",
-         "Record 2 (id P2): field 'age': expected an integer of at most 64 characters, found '"
-             + zeros.substr(0, 40) + "...'"},
+         "Record 2 (id P2): field 'age': expected an integer of at most 64 characters, found '" + zeros.substr(0, 40)
+             + "...'"},
         // Once read as 34 by one reader and as 0 by the other.
         {"an age of 34 behind 131,070 zeros", first + ReplaceField(second, 2, std::string(131070, '0') + "34") + "\n",
-         "Record 2 (id P2): field 'age': expected an integer of at most 64 characters, found '"
-             + zeros.substr(0, 40) + "...'"},
+         "Record 2 (id P2): field 'age': expected an integer of at most 64 characters, found '" + zeros.substr(0, 40)
+             + "...'"},
         {"a count of 1 behind 70 zeros", "v6\n" + std::string(70, '0') + "1\n" + kDefaultLine + "\n",
          kBadPatientCountMessage},
         {"a member of a group", first + ReplaceField(second, 30, "1\t0\t0\t0\t" + zeros + "\t-99\t-99\t0") + "\n",
@@ -515,7 +516,11 @@ TEST(PatientFileFormat, EncodingsAndEscapedTextInMessages)
          "Record 1 (id P\\x1B]0;owned\\x07\\x1B[2J): field 'age': expected an integer, found '\\x1B[5m'"},
         {"a long id", "v6\n1\n" + ReplaceField(ReplaceField(kDefaultLine, 1, std::string(200, 'L')), 2, "x"),
          "Record 1 (id " + std::string(40, 'L') + "...): field 'age': expected an integer, found 'x'"},
-        {"Latin-1 and C1 bytes", "v6\n1\n" + ReplaceField(ReplaceField(kDefaultLine, 1, "Zo\xEB"), 2, "\xC2\x9B" "1m"),
+        {"Latin-1 and C1 bytes",
+         "v6\n1\n"
+             + ReplaceField(ReplaceField(kDefaultLine, 1, "Zo\xEB"), 2,
+                            "\xC2\x9B"
+                            "1m"),
          "Record 1 (id Zo\\xEB): field 'age': expected an integer, found '\\xC2\\x9B1m'"},
     };
     for (const auto& c : cases) {

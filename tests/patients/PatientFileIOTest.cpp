@@ -32,8 +32,7 @@ protected:
     void SetUp() override
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path()
-            / ("corvane-io-" + std::to_string(::getpid()) + "-" + info->name());
+        m_dir = fs::temp_directory_path() / ("corvane-io-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -411,8 +410,8 @@ TEST_F(PatientFileIOTest, SaveRemovesStaleTemporariesOfItsTargetOnly)
     EXPECT_EQ(Read(path), "new");
     auto left = Others({"target.txt"});
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".other.txt.tmp-Ab12Cd", ".target.txt.tmp-InUse1",
-                                              ".target.txt.tmp-toolong"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{".other.txt.tmp-Ab12Cd", ".target.txt.tmp-InUse1", ".target.txt.tmp-toolong"}));
 }
 
 TEST_F(PatientFileIOTest, OpenRefusesWhatIsNotARegularFileWithoutReading)
@@ -428,8 +427,9 @@ TEST_F(PatientFileIOTest, OpenRefusesWhatIsNotARegularFileWithoutReading)
         PatientFile file = TenPatients();
         const auto error = OpenPatientFile(file, PathOf(name));
         ASSERT_TRUE(error);
-        EXPECT_EQ(*error, "Could not open '" + PathOf(name) + "': it is not a regular file (a device, a pipe or a "
-                          "socket), and only a patient file can be opened");
+        EXPECT_EQ(*error, "Could not open '" + PathOf(name)
+                              + "': it is not a regular file (a device, a pipe or a "
+                                "socket), and only a patient file can be opened");
         EXPECT_EQ(file.Count(), 10);
     }
 

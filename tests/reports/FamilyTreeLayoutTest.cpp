@@ -25,9 +25,10 @@ std::vector<Place> Places(const PatientRecord& rec)
     std::vector<Place> places;
     for (int screenClass = 0; screenClass <= 4; ++screenClass)
         for (const auto& [W, H] : {std::pair{300, 200}, std::pair{460, 260}})
-            places.push_back({"form picture " + std::to_string(W) + "x" + std::to_string(H) + ", class " +
-                                  std::to_string(screenClass),
-                              FormTreeGeometry(rec, W, H, *ScreenClass::FromNumber(screenClass)), {0, 0, W, H}});
+            places.push_back({"form picture " + std::to_string(W) + "x" + std::to_string(H) + ", class "
+                                  + std::to_string(screenClass),
+                              FormTreeGeometry(rec, W, H, *ScreenClass::FromNumber(screenClass)),
+                              {0, 0, W, H}});
     places.push_back({"Family View", FamilyViewTreeGeometry(rec, 800, 600), {0, 0, 800, 600}});
     places.push_back({"preview", PreviewTreeGeometry(rec, 760, 300, ScreenClass()), {0, 0, 760, 300}});
     places.push_back({"printed page", PreviewPrintTreeGeometry(4960, 600, 600), {300, 1860, 4660, 3510}});
@@ -36,7 +37,10 @@ std::vector<Place> Places(const PatientRecord& rec)
     return places;
 }
 
-int Floor(const FamilyTreeGeometry& g) { return g.minLabelHeight > 0 ? g.minLabelHeight : 6 * g.screenDpi / 72; }
+int Floor(const FamilyTreeGeometry& g)
+{
+    return g.minLabelHeight > 0 ? g.minLabelHeight : 6 * g.screenDpi / 72;
+}
 
 // Circles and squares the record asks for: grandparents, parents, every aunt and uncle with her
 // or his daughters, half-sisters, a family for each sister and each nieces' group, the woman and
@@ -49,8 +53,8 @@ int PeopleIn(const PatientRecord& r)
     people += std::max(n(r.nieces.count), n(r.sisters.count)) - n(r.sisters.count);
     for (int i = 0; i < n(r.nieces.count); ++i)
         people += n(r.nieces.groups[static_cast<std::size_t>(i)].count);
-    for (const auto& [aunts, cousins] : {std::pair{&r.maternalAunts, &r.maternalCousins},
-                                         std::pair{&r.paternalAunts, &r.paternalCousins}}) {
+    for (const auto& [aunts, cousins] :
+         {std::pair{&r.maternalAunts, &r.maternalCousins}, std::pair{&r.paternalAunts, &r.paternalCousins}}) {
         people += n(aunts->count);
         for (int i = 0; i < std::min(n(aunts->count), n(cousins->count)); ++i)
             people += n(cousins->groups[static_cast<std::size_t>(i)].count);
@@ -75,8 +79,9 @@ FamilyTreeLayout ExpectCleanTree(const PatientRecord& rec, const Place& place)
     EXPECT_TRUE(faults.empty()) << FirstFaults(faults);
     const std::vector<std::string> conflicts = FamilyTreeConflicts(layout);
     EXPECT_TRUE(conflicts.empty()) << FirstFaults(conflicts);
-    EXPECT_EQ(static_cast<int>(s.Of(RecordingSurface::Kind::Ellipse).size() + s.Of(RecordingSurface::Kind::Rectangle).size()),
-              PeopleIn(rec));
+    EXPECT_EQ(
+        static_cast<int>(s.Of(RecordingSurface::Kind::Ellipse).size() + s.Of(RecordingSurface::Kind::Rectangle).size()),
+        PeopleIn(rec));
     EXPECT_EQ(layout.area.left, place.area.left);
     EXPECT_EQ(layout.area.top, place.area.top);
     if (layout.grown) {
@@ -178,7 +183,8 @@ TEST(FamilyTreeLayout, FamiliesThatRanTogether)
     big.age = 44;
     big.mother = Person(70, 1, 1, 66, kTestBrca1);
     Set(big.maternalAunts, {Person(61, 1), Person(55), Person(72, 0, 1, 60), Person(49, 1), Person(66)});
-    Set(big.paternalAunts, {Person(68), Person(52, 1), Person(75), Person(58, 1, 0, kUnknownInt, kTestNegative), Person(80)});
+    Set(big.paternalAunts,
+        {Person(68), Person(52, 1), Person(75), Person(58, 1, 0, kUnknownInt, kTestNegative), Person(80)});
     big.maternalCousins.count = 5;
     big.paternalCousins.count = 5;
     for (std::size_t i = 0; i < 5; ++i) {

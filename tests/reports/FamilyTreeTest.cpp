@@ -102,10 +102,8 @@ TEST(FamilyTree, BrothersStandAfterTheSisters)
         std::size_t brothers;
     };
     const Row rows[] = {
-        {"two sisters, no brother", 2, 2, 0},
-        {"one sister and a brother", 1, 2, 1},
-        {"three sisters and a brother", 3, 4, 1},
-        {"three sisters without nieces' groups", 3, 0, 0},
+        {"two sisters, no brother", 2, 2, 0},     {"one sister and a brother", 1, 2, 1},
+        {"three sisters and a brother", 3, 4, 1}, {"three sisters without nieces' groups", 3, 0, 0},
         {"one sister and two brothers", 1, 3, 2},
     };
     for (const Row& r : rows) {
@@ -264,10 +262,8 @@ TEST(FamilyTree, WomanLabelLines)
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {45, 0, 50, 0, {"45"}},
-        {45, 1, 0, 0, {"45", "Ov 0"}},
-        {45, 1, -99, 0, {"45", "Ov ?"}},
-        {0, 1, 41, 2, {"0", "Ov 41", "BRCA1"}},
+        {45, 0, 50, 0, {"45"}},           {45, 1, 0, 0, {"45", "Ov 0"}},
+        {45, 1, -99, 0, {"45", "Ov ?"}},  {0, 1, 41, 2, {"0", "Ov 41", "BRCA1"}},
         {-99, 0, -99, 1, {"-99", "Neg"}},
     };
     for (const Row& r : rows) {

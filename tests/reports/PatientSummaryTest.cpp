@@ -46,21 +46,36 @@ TEST(PatientSummary, OneLeftLineChanges)
     const Row rows[] = {
         {"menarche 0", [](SummaryInputs& in) { in.form.ageAtMenarche = 0; }, 1, "Age at menarche is unknown."},
         {"menarche ?", [](SummaryInputs& in) { in.form.ageAtMenarche = -99; }, 1, "Age at menarche is unknown."},
-        {"parity unknown", [](SummaryInputs& in) { in.form.parityChoice = kParityUnknown; }, 2, "No information about childbirth."},
+        {"parity unknown", [](SummaryInputs& in) { in.form.parityChoice = kParityUnknown; }, 2,
+         "No information about childbirth."},
         {"parous at 0", [](SummaryInputs& in) { in.form.ageAtFirstChild = 0; }, 2, "No information about childbirth."},
         {"parous at ?", [](SummaryInputs& in) { in.form.ageAtFirstChild = -99; }, 2, "Age at first child is unknown."},
         {"nulliparous", [](SummaryInputs& in) { in.form.parityChoice = kNulliparous; }, 2, "Person is nulliparous."},
-        {"no menopause information", [](SummaryInputs& in) { in.form.menopauseChoice = 3; }, 3, "Menopause status is unknown."},
-        {"postmenopausal at 0", [](SummaryInputs& in) { in.form.ageAtMenopause = 0; }, 3, "Menopausal status is unknown."},
-        {"postmenopausal at ?", [](SummaryInputs& in) { in.form.ageAtMenopause = -99; }, 3, "Age at menopause is unknown."},
+        {"no menopause information", [](SummaryInputs& in) { in.form.menopauseChoice = 3; }, 3,
+         "Menopause status is unknown."},
+        {"postmenopausal at 0", [](SummaryInputs& in) { in.form.ageAtMenopause = 0; }, 3,
+         "Menopausal status is unknown."},
+        {"postmenopausal at ?", [](SummaryInputs& in) { in.form.ageAtMenopause = -99; }, 3,
+         "Age at menopause is unknown."},
         {"premenopausal", [](SummaryInputs& in) { in.form.menopauseChoice = 0; }, 3, "Person is premenopausal."},
         {"perimenopausal", [](SummaryInputs& in) { in.form.menopauseChoice = 1; }, 3, "Person is perimenopausal."},
         {"height 0 m", [](SummaryInputs& in) { in.record.heightM = 0.0; }, 4, "Height is 0 m."},
         {"height ?", [](SummaryInputs& in) { in.record.heightM = -99.0; }, 4, "Height is unknown."},
         {"weight u", [](SummaryInputs& in) { in.record.weightKg = -90.0; }, 5, "Weight is unknown."},
         {"HRT long ago", [](SummaryInputs& in) { in.record.hrtUse = 1; }, 6, "Woman used HRT more than 5 years ago."},
-        {"HRT recently", [](SummaryInputs& in) { in.record.hrtUse = 2; in.record.hrtYearsSinceUse = 2.5; in.record.hrtYearsUsed = 6; }, 6, "Woman used HRT 2.5 years ago, for a period of 6 years."},
-        {"HRT current", [](SummaryInputs& in) { in.record.hrtUse = 3; in.record.hrtYearsUsed = 4.25; }, 6, "Woman has been using HRT for 4.25 years."},
+        {"HRT recently",
+         [](SummaryInputs& in) {
+             in.record.hrtUse = 2;
+             in.record.hrtYearsSinceUse = 2.5;
+             in.record.hrtYearsUsed = 6;
+         },
+         6, "Woman used HRT 2.5 years ago, for a period of 6 years."},
+        {"HRT current",
+         [](SummaryInputs& in) {
+             in.record.hrtUse = 3;
+             in.record.hrtYearsUsed = 4.25;
+         },
+         6, "Woman has been using HRT for 4.25 years."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -99,16 +114,43 @@ TEST(PatientSummary, OptionalLinesFollowWithoutGaps)
     };
     const Row rows[] = {
         {"none", [](SummaryInputs&) {}, {}},
-        {"LCIS wins over atypical hyperplasia", [](SummaryInputs& in) { in.record.lcis = 1; in.record.atypicalHyperplasia = 1; in.record.hyperplasia = 1; },
+        {"LCIS wins over atypical hyperplasia",
+         [](SummaryInputs& in) {
+             in.record.lcis = 1;
+             in.record.atypicalHyperplasia = 1;
+             in.record.hyperplasia = 1;
+         },
          {"Woman has had LCIS."}},
-        {"atypical over plain hyperplasia", [](SummaryInputs& in) { in.record.atypicalHyperplasia = 1; in.record.hyperplasia = 1; },
+        {"atypical over plain hyperplasia",
+         [](SummaryInputs& in) {
+             in.record.atypicalHyperplasia = 1;
+             in.record.hyperplasia = 1;
+         },
          {"Woman has had atypical hyperplasia."}},
-        {"hyperplasia", [](SummaryInputs& in) { in.record.hyperplasia = 1; }, {"Woman has had hyperplasia without atypia."}},
-        {"ovarian cancer alone is line 7", [](SummaryInputs& in) { in.record.ovarianCancer = 1; in.record.ageAtOvarianCancer = 48; },
+        {"hyperplasia",
+         [](SummaryInputs& in) { in.record.hyperplasia = 1; },
+         {"Woman has had hyperplasia without atypia."}},
+        {"ovarian cancer alone is line 7",
+         [](SummaryInputs& in) {
+             in.record.ovarianCancer = 1;
+             in.record.ageAtOvarianCancer = 48;
+         },
          {"Woman had ovarian cancer at age 48."}},
-        {"all three", [](SummaryInputs& in) { in.record.hyperplasia = 1; in.record.ovarianCancer = 1; in.record.ageAtOvarianCancer = -99; in.record.ashkenazi = 1; },
-         {"Woman has had hyperplasia without atypia.", "Woman has had ovarian cancer", "Woman is from an Ashkenazi family."}},
-        {"ovarian at 0, Ashkenazi", [](SummaryInputs& in) { in.record.ovarianCancer = 1; in.record.ageAtOvarianCancer = 0; in.record.ashkenazi = 1; },
+        {"all three",
+         [](SummaryInputs& in) {
+             in.record.hyperplasia = 1;
+             in.record.ovarianCancer = 1;
+             in.record.ageAtOvarianCancer = -99;
+             in.record.ashkenazi = 1;
+         },
+         {"Woman has had hyperplasia without atypia.", "Woman has had ovarian cancer",
+          "Woman is from an Ashkenazi family."}},
+        {"ovarian at 0, Ashkenazi",
+         [](SummaryInputs& in) {
+             in.record.ovarianCancer = 1;
+             in.record.ageAtOvarianCancer = 0;
+             in.record.ashkenazi = 1;
+         },
          {"Woman has had ovarian cancer", "Woman is from an Ashkenazi family."}},
         {"Ashkenazi only for 1", [](SummaryInputs& in) { in.record.ashkenazi = 2; }, {}},
     };

@@ -39,14 +39,18 @@ public:
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // line ends, or bounding box
         std::string text;
         TextAlign align = TextAlign::Left;
-        Rgb colour;                           // FillRect
+        Rgb colour; // FillRect
         State state;
         int CentreX() const { return (x1 + x2) / 2; }
         int CentreY() const { return (y1 + y2) / 2; }
         int Half() const { return (x2 - x1) / 2; }
     };
 
-    void Save() override { m_saved.push_back(m_state); ++m_saves; }
+    void Save() override
+    {
+        m_saved.push_back(m_state);
+        ++m_saves;
+    }
     void Restore() override
     {
         if (m_saved.empty()) {
@@ -98,7 +102,10 @@ public:
         m_items.push_back({Kind::Text, x, y, x, y, text, align, {}, m_state});
     }
     int FontHeight() const override { return m_state.font.height < 0 ? -m_state.font.height : m_state.font.height; }
-    int TextWidth(const std::string& text) const override { return static_cast<int>(text.size()) * CharWidth(FontHeight()); }
+    int TextWidth(const std::string& text) const override
+    {
+        return static_cast<int>(text.size()) * CharWidth(FontHeight());
+    }
     static int CharWidth(int fontHeight) { return (3 * fontHeight + 4) / 5; }
 
     const std::vector<Item>& Items() const { return m_items; }
@@ -129,8 +136,9 @@ public:
     bool HasLine(int x1, int y1, int x2, int y2) const
     {
         for (const Item& i : m_items)
-            if (i.kind == Kind::Line && ((i.x1 == x1 && i.y1 == y1 && i.x2 == x2 && i.y2 == y2) ||
-                                         (i.x1 == x2 && i.y1 == y2 && i.x2 == x1 && i.y2 == y1)))
+            if (i.kind == Kind::Line
+                && ((i.x1 == x1 && i.y1 == y1 && i.x2 == x2 && i.y2 == y2)
+                    || (i.x1 == x2 && i.y1 == y2 && i.x2 == x1 && i.y2 == y1)))
                 return true;
         return false;
     }

@@ -85,7 +85,8 @@ TEST(RiskChart, DialogDrawing)
     RecordingSurface s;
     const RecordingSurface::State before = s.Current();
     // m = 0.02 gives t = 0.025; the plot runs from (100, 40) to (420, 240).
-    DrawRiskChart(s, RisksDialogChartGeometry(500, 400), Data(4, {0.0, 0.005, 0.01, 0.015, 0.02}, {0.0, 0.0025, 0.005, 0.0075, 0.01}));
+    DrawRiskChart(s, RisksDialogChartGeometry(500, 400),
+                  Data(4, {0.0, 0.005, 0.01, 0.015, 0.02}, {0.0, 0.0025, 0.005, 0.0075, 0.01}));
     EXPECT_TRUE(s.Balanced());
     EXPECT_EQ(s.Current(), before);
 
@@ -174,7 +175,8 @@ TEST(RiskChart, PreviewGeometryFollowsTheScreenClass)
     struct Row {
         int screenClass, font, d1, s, d2;
     };
-    const Row rows[] = {{0, 16, 10, 35, 15}, {1, 14, 8, 30, 12}, {2, 16, 8, 30, 12}, {3, 12, 6, 20, 10}, {4, 12, 8, 30, 12}};
+    const Row rows[] = {
+        {0, 16, 10, 35, 15}, {1, 14, 8, 30, 12}, {2, 16, 8, 30, 12}, {3, 12, 6, 20, 10}, {4, 12, 8, 30, 12}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screenClass);
         const RiskChartGeometry g = PreviewChartGeometry(400, 200, *ScreenClass::FromNumber(r.screenClass));

@@ -39,7 +39,9 @@ inline DrawnTree TreeFromRecording(const RecordingSurface& s)
         } else if (i.kind == Kind::Text) {
             const int height = std::abs(i.state.font.height);
             const double width = double(i.text.size()) * RecordingSurface::CharWidth(height);
-            const double left = i.align == TextAlign::Left ? i.x1 : i.align == TextAlign::Right ? i.x1 - width : i.x1 - width / 2;
+            const double left = i.align == TextAlign::Left    ? i.x1
+                                : i.align == TextAlign::Right ? i.x1 - width
+                                                              : i.x1 - width / 2;
             t.labels.push_back({left, double(i.y1), left + width, double(i.y1 + height), "'" + i.text + "'" + at});
         } else if (i.kind == Kind::Line) {
             t.lines.push_back(i);
@@ -96,9 +98,9 @@ inline std::vector<std::string> TreeFaults(const DrawnTree& t, const TreeRect& a
                 faults.push_back(t.labels[i].what + " overlaps " + t.labels[j].what);
         for (const auto& line : t.lines)
             if (Crosses(line, t.labels[i]))
-                faults.push_back("line (" + std::to_string(line.x1) + ", " + std::to_string(line.y1) + ")-(" +
-                                 std::to_string(line.x2) + ", " + std::to_string(line.y2) + ") crosses " +
-                                 t.labels[i].what);
+                faults.push_back("line (" + std::to_string(line.x1) + ", " + std::to_string(line.y1) + ")-("
+                                 + std::to_string(line.x2) + ", " + std::to_string(line.y2) + ") crosses "
+                                 + t.labels[i].what);
     }
     for (const auto* group : {&t.symbols, &t.labels})
         for (const DrawnBox& b : *group)

@@ -46,7 +46,7 @@ COvarianAgeDlg::COvarianAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget
 CSecondBreastAgeDlg::CSecondBreastAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent,
                                          ScreenClass screenClass)
     : CAgeEntryDlg(QStringLiteral("Age at which second breast affected"),
-                   QStringLiteral("Age at which second breast affected:"), storedAge, std::move(showMessage),
-                   parent, screenClass)
+                   QStringLiteral("Age at which second breast affected:"), storedAge, std::move(showMessage), parent,
+                   screenClass)
 {
 }

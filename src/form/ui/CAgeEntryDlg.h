@@ -23,8 +23,8 @@ public slots:
     void accept() override;
 
 protected:
-    CAgeEntryDlg(const QString& title, const QString& label, int storedAge, ShowMessageFn showMessage,
-                 QWidget* parent, ScreenClass screenClass);
+    CAgeEntryDlg(const QString& title, const QString& label, int storedAge, ShowMessageFn showMessage, QWidget* parent,
+                 ScreenClass screenClass);
 
 private:
     DialogWidgets m_screen;

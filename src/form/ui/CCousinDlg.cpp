@@ -47,8 +47,7 @@ CCousinDlg::CCousinDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget
         for (int k = 0; k < 2; ++k) {
             grid->addWidget(new QLabel(QStringLiteral("Breast cancer"), box), 1, firstCousinColumn + 2 * k,
                             Qt::AlignCenter);
-            grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, firstCousinColumn + 2 * k + 1,
-                            Qt::AlignCenter);
+            grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, firstCousinColumn + 2 * k + 1, Qt::AlignCenter);
         }
         auto* line = new QFrame(box);
         line->setFrameShape(QFrame::VLine);

@@ -21,8 +21,8 @@ public:
 
     // title is shown at the top: "Sisters:", "Paternal\naunts:", "Maternal\naunts:" or
     // "Daughters:". group must outlive the dialog.
-    CExtraRelativesDlg(const QString& title, RelativeGroup& group, ShowMessageFn showMessage,
-                       QWidget* parent = nullptr, ScreenClass screenClass = CurrentScreenClass());
+    CExtraRelativesDlg(const QString& title, RelativeGroup& group, ShowMessageFn showMessage, QWidget* parent = nullptr,
+                       ScreenClass screenClass = CurrentScreenClass());
 
     QLineEdit* CountEdit() const { return m_count; }
     QCheckBox* BreastBox(int k) const { return m_breast[static_cast<std::size_t>(k)]; }

@@ -28,4 +28,7 @@ CFindPatientDlg::CFindPatientDlg(QWidget* parent, ScreenClass screenClass) : QDi
     m_edit->setFocus();
 }
 
-std::string CFindPatientDlg::PatientId() const { return m_edit->text().toStdString(); }
+std::string CFindPatientDlg::PatientId() const
+{
+    return m_edit->text().toStdString();
+}

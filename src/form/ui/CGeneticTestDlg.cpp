@@ -14,8 +14,8 @@
 namespace {
 
 const char* const kPersonTitles[CGeneticTestDlg::kPeople] = {
-    "Individual:", "Mother:",    "Father:",     "Paternal gran:",  "Maternal gran:",
-    "Sister 1",    "Sister 2",   "Sister 3",    "Daughter 1",      "Daughter 2",
+    "Individual:",     "Mother:",         "Father:",         "Paternal gran:", "Maternal gran:",
+    "Sister 1",        "Sister 2",        "Sister 3",        "Daughter 1",     "Daughter 2",
     "Paternal aunt 1", "Paternal aunt 2", "Maternal aunt 1", "Maternal aunt 2"};
 
 struct ResultButton {
@@ -41,7 +41,8 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenC
     for (int p = 0; p < kPeople; ++p) {
         // A rule between the woman's own result and her relatives', and after the parents'
         // generation, keeps the long list readable.
-        const int row = p + (p >= GeneticTestController::kMother ? 1 : 0) + (p >= GeneticTestController::kSister1 ? 1 : 0);
+        const int row =
+            p + (p >= GeneticTestController::kMother ? 1 : 0) + (p >= GeneticTestController::kSister1 ? 1 : 0);
         if (p == GeneticTestController::kMother || p == GeneticTestController::kSister1) {
             auto* line = new QFrame(this);
             line->setFrameShape(QFrame::HLine);

@@ -6,8 +6,17 @@ ScreenClassification g_screen;
 
 } // namespace
 
-ScreenClass CurrentScreenClass() { return g_screen.screenClass; }
+ScreenClass CurrentScreenClass()
+{
+    return g_screen.screenClass;
+}
 
-bool LargeFonts() { return g_screen.largeFonts; }
+bool LargeFonts()
+{
+    return g_screen.largeFonts;
+}
 
-void SetCurrentScreen(ScreenClassification screen) { g_screen = screen; }
+void SetCurrentScreen(ScreenClassification screen)
+{
+    g_screen = screen;
+}

@@ -12,7 +12,10 @@
 
 QtFormDialogs::QtFormDialogs(QWidget* parent) : m_parent(parent) {}
 
-QtFormDialogs::~QtFormDialogs() { delete m_nieceDlg.data(); }
+QtFormDialogs::~QtFormDialogs()
+{
+    delete m_nieceDlg.data();
+}
 
 std::function<void(const std::string&)> QtFormDialogs::MessageFn()
 {
@@ -32,7 +35,8 @@ void QtFormDialogs::ShowMessage(const std::string& text)
 bool QtFormDialogs::AskYesNo(const std::string& question)
 {
     return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), QString::fromStdString(question),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 int QtFormDialogs::Run(QDialog& dialog)

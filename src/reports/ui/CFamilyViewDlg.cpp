@@ -74,7 +74,8 @@ void CFamilyViewDlg::copyToClipboard()
 {
     const QSize size = m_frame->DrawingSize();
     const FamilyTreeLayout layout = MeasuredLayout(m_record, size.width(), size.height());
-    CopyPictureToClipboard(layout.area.right, layout.area.bottom, [&](DrawingSurface& s) { DrawFamilyView(s, layout); });
+    CopyPictureToClipboard(layout.area.right, layout.area.bottom,
+                           [&](DrawingSurface& s) { DrawFamilyView(s, layout); });
 }
 
 void CFamilyViewDlg::print()

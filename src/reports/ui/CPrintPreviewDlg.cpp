@@ -28,7 +28,10 @@ constexpr int kSummaryLines = 10;
 constexpr int kGap = 6;
 
 // The header, the legend and the footer: Arial at 8 point, 7 point on the smaller screens.
-int NotesPoints(ScreenClass screenClass) { return screenClass.IsFullWidth() ? 8 : 7; }
+int NotesPoints(ScreenClass screenClass)
+{
+    return screenClass.IsFullWidth() ? 8 : 7;
+}
 
 // The patient's id as a file name in folder (the home folder when folder is empty).
 QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
@@ -41,9 +44,10 @@ QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
 
 } // namespace
 
-CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent, ReportPrompts* prompts)
-    : QDialog(parent), m_inputs(std::move(inputs)), m_screenClass(screenClass), m_compact(screenClass.UsesCompactLayout()),
-      m_prompts(prompts)
+CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent,
+                                   ReportPrompts* prompts)
+    : QDialog(parent), m_inputs(std::move(inputs)), m_screenClass(screenClass),
+      m_compact(screenClass.UsesCompactLayout()), m_prompts(prompts)
 {
     setWindowTitle(tr("Print Preview"));
     setModal(true);
@@ -69,9 +73,10 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass,
             return size;
         });
     m_tree->setMinimumHeight(size.treeHeight);
-    m_chart = new DrawingFrame(
-        [this](DrawingSurface& s, int W, int H) { DrawRiskChart(s, PreviewChartGeometry(W, H, m_screenClass), m_inputs.chart); },
-        this);
+    m_chart =
+        new DrawingFrame([this](DrawingSurface& s, int W,
+                                int H) { DrawRiskChart(s, PreviewChartGeometry(W, H, m_screenClass), m_inputs.chart); },
+                         this);
     m_chart->setMinimumHeight(size.chartHeight);
 
     auto* copy = new QPushButton(tr("Copy to Clipboard"), this);
@@ -109,11 +114,20 @@ QFont CPrintPreviewDlg::SummaryFont() const
     return QFont(QStringLiteral("Arial"), m_screenClass.IsSmall() ? 8 : 9);
 }
 
-int CPrintPreviewDlg::NotesFontHeight() const { return -(NotesPoints(m_screenClass) * logicalDpiY() / 72); }
+int CPrintPreviewDlg::NotesFontHeight() const
+{
+    return -(NotesPoints(m_screenClass) * logicalDpiY() / 72);
+}
 
-int CPrintPreviewDlg::NotesLineHeight() const { return -NotesFontHeight() * 13 / 10 + 1; }
+int CPrintPreviewDlg::NotesLineHeight() const
+{
+    return -NotesFontHeight() * 13 / 10 + 1;
+}
 
-int CPrintPreviewDlg::HeaderHeight() const { return kGap + NotesLineHeight() + kGap; }
+int CPrintPreviewDlg::HeaderHeight() const
+{
+    return kGap + NotesLineHeight() + kGap;
+}
 
 int CPrintPreviewDlg::FooterHeight() const
 {
@@ -165,13 +179,20 @@ void CPrintPreviewDlg::paintEvent(QPaintEvent*)
             surface.Text(10, footerTop + static_cast<int>(k) * NotesLineHeight(), m_inputs.footer[k], TextAlign::Left);
     }
     const SummaryPlacement at = SummaryAt(width());
-    painter.setFont(FitFontToWidth(SummaryFont(), SummaryLeftLines(m_inputs.summary), at.xRight - at.x - at.lineHeight / 4.0, this));
+    painter.setFont(FitFontToWidth(SummaryFont(), SummaryLeftLines(m_inputs.summary),
+                                   at.xRight - at.x - at.lineHeight / 4.0, this));
     DrawPatientSummary(surface, m_inputs.summary, at.x, at.y, at.xRight, at.lineHeight);
 }
 
-ReportPrompts& CPrintPreviewDlg::Prompts() const { return m_prompts ? *m_prompts : DefaultReportPrompts(); }
+ReportPrompts& CPrintPreviewDlg::Prompts() const
+{
+    return m_prompts ? *m_prompts : DefaultReportPrompts();
+}
 
-void CPrintPreviewDlg::copyToClipboard() { CopyReportToClipboard(m_inputs); }
+void CPrintPreviewDlg::copyToClipboard()
+{
+    CopyReportToClipboard(m_inputs);
+}
 
 void CPrintPreviewDlg::print()
 {

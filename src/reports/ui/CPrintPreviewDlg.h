@@ -19,7 +19,8 @@ class CPrintPreviewDlg : public QDialog {
     Q_OBJECT
 public:
     // prompts answers the print, file and message dialogs; nullptr uses the real ones.
-    CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
+    CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent = nullptr,
+                     ReportPrompts* prompts = nullptr);
 
     const ReportInputs& Inputs() const { return m_inputs; }
     // The folder "Save as PDF..." starts in, with the patient's id as the file name; the home

@@ -25,7 +25,8 @@ QLineEdit* ResultField(QWidget* parent)
 }
 
 // A block of rows of two texts under "Personal:" and "Population:" heads.
-QGridLayout* ResultBlock(QWidget* parent, const std::initializer_list<std::pair<const char*, std::pair<QLineEdit*, QLineEdit*>>>& rows)
+QGridLayout* ResultBlock(QWidget* parent,
+                         const std::initializer_list<std::pair<const char*, std::pair<QLineEdit*, QLineEdit*>>>& rows)
 {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QObject::tr("Personal:"), parent), 0, 1);
@@ -50,14 +51,14 @@ CRisksDlg::CRisksDlg(QWidget* parent, ReportPrompts* prompts) : QDialog(parent),
         text = ResultField(this);
 
     QGridLayout* risks = ResultBlock(this, {
-        {"Risk after 10 years:", {m_texts[kRisk10], m_texts[kRisk10Population]}},
-        {"Lifetime risk:", {m_texts[kLifetime], m_texts[kLifetimePopulation]}},
-    });
+                                               {"Risk after 10 years:", {m_texts[kRisk10], m_texts[kRisk10Population]}},
+                                               {"Lifetime risk:", {m_texts[kLifetime], m_texts[kLifetimePopulation]}},
+                                           });
     QGridLayout* carriers = ResultBlock(this, {
-        {"No BRCA gene:", {m_texts[kNoBrca], m_texts[kNoBrcaPopulation]}},
-        {"BRCA1 gene:", {m_texts[kBrca1], m_texts[kBrca1Population]}},
-        {"BRCA2 gene:", {m_texts[kBrca2], m_texts[kBrca2Population]}},
-    });
+                                                  {"No BRCA gene:", {m_texts[kNoBrca], m_texts[kNoBrcaPopulation]}},
+                                                  {"BRCA1 gene:", {m_texts[kBrca1], m_texts[kBrca1Population]}},
+                                                  {"BRCA2 gene:", {m_texts[kBrca2], m_texts[kBrca2Population]}},
+                                              });
 
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setDefault(true);
@@ -70,9 +71,10 @@ CRisksDlg::CRisksDlg(QWidget* parent, ReportPrompts* prompts) : QDialog(parent),
     buttons->addWidget(m_previewButton);
     buttons->addStretch();
 
-    m_chart = new DrawingFrame(
-        [this](DrawingSurface& s, int W, int H) { DrawRiskChart(s, RisksDialogChartGeometry(W, H), ChartDataFrom(m_results)); },
-        this);
+    m_chart =
+        new DrawingFrame([this](DrawingSurface& s, int W,
+                                int H) { DrawRiskChart(s, RisksDialogChartGeometry(W, H), ChartDataFrom(m_results)); },
+                         this);
     m_chart->setMinimumSize(440, 300);
 
     auto* carrierColumn = new QVBoxLayout;
@@ -98,9 +100,16 @@ void CRisksDlg::SetResults(const RiskResults& results)
 {
     m_results = results;
     const std::array<const std::string*, kTextCount> texts = {
-        &results.risk10, &results.lifetimeRisk, &results.risk10Population, &results.lifetimeRiskPopulation,
-        &results.noBrca, &results.noBrcaPopulation, &results.brca1, &results.brca1Population,
-        &results.brca2, &results.brca2Population,
+        &results.risk10,
+        &results.lifetimeRisk,
+        &results.risk10Population,
+        &results.lifetimeRiskPopulation,
+        &results.noBrca,
+        &results.noBrcaPopulation,
+        &results.brca1,
+        &results.brca1Population,
+        &results.brca2,
+        &results.brca2Population,
     };
     for (int i = 0; i < kTextCount; ++i)
         m_texts[static_cast<std::size_t>(i)]->setText(QString::fromStdString(*texts[static_cast<std::size_t>(i)]));

@@ -43,8 +43,16 @@ public:
     ReportInputs PreviewInputs() const;
 
     enum Text {
-        kRisk10, kLifetime, kRisk10Population, kLifetimePopulation,
-        kNoBrca, kNoBrcaPopulation, kBrca1, kBrca1Population, kBrca2, kBrca2Population,
+        kRisk10,
+        kLifetime,
+        kRisk10Population,
+        kLifetimePopulation,
+        kNoBrca,
+        kNoBrcaPopulation,
+        kBrca1,
+        kBrca1Population,
+        kBrca2,
+        kBrca2Population,
         kTextCount
     };
     QLineEdit* TextField(Text which) const { return m_texts[which]; }

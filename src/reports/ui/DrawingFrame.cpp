@@ -17,7 +17,10 @@ DrawingFrame::DrawingFrame(Drawing draw, QWidget* parent, Extent extent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-QSize DrawingFrame::DrawingSize() const { return viewport()->size(); }
+QSize DrawingFrame::DrawingSize() const
+{
+    return viewport()->size();
+}
 
 QSize DrawingFrame::ContentSize() const
 {
@@ -49,7 +52,10 @@ void DrawingFrame::resizeEvent(QResizeEvent* event)
     UpdateScrollBars();
 }
 
-void DrawingFrame::scrollContentsBy(int, int) { viewport()->update(); }
+void DrawingFrame::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
 void DrawingFrame::paintEvent(QPaintEvent*)
 {

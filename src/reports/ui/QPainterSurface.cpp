@@ -10,7 +10,10 @@
 
 namespace {
 
-QColor ToColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
+QColor ToColor(Rgb c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
 
 void InstallSubstitutionsOnce()
 {
@@ -23,16 +26,24 @@ void InstallSubstitutionsOnce()
     (void)installed;
 }
 
-QRect Box(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
+QRect Box(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
 
 } // namespace
 
-QPainterSurface::QPainterSurface(QPainter& painter, double patternScale) : m_painter(painter), m_patternScale(patternScale)
+QPainterSurface::QPainterSurface(QPainter& painter, double patternScale)
+    : m_painter(painter), m_patternScale(patternScale)
 {
     InstallSubstitutionsOnce();
 }
 
-void QPainterSurface::Save() { m_painter.save(); m_savedHatch.push_back(m_hatched); }
+void QPainterSurface::Save()
+{
+    m_painter.save();
+    m_savedHatch.push_back(m_hatched);
+}
 
 void QPainterSurface::Restore()
 {
@@ -74,7 +85,8 @@ void QPainterSurface::SelectPen(PenStyle style, int width, Rgb colour)
         // Dash patterns count in pen widths; on a fine device a thin pen's pattern is scaled up
         // so that a dashed or dotted line still reads as one.
         const double unit = width <= 1 ? m_patternScale : 1.0;
-        pen.setDashPattern(style == PenStyle::Dash ? QList<qreal>{6 * unit, 3 * unit} : QList<qreal>{1 * unit, 2 * unit});
+        pen.setDashPattern(style == PenStyle::Dash ? QList<qreal>{6 * unit, 3 * unit}
+                                                   : QList<qreal>{1 * unit, 2 * unit});
     }
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -93,7 +105,10 @@ void QPainterSurface::SelectFill(FillStyle style, Rgb colour)
     }
 }
 
-void QPainterSurface::MoveTo(int x, int y) { m_current = QPoint(x, y); }
+void QPainterSurface::MoveTo(int x, int y)
+{
+    m_current = QPoint(x, y);
+}
 
 void QPainterSurface::LineTo(int x, int y)
 {

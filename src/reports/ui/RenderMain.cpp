@@ -37,8 +37,8 @@ bool SaveSvg(const QString& path, int width, int height, const Drawing& draw)
 {
     const QByteArray svg = PaintSvg(width, height, draw);
     QFile file(path);
-    return !svg.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size() &&
-           file.flush();
+    return !svg.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size()
+           && file.flush();
 }
 
 // The size a tree takes: the area it was asked to fit, or the larger one it grew to.
@@ -62,7 +62,8 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription("Draws family trees, risk charts and report pages into PNG, SVG and PDF files.");
     parser.addHelpOption();
     parser.addPositionalArgument("directory", "Where the pictures are written (created if missing).");
-    const QCommandLineOption patientsOption("patients", "Draws the patients of this patient file instead of the example file's.", "file");
+    const QCommandLineOption patientsOption(
+        "patients", "Draws the patients of this patient file instead of the example file's.", "file");
     parser.addOption(patientsOption);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
@@ -95,13 +96,14 @@ int main(int argc, char* argv[])
         // large as the tree needs.
         const FamilyTreeLayout view = MeasuredTree(p.record, FamilyViewTreeGeometry(p.record, 800, 600), 800, 600);
         const Drawing tree = [&](DrawingSurface& s) { DrawFamilyTreeLayout(s, view); };
-        const FamilyTreeLayout form = MeasuredTree(p.record, FormTreeGeometry(p.record, 460, 260, ScreenClass()), 460, 260);
+        const FamilyTreeLayout form =
+            MeasuredTree(p.record, FormTreeGeometry(p.record, 460, 260, ScreenClass()), 460, 260);
         const Drawing formTree = [&](DrawingSurface& s) { DrawFamilyTreeLayout(s, form); };
         const Drawing chart = [&](DrawingSurface& s) {
             DrawRiskChart(s, RisksDialogChartGeometry(500, 350), ChartDataFrom(p.results));
         };
-        const ReportPatient patient{p.record, p.summary.form, static_cast<int>(number), static_cast<int>(patients.size()),
-                                    fileName};
+        const ReportPatient patient{p.record, p.summary.form, static_cast<int>(number),
+                                    static_cast<int>(patients.size()), fileName};
         const ReportInputs report = MakeReportInputs(p.results, patient);
         const ReportPageGeometry pageGeometry = ClipboardReportPageGeometry(false);
         ReportSheet sheet;

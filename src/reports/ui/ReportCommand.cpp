@@ -82,7 +82,8 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
         out << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << e.what() << "\n" << "Run with --help for usage.\n";
+        err << e.what() << "\n"
+            << "Run with --help for usage.\n";
         return 2;
     }
 

@@ -27,7 +27,10 @@ constexpr int kPictureDpi = 96;
 
 // Thin dashes, dots and hatching are a few pixels long on screen; on a fine device they are
 // scaled to keep that look.
-double PatternScale(int dpi) { return dpi > kPictureDpi ? dpi / static_cast<double>(kPictureDpi) : 1.0; }
+double PatternScale(int dpi)
+{
+    return dpi > kPictureDpi ? dpi / static_cast<double>(kPictureDpi) : 1.0;
+}
 
 // Label font sizes become heights at the screen's logical resolution, whatever the surface.
 int ScreenDpi()
@@ -46,7 +49,10 @@ QImage ReferenceImage(int width, int height)
     return image;
 }
 
-int Pages(int length, int page) { return page > 0 ? std::max((length + page - 1) / page, 1) : 1; }
+int Pages(int length, int page)
+{
+    return page > 0 ? std::max((length + page - 1) / page, 1) : 1;
+}
 
 } // namespace
 
@@ -119,8 +125,8 @@ std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in)
             FitSummaryFont(PrintedReportPageGeometry(pageWidth, pageHeight, X, Y, ScreenDpi()), in, &printer));
         std::vector<PrintedSheet> sheets;
         for (const ReportSheet& sheet : PlanReportSheets(surface, *g, in, TreeOverflow::NextSheet))
-            sheets.push_back({sheet.width, sheet.height,
-                              [g, &in, sheet](DrawingSurface& s) { DrawReportSheet(s, *g, in, sheet); }});
+            sheets.push_back(
+                {sheet.width, sheet.height, [g, &in, sheet](DrawingSurface& s) { DrawReportSheet(s, *g, in, sheet); }});
         return sheets;
     });
 }
@@ -252,4 +258,7 @@ QMimeData* MakeReportPictureMimeData(const ReportInputs& in)
     return MakePictureMimeData(sheet.width, sheet.height, [&](DrawingSurface& s) { DrawReportSheet(s, g, in, sheet); });
 }
 
-void CopyReportToClipboard(const ReportInputs& in) { QGuiApplication::clipboard()->setMimeData(MakeReportPictureMimeData(in)); }
+void CopyReportToClipboard(const ReportInputs& in)
+{
+    QGuiApplication::clipboard()->setMimeData(MakeReportPictureMimeData(in));
+}

@@ -4,7 +4,10 @@
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v)
+{
+    return static_cast<int>(v);
+}
 
 LegendGeometry LegendOf(const ReportPageGeometry& g)
 {
@@ -22,7 +25,8 @@ LegendGeometry LegendOf(const ReportPageGeometry& g)
 // the chart.
 TreeRect TreeBand(const ReportPageGeometry& g, const ReportInputs& in)
 {
-    const std::size_t lines = std::max(SummaryLeftLines(in.summary).size(), SummaryRightLines(in.summary.results).size());
+    const std::size_t lines =
+        std::max(SummaryLeftLines(in.summary).size(), SummaryRightLines(in.summary.results).size());
     return {g.left, g.summary.y + static_cast<int>(lines + 1) * g.summary.lineHeight, g.right, g.treeBandBottom};
 }
 
@@ -35,7 +39,10 @@ RiskChartGeometry Moved(RiskChartGeometry c, int dy)
 }
 
 // The right margin of a sheet that may be wider than the geometry's.
-int RightEdge(const ReportPageGeometry& g, const ReportSheet& sheet) { return sheet.width - (g.width - g.right); }
+int RightEdge(const ReportPageGeometry& g, const ReportSheet& sheet)
+{
+    return sheet.width - (g.width - g.right);
+}
 
 void DrawHeader(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in, const ReportSheet& sheet)
 {
@@ -187,7 +194,8 @@ void DrawReportSheet(DrawingSurface& surface, const ReportPageGeometry& g, const
         DrawPatientSummary(surface, in.summary, g.summary.x, g.summary.y, g.summary.xRight, g.summary.lineHeight);
         if (!sheet.tree) {
             const TreeRect band = TreeBand(g, in);
-            surface.Text((band.left + band.right) / 2, (band.top + band.bottom) / 2, kTreeOnNextPage, TextAlign::Centre);
+            surface.Text((band.left + band.right) / 2, (band.top + band.bottom) / 2, kTreeOnNextPage,
+                         TextAlign::Centre);
         }
     }
     if (sheet.tree)

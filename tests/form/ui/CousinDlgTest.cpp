@@ -57,11 +57,10 @@ TEST_F(CousinDlgTest, EachFamilysWidgetsStoreThatFamily)
     dialog.OkButton()->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const RelativeGroup* families[2][3] = {
-        {&m_record.paternalCousins.groups[0], &m_record.paternalCousins.groups[1],
-         &m_record.paternalUncleDaughters.groups[0]},
-        {&m_record.maternalCousins.groups[0], &m_record.maternalCousins.groups[1],
-         &m_record.maternalUncleDaughters.groups[0]}};
+    const RelativeGroup* families[2][3] = {{&m_record.paternalCousins.groups[0], &m_record.paternalCousins.groups[1],
+                                            &m_record.paternalUncleDaughters.groups[0]},
+                                           {&m_record.maternalCousins.groups[0], &m_record.maternalCousins.groups[1],
+                                            &m_record.maternalUncleDaughters.groups[0]}};
     for (int s = 0; s < 2; ++s) {
         for (int f = 0; f < 3; ++f) {
             SCOPED_TRACE(::testing::Message() << "side " << s << " family " << f);

@@ -62,8 +62,13 @@ int main(int argc, char** argv)
             std::function<std::unique_ptr<QDialog>()> make;
         };
         const Shot shots[] = {
-            {"extra", [&] { return std::make_unique<CExtraRelativesDlg>("Maternal\naunts:", record.sisters, quiet, nullptr, screenClass); }},
-            {"niece", [&] {
+            {"extra",
+             [&] {
+                 return std::make_unique<CExtraRelativesDlg>("Maternal\naunts:", record.sisters, quiet, nullptr,
+                                                             screenClass);
+             }},
+            {"niece",
+             [&] {
                  auto d = std::make_unique<CNieceDlg>(quiet, nullptr, screenClass);
                  d->Load(sisters, nieces);
                  return std::unique_ptr<QDialog>(std::move(d));
@@ -81,8 +86,8 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             const QString file = out.filePath(QStringLiteral("%1-class%2.png").arg(shot.name).arg(number));
             const QSize hint = dialog->sizeHint();
-            std::printf("%s class %d: %dx%d (hint %dx%d)\n", shot.name, number, dialog->width(),
-                        dialog->height(), hint.width(), hint.height());
+            std::printf("%s class %d: %dx%d (hint %dx%d)\n", shot.name, number, dialog->width(), dialog->height(),
+                        hint.width(), hint.height());
             if (!dialog->grab().save(file)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
                 ++failures;

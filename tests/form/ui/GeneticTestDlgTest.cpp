@@ -57,12 +57,20 @@ TEST_F(GeneticTestDlgTest, EachPersonsButtonsShowAndStoreThatPersonsResult)
     }
     everyone.OkButton()->click();
     EXPECT_EQ(everyone.result(), QDialog::Accepted);
-    const int stored[CGeneticTestDlg::kPeople] = {
-        all.geneticTest, all.mother.geneticTest, all.fatherGeneticTest, all.paternalGrandmother.geneticTest,
-        all.maternalGrandmother.geneticTest, all.sisters.members[0].geneticTest, all.sisters.members[1].geneticTest,
-        all.sisters.members[2].geneticTest, all.daughters.members[0].geneticTest, all.daughters.members[1].geneticTest,
-        all.paternalAunts.members[0].geneticTest, all.paternalAunts.members[1].geneticTest,
-        all.maternalAunts.members[0].geneticTest, all.maternalAunts.members[1].geneticTest};
+    const int stored[CGeneticTestDlg::kPeople] = {all.geneticTest,
+                                                  all.mother.geneticTest,
+                                                  all.fatherGeneticTest,
+                                                  all.paternalGrandmother.geneticTest,
+                                                  all.maternalGrandmother.geneticTest,
+                                                  all.sisters.members[0].geneticTest,
+                                                  all.sisters.members[1].geneticTest,
+                                                  all.sisters.members[2].geneticTest,
+                                                  all.daughters.members[0].geneticTest,
+                                                  all.daughters.members[1].geneticTest,
+                                                  all.paternalAunts.members[0].geneticTest,
+                                                  all.paternalAunts.members[1].geneticTest,
+                                                  all.maternalAunts.members[0].geneticTest,
+                                                  all.maternalAunts.members[1].geneticTest};
     for (int p = 0; p < CGeneticTestDlg::kPeople; ++p)
         EXPECT_EQ(stored[p], (p + 1) % 4) << p;
 }

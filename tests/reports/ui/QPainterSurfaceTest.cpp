@@ -46,7 +46,8 @@ TEST_F(QPainterSurfaceTest, FontHeightsAreReadTheClassicWay)
     }
     // The classic faces resolve to their metric twins rather than to an arbitrary default.
     const QFontInfo arial(QPainterSurface::MakeFont("Arial", -20, kFontWeightBold, &m_image));
-    EXPECT_TRUE(arial.family().contains("Liberation Sans") || arial.family().contains("Arial")) << arial.family().toStdString();
+    EXPECT_TRUE(arial.family().contains("Liberation Sans") || arial.family().contains("Arial"))
+        << arial.family().toStdString();
     EXPECT_TRUE(arial.bold());
 }
 

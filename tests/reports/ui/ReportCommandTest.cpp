@@ -139,8 +139,8 @@ TEST_F(ReportCommandTest, RealEvaluationRefusesImpossibleValuesAndNotesAgesWitho
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].id);
         EXPECT_EQ(Run({"--report", std::to_string(i + 1), "--output", pdf, patients}), 1);
-        EXPECT_NE(m_err.str().find("(id " + std::string(rows[i].id) + ") of '" + patients + "' cannot be evaluated: "
-                                   + rows[i].named + ", outside its valid range"),
+        EXPECT_NE(m_err.str().find("(id " + std::string(rows[i].id) + ") of '" + patients
+                                   + "' cannot be evaluated: " + rows[i].named + ", outside its valid range"),
                   std::string::npos)
             << m_err.str();
         EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
@@ -194,11 +194,7 @@ TEST_F(ReportCommandTest, ReadsTheRecordsUpToTheAskedOne)
         int status;
         std::string message; // part of the error text; "" for none
     } rows[] = {
-        {"2", 0, ""},
-        {"1", 0, ""},
-        {"3", 1, whole.error},
-        {"4", 1, whole.error},
-        {"0", 1, whole.error},
+        {"2", 0, ""}, {"1", 0, ""}, {"3", 1, whole.error}, {"4", 1, whole.error}, {"0", 1, whole.error},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.number);

@@ -47,11 +47,11 @@ TEST_F(ReportDialogsTest, RisksShowsTheTextsAsTheEvaluationWroteThem)
         CRisksDlg::Text field;
         const char* text;
     } rows[] = {
-        {CRisksDlg::kRisk10, "12.346%"},        {CRisksDlg::kRisk10Population, " 2.430%"},
-        {CRisksDlg::kLifetime, "28.460%"},      {CRisksDlg::kLifetimePopulation, " 9.120%"},
-        {CRisksDlg::kNoBrca, "90.00%"},         {CRisksDlg::kNoBrcaPopulation, "99.70%"},
-        {CRisksDlg::kBrca1, " 8.230%"},         {CRisksDlg::kBrca1Population, " 0.150%"},
-        {CRisksDlg::kBrca2, " 1.770%"},         {CRisksDlg::kBrca2Population, " 0.150%"},
+        {CRisksDlg::kRisk10, "12.346%"},   {CRisksDlg::kRisk10Population, " 2.430%"},
+        {CRisksDlg::kLifetime, "28.460%"}, {CRisksDlg::kLifetimePopulation, " 9.120%"},
+        {CRisksDlg::kNoBrca, "90.00%"},    {CRisksDlg::kNoBrcaPopulation, "99.70%"},
+        {CRisksDlg::kBrca1, " 8.230%"},    {CRisksDlg::kBrca1Population, " 0.150%"},
+        {CRisksDlg::kBrca2, " 1.770%"},    {CRisksDlg::kBrca2Population, " 0.150%"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(dialog.TextField(r.field)->text().toStdString(), r.text);
@@ -65,8 +65,11 @@ TEST_F(ReportDialogsTest, RisksNotesAgesWithoutModelData)
     const struct {
         int age;
         const char* note;
-    } rows[] = {{19, "The model has no data for women under 20."}, {20, ""}, {84, ""},
-                {85, "The model has no data for women over 84."}, {40, ""}};
+    } rows[] = {{19, "The model has no data for women under 20."},
+                {20, ""},
+                {84, ""},
+                {85, "The model has no data for women over 84."},
+                {40, ""}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.age);
         dialog.SetResults(EvaluatedResults(r.age));
@@ -136,7 +139,8 @@ TEST_F(ReportDialogsTest, PreviewLayoutFollowsTheScreenClass)
 
 TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
 {
-    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard, nullptr, &m_prompts);
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard,
+                            nullptr, &m_prompts);
 
     Button(dialog, "Print")->click();
     EXPECT_EQ(m_prompts.printDialogs, 1);
@@ -151,12 +155,14 @@ TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
     m_prompts.printToFile = m_dir.filePath("no-such-folder/printed.pdf");
     Button(dialog, "Print")->click();
     ASSERT_EQ(m_prompts.messages.size(), 1u);
-    EXPECT_TRUE(m_prompts.messages[0].startsWith("Could not start the print job")) << m_prompts.messages[0].toStdString();
+    EXPECT_TRUE(m_prompts.messages[0].startsWith("Could not start the print job"))
+        << m_prompts.messages[0].toStdString();
 }
 
 TEST_F(ReportDialogsTest, PreviewSavesAPdfWhereTheUserChose)
 {
-    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard, nullptr, &m_prompts);
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard,
+                            nullptr, &m_prompts);
 
     Button(dialog, "Save as PDF...")->click(); // cancelled: no path
     EXPECT_TRUE(m_prompts.messages.empty());
@@ -175,12 +181,13 @@ TEST_F(ReportDialogsTest, PreviewSavesAPdfWhereTheUserChose)
 
 TEST_F(ReportDialogsTest, PreviewCopiesThePagePicture)
 {
-    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard, nullptr, &m_prompts);
+    CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard,
+                            nullptr, &m_prompts);
     Button(dialog, "Copy to Clipboard")->click();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
-    EXPECT_TRUE(mime->data("image/svg+xml").contains("Woman&apos;s age is 40 years.") ||
-                mime->data("image/svg+xml").contains("age is 40 years."));
+    EXPECT_TRUE(mime->data("image/svg+xml").contains("Woman&apos;s age is 40 years.")
+                || mime->data("image/svg+xml").contains("age is 40 years."));
     EXPECT_TRUE(mime->hasImage());
 }
 
@@ -196,7 +203,8 @@ TEST_F(ReportDialogsTest, FamilyViewCopiesThePictureOfItsFrameAndPrints)
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     const QSize frame = dialog.Frame()->size();
-    EXPECT_TRUE(mime->data("image/svg+xml").contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(frame.width()).arg(frame.height()).toUtf8()));
+    EXPECT_TRUE(mime->data("image/svg+xml")
+                    .contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(frame.width()).arg(frame.height()).toUtf8()));
     EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), frame);
 
     // The frame is drawn on a white ground.

@@ -36,7 +36,8 @@ protected:
 
 int PdfPages(const QString& path)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunPoppler("pdfinfo", {path}));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunPoppler("pdfinfo", {path}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -45,8 +46,8 @@ int PdfPages(const QString& path)
 double WordTop(const QString& pdf, const QString& word)
 {
     const QString html = RunPoppler("pdftotext", {"-bbox", pdf, "-"});
-    const QRegularExpression re(QStringLiteral("<word xMin=\"[^\"]+\" yMin=\"([^\"]+)\"[^>]*>%1</word>")
-                                    .arg(QRegularExpression::escape(word)));
+    const QRegularExpression re(
+        QStringLiteral("<word xMin=\"[^\"]+\" yMin=\"([^\"]+)\"[^>]*>%1</word>").arg(QRegularExpression::escape(word)));
     const QRegularExpressionMatch m = re.match(html);
     return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
 }
@@ -61,12 +62,12 @@ TEST_F(ReportOutputTest, PdfExportWritesOnePageThatTellsTheSummary)
     ASSERT_EQ(ExportReportPdf(pdf.toStdString(), m_report), std::nullopt);
     EXPECT_EQ(PdfPages(pdf), 1);
     const QString text = RunPoppler("pdftotext", {"-layout", pdf, "-"}).simplified();
-    for (const char* sentence : {"Woman's age is 40 years.", "Age at menarche was 13 years.", "Person is premenopausal.",
-                                 "Height is 1.62 m.", "Risk after 10 years is 12.35%.", "Probability of a BRCA2 gene is 1.77%.",
-                                 "Personal risk", "Population risk", "Report of 2024-05-06, Corvane", "Breast cancer",
-                                 "Ovarian cancer", "The woman assessed", "Age unknown",
-                                 "Lifetime risk is the risk of breast cancer from her present age (40) to age 80.",
-                                 "for use by qualified health professionals."})
+    for (const char* sentence :
+         {"Woman's age is 40 years.", "Age at menarche was 13 years.", "Person is premenopausal.", "Height is 1.62 m.",
+          "Risk after 10 years is 12.35%.", "Probability of a BRCA2 gene is 1.77%.", "Personal risk", "Population risk",
+          "Report of 2024-05-06, Corvane", "Breast cancer", "Ovarian cancer", "The woman assessed", "Age unknown",
+          "Lifetime risk is the risk of breast cancer from her present age (40) to age 80.",
+          "for use by qualified health professionals."})
         EXPECT_TRUE(text.contains(QLatin1String(sentence))) << sentence;
 }
 
@@ -87,7 +88,8 @@ TEST_F(ReportOutputTest, PdfOfTheLargestFamilyPutsItsTreeOnASecondPage)
     EXPECT_TRUE(first.contains(QLatin1String("Personal risk")));
     EXPECT_TRUE(second.contains(QLatin1String("Bil 113"))) << "a relative's label on the tree's page";
     EXPECT_TRUE(second.contains(QLatin1String("The woman assessed")));
-    EXPECT_TRUE(RunPoppler("pdfinfo", {"-f", "2", "-l", "2", pdf}).contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+[0-9.]{4,} x"))));
+    EXPECT_TRUE(RunPoppler("pdfinfo", {"-f", "2", "-l", "2", pdf})
+                    .contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+[0-9.]{4,} x"))));
 }
 
 TEST_F(ReportOutputTest, PdfExportNamesThePathItCannotWrite)
@@ -151,7 +153,8 @@ TEST_F(ReportOutputTest, PrintedPageHasTheSameProportionsAtTwoResolutions)
 
         const QString pdf = printer.outputFileName();
         EXPECT_EQ(PdfPages(pdf), 1);
-        EXPECT_EQ(RunPoppler("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))), true);
+        EXPECT_EQ(RunPoppler("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))),
+                  true);
         // Text tops carry the font's internal leading, a point or two.
         EXPECT_NEAR(WordTop(pdf, QStringLiteral("menarche")), 0.85 * 72, 3.0) << "the summary's second line";
         EXPECT_NEAR(WordTop(pdf, QStringLiteral("70")), 10.1 * 72, 3.0) << "age label under the axis";
@@ -199,8 +202,10 @@ TEST_F(ReportOutputTest, FamilyTreePrintsOnOneNamedPage)
     printer.setOutputFileName(Path(QStringLiteral("tree.pdf")));
     ASSERT_EQ(PrintFamilyTree(printer, m_report.record), std::nullopt);
     EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
-    EXPECT_TRUE(RunPoppler("pdfinfo", {printer.outputFileName()}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))));
-    EXPECT_TRUE(RunPoppler("pdftotext", {printer.outputFileName(), "-"}).contains(QLatin1String("45"))) << "the mother's age";
+    EXPECT_TRUE(RunPoppler("pdfinfo", {printer.outputFileName()})
+                    .contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))));
+    EXPECT_TRUE(RunPoppler("pdftotext", {printer.outputFileName(), "-"}).contains(QLatin1String("45")))
+        << "the mother's age";
 }
 
 // On a printer a tree larger than the paper at the readable label size is spread over as many
@@ -266,9 +271,11 @@ TEST_F(ReportOutputTest, SummaryFontShrinksOnlyForALongLeftLine)
         const ReportPageGeometry fitted = FitSummaryFont(r.geometry, longLine, r.device);
         EXPECT_LT(fitted.summaryFontHeight, 0);
         EXPECT_GT(fitted.summaryFontHeight, r.geometry.summaryFontHeight) << "a smaller em";
-        const QFont font = QPainterSurface::MakeFont(fitted.summaryFace, fitted.summaryFontHeight, kFontWeightNormal, r.device);
-        const double width = QFontMetricsF(font, r.device).horizontalAdvance(
-            QStringLiteral("Woman used HRT 5 years ago, for a period of 12.5 years."));
+        const QFont font =
+            QPainterSurface::MakeFont(fitted.summaryFace, fitted.summaryFontHeight, kFontWeightNormal, r.device);
+        const double width =
+            QFontMetricsF(font, r.device)
+                .horizontalAdvance(QStringLiteral("Woman used HRT 5 years ago, for a period of 12.5 years."));
         EXPECT_LT(r.geometry.summary.x + width, r.geometry.summary.xRight);
     }
 }

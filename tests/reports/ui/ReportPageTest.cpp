@@ -67,7 +67,8 @@ TEST(ReportPageTest, PrintedPageKeepsItsProportionsAtAnyResolution)
         DrawReportSheet(s, g, in, sheets[0]);
 
         const int cx = r.pageWidth / 2;
-        EXPECT_TRUE(s.HasLine(cx, r.treeMiddleY, cx - r.X, r.treeMiddleY)) << "line from the parents' middle to the father";
+        EXPECT_TRUE(s.HasLine(cx, r.treeMiddleY, cx - r.X, r.treeMiddleY))
+            << "line from the parents' middle to the father";
         EXPECT_TRUE(s.HasLine(r.X, r.axisY, 5 * r.X, r.axisY)) << "the chart's horizontal axis";
         EXPECT_EQ(s.TextsAt(r.summaryX).at(0), "P1, patient 3 of 9 in families.txt");
         EXPECT_EQ(s.TextsAt(r.summaryX).at(1), "Woman's age is 40 years.");
@@ -135,8 +136,8 @@ TEST(ReportPageTest, WomanOfEightyGetsAPageWithoutAChart)
 TEST(ReportPageTest, PictureIsOnAWhiteGroundOfSixHundredByTenForty)
 {
     RecordingSurface s;
-    const ReportSheet sheet =
-        DrawReportPage(s, ClipboardReportPageGeometry(false), MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")));
+    const ReportSheet sheet = DrawReportPage(s, ClipboardReportPageGeometry(false),
+                                             MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")));
     EXPECT_EQ(sheet.width, 600);
     EXPECT_EQ(sheet.height, 1040);
     ASSERT_FALSE(s.Items().empty());
@@ -164,11 +165,11 @@ TEST(ReportPageTest, InputsCarryTheShownFiguresAndThePatient)
     EXPECT_EQ(ReportHeaderLeft(in.header), "P1, patient 3 of 9 in families.txt");
     EXPECT_EQ(ReportHeaderRight(in.header), "Report of 2024-05-06, Corvane " + CorvaneVersion());
     // The sample's grandmothers' ages are unknown: the model estimated them.
-    EXPECT_EQ(in.footer,
-              (std::vector<std::string>{"Lifetime risk is the risk of breast cancer from her present age (40) to age 80.",
-                                        "Relatives' ages shown as \"?\" are unknown; the model estimated them.",
-                                        "These figures are estimates from a risk model, for use by qualified health "
-                                        "professionals."}));
+    EXPECT_EQ(in.footer, (std::vector<std::string>{
+                             "Lifetime risk is the risk of breast cancer from her present age (40) to age 80.",
+                             "Relatives' ages shown as \"?\" are unknown; the model estimated them.",
+                             "These figures are estimates from a risk model, for use by qualified health "
+                             "professionals."}));
 }
 
 // The legend under the tree explains its symbols and every kind of label line.

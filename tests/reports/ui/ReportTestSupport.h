@@ -94,4 +94,8 @@ inline QString RunPoppler(const QString& tool, const QStringList& args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-inline bool HavePoppler() { return !QStandardPaths::findExecutable("pdftotext").isEmpty() && !QStandardPaths::findExecutable("pdfinfo").isEmpty(); }
+inline bool HavePoppler()
+{
+    return !QStandardPaths::findExecutable("pdftotext").isEmpty()
+           && !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+}
