@@ -34,21 +34,17 @@ int RunConvert(const ConvertOptions& options, CliContext& context)
 
     std::optional<std::string> readError;
     const auto write = [&reader, &readError](std::ostream& out) {
-        std::string buffer;
-        AppendPatientFileHeader(buffer, static_cast<std::size_t>(reader.Count()));
+        PatientFileWriter writer(out, static_cast<std::size_t>(reader.Count()));
         PatientRecord record;
         for (int i = 0; i < reader.Count(); ++i) {
             if ((readError = reader.ReadNext(record)))
                 break;
-            AppendPatientRecord(buffer, record);
-            buffer += '\n';
-            if (buffer.size() >= (1u << 16) || i + 1 == reader.Count()) {
-                out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                buffer.clear();
-            }
+            writer.Write(record);
         }
-        if (!readError)
+        if (!readError) {
+            writer.Finish();
             readError = reader.Finish();
+        }
         if (readError)
             out.setstate(std::ios::failbit);
     };

@@ -67,17 +67,10 @@ int RunImport(const ImportOptions& options, CliContext& context)
         return 1;
     }
     const auto saveError = WriteFileAtomically(options.output, [&](std::ostream& out) {
-        std::string buffer;
-        AppendPatientFileHeader(buffer, static_cast<std::size_t>(families));
-        error = ImportPedigreeFamilies(text, importOptions, [&](PedigreeImportResult& family) {
-            AppendPatientRecord(buffer, family.record);
-            buffer += '\n';
-            if (buffer.size() >= (1u << 16)) {
-                out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                buffer.clear();
-            }
-        });
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        PatientFileWriter writer(out, static_cast<std::size_t>(families));
+        error = ImportPedigreeFamilies(text, importOptions,
+                                       [&writer](PedigreeImportResult& family) { writer.Write(family.record); });
+        writer.Finish();
         if (error)
             out.setstate(std::ios::failbit);
     });

@@ -194,20 +194,33 @@ std::string FormatPatientFile(const std::vector<PatientRecord>& records)
 
 void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records)
 {
-    constexpr std::size_t kFlushAt = 1 << 16;
-    std::string buffer;
-    buffer.reserve(kFlushAt + 8192);
-    AppendPatientFileHeader(buffer, records.size());
-    for (const PatientRecord& r : records) {
-        AppendPatientRecord(buffer, r);
-        buffer += '\n';
-        if (buffer.size() >= kFlushAt) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
+    PatientFileWriter writer(out, records.size());
+    for (const PatientRecord& r : records)
+        writer.Write(r);
+    writer.Finish();
+}
+
+PatientFileWriter::PatientFileWriter(std::ostream& out, std::size_t recordCount) : m_out(out)
+{
+    m_buffer.reserve(kFlushAt + 8192);
+    AppendPatientFileHeader(m_buffer, recordCount);
+}
+
+void PatientFileWriter::Write(const PatientRecord& record)
+{
+    AppendPatientRecord(m_buffer, record);
+    m_buffer += '\n';
+    if (m_buffer.size() >= kFlushAt) {
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_buffer.clear();
     }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    out.flush();
+}
+
+void PatientFileWriter::Finish()
+{
+    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+    m_out.flush();
 }
 
 // ---- Reader -------------------------------------------------------------------------------

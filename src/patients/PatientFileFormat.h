@@ -88,6 +88,22 @@ std::string FormatPatientFile(const std::vector<PatientRecord>& records);
 // Writes FormatPatientFile's text in pieces of bounded size; check out's state afterwards.
 void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records);
 
+// Writes a patient file to out as its records come, in pieces of bounded size: the header for
+// recordCount records at once, then each record given to Write. Finish writes what is left and
+// flushes; check out's state afterwards. Whoever stops early (a read failed) leaves the output
+// short and should mark out failed.
+class PatientFileWriter {
+public:
+    PatientFileWriter(std::ostream& out, std::size_t recordCount);
+    void Write(const PatientRecord& record);
+    void Finish();
+
+private:
+    static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+    std::ostream& m_out;
+    std::string m_buffer;
+};
+
 // ---- Reader -------------------------------------------------------------------------------
 
 struct PatientFileReadResult {

@@ -154,20 +154,9 @@ std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string&
 
 void WritePatientFile(std::ostream& out, const PatientFile& file)
 {
-    constexpr std::size_t kFlushAt = 1 << 16;
-    std::string buffer;
-    buffer.reserve(kFlushAt + 8192);
-    AppendPatientFileHeader(buffer, static_cast<std::size_t>(file.Count()));
-    file.ForEachRecord([&](const PatientRecord& record) {
-        AppendPatientRecord(buffer, record);
-        buffer += '\n';
-        if (buffer.size() >= kFlushAt) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
-    });
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    out.flush();
+    PatientFileWriter writer(out, static_cast<std::size_t>(file.Count()));
+    file.ForEachRecord([&writer](const PatientRecord& record) { writer.Write(record); });
+    writer.Finish();
 }
 
 std::string FormatPatientFile(const PatientFile& file)

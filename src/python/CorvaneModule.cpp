@@ -310,17 +310,10 @@ std::optional<std::string> WritePatients(const std::string& path, const std::vec
         throw py::value_error("a patient file holds 1 to " + std::to_string(kMaxPatients) + " patients, not "
                               + std::to_string(patients.size()));
     return WriteFileAtomically(path, [&patients](std::ostream& out) {
-        std::string buffer;
-        AppendPatientFileHeader(buffer, patients.size());
-        for (const Patient* patient : patients) {
-            AppendPatientRecord(buffer, patient->record);
-            buffer += '\n';
-            if (buffer.size() >= (1u << 16)) {
-                out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                buffer.clear();
-            }
-        }
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        PatientFileWriter writer(out, patients.size());
+        for (const Patient* patient : patients)
+            writer.Write(patient->record);
+        writer.Finish();
     });
 }
 
