@@ -25,9 +25,10 @@ ViewServices::ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<voi
       m_pen(m_params, m_incidence, m_reporter), m_dialogs(std::make_unique<QtFormDialogs>(parent)),
       m_risks(new CRisksDlg(parent))
 {
-    m_prompted = std::make_unique<PromptedDialogs>(m_prompts, *m_dialogs);
     m_dialogs->SetMessageHandler(
         [this](const std::string& text) { m_prompts.ShowMessage(QString::fromStdString(text)); });
+    m_dialogs->SetQuestionHandler(
+        [this](const std::string& question) { return m_prompts.AskYesNo(QString::fromStdString(question)); });
     m_dialogs->SetDialogRunner([this](QDialog& dialog) { return m_prompts.RunDialog(dialog); });
     m_dialogs->SetFamilyViewHandler([this, parent](const PatientRecord& record) {
         CFamilyViewDlg dialog(record, parent);
@@ -39,62 +40,7 @@ ViewServices::~ViewServices() = default;
 
 FormDialogs& ViewServices::Dialogs()
 {
-    return *m_prompted;
-}
-
-void ViewServices::PromptedDialogs::ShowMessage(const std::string& text)
-{
-    m_prompts.ShowMessage(QString::fromStdString(text));
-}
-
-bool ViewServices::PromptedDialogs::AskYesNo(const std::string& question)
-{
-    return m_prompts.AskYesNo(QString::fromStdString(question));
-}
-
-void ViewServices::PromptedDialogs::EditExtraRelatives(const std::string& title, RelativeGroup& group)
-{
-    m_dialogs.EditExtraRelatives(title, group);
-}
-
-void ViewServices::PromptedDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces)
-{
-    m_dialogs.EditNieces(sisters, nieces);
-}
-
-void ViewServices::PromptedDialogs::EditCousins(PatientRecord& record)
-{
-    m_dialogs.EditCousins(record);
-}
-
-void ViewServices::PromptedDialogs::EditHalfSisters(PatientRecord& record)
-{
-    m_dialogs.EditHalfSisters(record);
-}
-
-void ViewServices::PromptedDialogs::EditGeneticTests(PatientRecord& record)
-{
-    m_dialogs.EditGeneticTests(record);
-}
-
-int ViewServices::PromptedDialogs::AskOvarianAge(int storedAge)
-{
-    return m_dialogs.AskOvarianAge(storedAge);
-}
-
-int ViewServices::PromptedDialogs::AskSecondBreastAge(int storedAge)
-{
-    return m_dialogs.AskSecondBreastAge(storedAge);
-}
-
-std::optional<std::string> ViewServices::PromptedDialogs::AskPatientIdToFind()
-{
-    return m_dialogs.AskPatientIdToFind();
-}
-
-void ViewServices::PromptedDialogs::ShowFamilyView(const PatientRecord& record)
-{
-    m_dialogs.ShowFamilyView(record);
+    return *m_dialogs;
 }
 
 void ViewServices::DocumentModified()

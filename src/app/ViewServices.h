@@ -31,7 +31,8 @@ public:
     ViewServices& operator=(const ViewServices&) = delete;
 
     CRisksDlg& RisksDialog() { return *m_risks; }
-    // The relatives dialogs, "Family View" and the other questions of the form.
+    // The relatives dialogs, "Family View" and the other questions of the form; messages and
+    // yes/no questions go through Prompts.
     FormDialogs& Dialogs();
 
     void DocumentModified() override;
@@ -51,27 +52,6 @@ private:
         Prompts& m_prompts;
     };
 
-    // The relatives dialogs, with their messages and questions asked through Prompts.
-    class PromptedDialogs : public FormDialogs {
-    public:
-        PromptedDialogs(Prompts& prompts, QtFormDialogs& dialogs) : m_prompts(prompts), m_dialogs(dialogs) {}
-        void ShowMessage(const std::string& text) override;
-        bool AskYesNo(const std::string& question) override;
-        void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
-        void EditNieces(const NieceDialogSisters& sisters, NieceData& nieces) override;
-        void EditCousins(PatientRecord& record) override;
-        void EditHalfSisters(PatientRecord& record) override;
-        void EditGeneticTests(PatientRecord& record) override;
-        int AskOvarianAge(int storedAge) override;
-        int AskSecondBreastAge(int storedAge) override;
-        std::optional<std::string> AskPatientIdToFind() override;
-        void ShowFamilyView(const PatientRecord& record) override;
-
-    private:
-        Prompts& m_prompts;
-        QtFormDialogs& m_dialogs;
-    };
-
     Prompts& m_prompts;
     CCorvaneDoc& m_doc;
     std::function<void()> m_startupScreen;
@@ -80,6 +60,5 @@ private:
     GeneticParameters m_params;
     PenetranceTable m_pen;
     std::unique_ptr<QtFormDialogs> m_dialogs;
-    std::unique_ptr<PromptedDialogs> m_prompted;
     CRisksDlg* m_risks = nullptr;
 };

@@ -34,6 +34,8 @@ void QtFormDialogs::ShowMessage(const std::string& text)
 
 bool QtFormDialogs::AskYesNo(const std::string& question)
 {
+    if (m_askYesNo)
+        return m_askYesNo(question);
     return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), QString::fromStdString(question),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
