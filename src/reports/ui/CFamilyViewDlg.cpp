@@ -84,6 +84,6 @@ void CFamilyViewDlg::print()
     QPrinter printer(QPrinter::HighResolution);
     if (!prompts.ConfirmPrint(printer, this))
         return;
-    if (const auto message = PrintFamilyTree(printer, m_record))
+    if (const auto message = PrintFamilyTree(printer, m_record, m_patientFile.toStdString()))
         prompts.ShowMessage(this, *message);
 }

@@ -102,8 +102,8 @@ int main(int argc, char* argv[])
         const Drawing chart = [&](DrawingSurface& s) {
             DrawRiskChart(s, RisksDialogChartGeometry(500, 350), ChartDataFrom(p.results));
         };
-        const ReportPatient patient{p.record, p.summary.form, static_cast<int>(number),
-                                    static_cast<int>(patients.size()), fileName};
+        const ReportPatient patient{
+            p.record, p.summary.form, static_cast<int>(number), static_cast<int>(patients.size()), fileName, ""};
         const ReportInputs report = MakeReportInputs(p.results, patient);
         const ReportPageGeometry pageGeometry = ClipboardReportPageGeometry(false);
         ReportSheet sheet;
