@@ -64,7 +64,7 @@ TABLE
 
 check "default application for patient files" "$(default_for application/x-corvane-patients)" "corvane.desktop"
 check "default application for text/plain" "$(default_for text/plain)" "$before"
-if gio mime text/plain | grep -q corvane.desktop; then
+if gio mime text/plain | grep corvane.desktop > /dev/null; then
   echo "FAIL: corvane.desktop is offered for text/plain" >&2
   fail=1
 fi

@@ -95,7 +95,7 @@ zcat "$root/usr/share/man/man1/corvane-cli.1.gz" | grep '/usr/share/corvane/exam
   || fail "corvane-cli(1) does not name the installed example"
 for package in corvane python3-corvane; do
   grep -Fx 'License: Apache-2.0' "$root/usr/share/doc/$package/copyright" > /dev/null || fail "$package: copyright"
-  zcat "$root/usr/share/doc/$package/changelog.gz" | head -1 | grep "^corvane ($(dpkg-deb -f "$deb" Version))" > /dev/null \
+  zcat "$root/usr/share/doc/$package/changelog.gz" | sed -n 1p | grep "^corvane ($(dpkg-deb -f "$deb" Version))" > /dev/null \
     || fail "$package: changelog"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -107,13 +107,13 @@ for p in python3-pandas libstdc++6; do
   [[ "$pydepends" == *"$p"* ]] || fail "python3-corvane Depends lacks $p: $pydepends"
 done
 
-# The module, where Debian's python3 looks for it once installed.
-init=$(find "$root/usr/lib" -path '*/corvane/__init__.py' | head -1)
+# The module, where Debian's python3 (the interpreter it is built for) looks for it once installed.
+init=$(find "$root/usr/lib" -path '*/corvane/__init__.py' | sed -n 1p)
 [ -n "$init" ] || fail "python3-corvane holds no module corvane"
 site=$(dirname "$(dirname "$init")")
-python3 -c 'import sys; sys.exit(0 if sys.argv[1] in sys.path else 1)' "${site#"$root"}" \
+/usr/bin/python3 -c 'import sys; sys.exit(0 if sys.argv[1] in sys.path else 1)' "${site#"$root"}" \
   || fail "the module's folder ${site#"$root"} is not on python3's path"
-PYTHONPATH=$site python3 -c '
+PYTHONPATH=$site /usr/bin/python3 -c '
 import sys, corvane
 assert corvane.__file__.startswith(sys.argv[1]), corvane.__file__
 frame = corvane.evaluate_file(sys.argv[2])
@@ -132,7 +132,7 @@ if dpkg-query -W corvane python3-corvane > /dev/null 2>&1; then
 fi
 cd /
 files=$( (dpkg-deb -c "$deb"; dpkg-deb -c "$pydeb") | awk '{print $6}' | sed 's,^\./,/,')
-text_editor=$(gio mime text/plain | head -1)
+text_editor=$(gio mime text/plain | sed -n 1p)
 installed=true
 remove() { $installed && dpkg -r python3-corvane corvane > /dev/null; installed=false; }
 trap 'remove; rm -rf "$root"' EXIT
@@ -146,8 +146,8 @@ cp "$example" "$patients"
 type_of() { gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
 [ "$(type_of "$patients")" = application/x-corvane-patients ] || fail "installed: a patient file's type is $(type_of "$patients")"
 [ "$(type_of "$plain")" = text/plain ] || fail "installed: a text file's type is $(type_of "$plain")"
-[ "$(gio mime text/plain | head -1)" = "$text_editor" ] || fail "installed: $(gio mime text/plain | head -1)"
-if gio mime text/plain | grep -q corvane.desktop; then
+[ "$(gio mime text/plain | sed -n 1p)" = "$text_editor" ] || fail "installed: $(gio mime text/plain | sed -n 1p)"
+if gio mime text/plain | grep corvane.desktop > /dev/null; then
   fail "installed: corvane.desktop is offered for text/plain"
 fi
 remove

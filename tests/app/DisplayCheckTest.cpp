@@ -45,8 +45,8 @@ TEST(DisplayCheck, PlatformsThatNeedADisplayFindOne)
 
 TEST(DisplayCheck, PlatformArgumentIsTheLastOneGiven)
 {
-    std::array<char*, 6> argv{const_cast<char*>("corvane"),  const_cast<char*>("-platform"),
-                              const_cast<char*>("xcb"),      const_cast<char*>("--platform"),
+    std::array<char*, 6> argv{const_cast<char*>("corvane"),   const_cast<char*>("-platform"),
+                              const_cast<char*>("xcb"),       const_cast<char*>("--platform"),
                               const_cast<char*>("offscreen"), const_cast<char*>("-platform")};
     EXPECT_EQ(PlatformArgument(1, argv.data()), nullptr);
     EXPECT_STREQ(PlatformArgument(3, argv.data()), "xcb");
