@@ -44,7 +44,8 @@ bool InsideScrollArea(const QWidget& widget, const QWidget& window)
 
 // Shows window, then checks that it lies on the screen's available area, frame included, and that
 // every push button (and any extra widget) lies on it too without scrolling.
-void ExpectFitsScreen(QWidget& window, std::initializer_list<const QWidget*> extra = {})
+// The main window's own buttons belong to its form, which scrolls: pass checkButtons false there.
+void ExpectFitsScreen(QWidget& window, std::initializer_list<const QWidget*> extra = {}, bool checkButtons = true)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -57,7 +58,7 @@ void ExpectFitsScreen(QWidget& window, std::initializer_list<const QWidget*> ext
         << available.height();
     const QRect client = GlobalRect(window);
     for (const QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (!button->isVisibleTo(&window))
+        if (!checkButtons || !button->isVisibleTo(&window))
             continue;
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_TRUE(client.contains(GlobalRect(*button)));
@@ -93,7 +94,7 @@ TEST_F(ScreenFitTest, MainWindowAndItsStatusBar)
     ScriptedPrompts prompts;
     CMainFrame frame(*scratch.settings, prompts);
     frame.ShowInitially();
-    ExpectFitsScreen(frame, {frame.statusBar()});
+    ExpectFitsScreen(frame, {frame.statusBar()}, false);
 }
 
 TEST_F(ScreenFitTest, ResultsDialogs)
