@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "form/ui/ScreenFit.h"
 #include "reports/FamilyTree.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportOutput.h"
@@ -67,7 +68,7 @@ CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, QWidget* parent, Rep
     layout->setSpacing(0);
     layout->addWidget(m_frame, 1);
     layout->addLayout(buttons);
-    resize(800, 600);
+    ResizeWithinScreen(*this, QSize(800, 600));
 }
 
 void CFamilyViewDlg::copyToClipboard()
