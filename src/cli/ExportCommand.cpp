@@ -132,14 +132,8 @@ void AddExportCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<ExportOptions>();
     CLI::App* command = app.add_subcommand(
-        "export", "Write patients as a pedigree file: every patient as one family each (default), or the one chosen "
-                  "with --patient or --id. CanRisk files are written as version 2 with the woman's factors in header "
-                  "lines; BOADICEA as import format 4.0; PED as a LINKAGE pedigree with breast cancer as the "
-                  "phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); "
-                  "made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, "
-                  "cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of "
-                  "unknown age, benign breast disease, HRT years, premenopausal status, ...). OUT is replaced only "
-                  "when it was written completely; the patient file is never changed.");
+        "export",
+        "Write patients as a pedigree file: every patient as one family each (default), or the one chosen with --patient or --id. CanRisk files are written as version 2 with the woman's factors in header lines; BOADICEA as import format 4.0; PED as a LINKAGE pedigree with breast cancer as the phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of unknown age, benign breast disease, HRT years, premenopausal status, ...). OUT is replaced only when it was written completely; the patient file is never changed.");
     command->add_option("PATIENTS", options->input, "Patient file to read")->required();
     command->add_option("OUT", options->output, "Pedigree file to write")->required();
     command->add_option("-f,--format", options->format, "canrisk (default), boadicea or ped")

@@ -151,8 +151,8 @@ private:
         self.target = true;
         self.age = WrittenAge("Self", m_record.age);
         if (self.age == 0)
-            Warn("Self", "the woman's age is not given; written as 0, which other programs refuse for the "
-                         "woman assessed");
+            Warn("Self",
+                 "the woman's age is not given; written as 0, which other programs refuse for the woman assessed");
         SetYearOfBirth(self);
         if (m_record.ovarianCancer != 0)
             self.ovarian = Diagnosis("Self", m_record.ageAtOvarianCancer);
@@ -280,8 +280,7 @@ private:
             if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo)
                 Warn("", "HRT stopped less than 5 years ago: written as former use (F), which does not say when");
             if (r.hrtType == 0)
-                Warn("", "oestrogen-only HRT of a former user: written as former use (F), which does not say "
-                         "the type");
+                Warn("", "oestrogen-only HRT of a former user: written as former use (F), which does not say the type");
         } else {
             f.mhtUse = r.hrtType == 0 ? MhtUse::CurrentOestrogen : MhtUse::CurrentCombined;
         }
@@ -326,13 +325,12 @@ private:
             add(f.bmi.has_value(), "BMI");
             add(f.mhtUse.has_value() && *f.mhtUse != MhtUse::Never, "HRT use");
             if (!given.empty())
-                Warn("", "her personal factors (" + given
-                             + ") are not written: BOADICEA files have no place "
-                               "for them");
+                Warn("", "her personal factors (" + given + ") are not written: BOADICEA files have no place for them");
             f = PedigreeFactors();
         } else if (m_options.format == PedigreeFormat::Ped) {
-            Warn("", "PED files hold the family tree and breast cancer only: ages, ovarian cancer, genetic tests, "
-                     "Ashkenazi origin and her personal factors are not written");
+            Warn(
+                "",
+                "PED files hold the family tree and breast cancer only: ages, ovarian cancer, genetic tests, Ashkenazi origin and her personal factors are not written");
             f = PedigreeFactors();
         }
     }

@@ -42,7 +42,7 @@
 // oestrogen-only or combined). Whatever the chosen format cannot hold is named in a warning.
 
 struct PedigreeExportOptions {
-    int year = 2025;                                 // the year of the export
+    int year = CurrentYear();                        // the year of the export
     PedigreeFormat format = PedigreeFormat::CanRisk; // decides which warnings apply
 };
 

@@ -46,16 +46,14 @@ TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses
 
     run = RunWith({"import", pedigree, back, "--year", "2025"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "approximated: family Hrt-04: current HRT use does not say for how long: recorded with 0 years used "
-              "and "
-              "intended\n"
-              "approximated: family Wide-05: former HRT use (F) does not say how long ago, its type or its length: "
-              "recorded as stopped 5 or more years ago\n"
-              "approximated: family OvCa-08: former HRT use (F) does not say how long ago, its type or its length: "
-              "recorded as stopped 5 or more years ago\n"
-              "Wrote 8 patients to "
-                  + back + " (0 dropped, 3 approximated)\n");
+    EXPECT_EQ(
+        run.out,
+        "approximated: family Hrt-04: current HRT use does not say for how long: recorded with 0 years used and "
+        "intended\n"
+        "approximated: family Wide-05: former HRT use (F) does not say how long ago, its type or its length: recorded as stopped 5 or more years ago\n"
+        "approximated: family OvCa-08: former HRT use (F) does not say how long ago, its type or its length: recorded as stopped 5 or more years ago\n"
+        "Wrote 8 patients to "
+            + back + " (0 dropped, 3 approximated)\n");
 
     const auto before = RiskLines(RunWith({"batch", kExample, "--jobs", "1"}).out);
     const auto after = RiskLines(RunWith({"batch", back, "--jobs", "1"}).out);

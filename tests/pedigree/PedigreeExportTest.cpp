@@ -196,10 +196,10 @@ TEST(PedigreeExport, WritesFixedIdsAndMadeUpPeopleCarryNothing)
     EXPECT_EQ(ped.text.substr(0, ped.text.find("fam1\tPatGF")),
               "fam1\tSelf\tFather\tMother\t2\t1\nfam1\tFather\tPatGF\tPatGM\t1\t0\nfam1\tMother\tMatGF\tMatGM"
               "\t2\t2\n");
-    EXPECT_EQ(WarningLines(ped.warnings),
-              std::vector<std::string>{"family fam1: PED files hold the family tree and breast cancer only: ages, "
-                                       "ovarian cancer, genetic tests, Ashkenazi origin and her personal factors are "
-                                       "not written"});
+    EXPECT_EQ(
+        WarningLines(ped.warnings),
+        std::vector<std::string>{
+            "family fam1: PED files hold the family tree and breast cancer only: ages, ovarian cancer, genetic tests, Ashkenazi origin and her personal factors are not written"});
 }
 
 TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
@@ -216,8 +216,7 @@ TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
              r.id = "P";
          },
          "##mht_use=N\n",
-         {"family P, person Self: the woman's age is not given; written as 0, which other programs refuse "
-          "for the woman assessed",
+         {"family P, person Self: the woman's age is not given; written as 0, which other programs refuse for the woman assessed",
           "family P: relatives of unknown age, written with age 0 (unknown): Mother, PatGM, MatGM"}},
         {"parous at an unknown age, height in cm, weight, current oestrogen with years, perimenopausal",
          [](PatientRecord& r) {
@@ -237,8 +236,7 @@ TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
          "##menarche=11\n##parity=1\n##menopause=50\n##height=165\n##BMI=25.71166208\n##mht_use=E\n",
          {"family P: perimenopausal: written as menopause at her present age, 50",
           "family P: HRT years (4 used, 2.5 intended) are not written: the format has no place for them",
-          "family P: benign breast disease (hyperplasia, LCIS) is not written: the format has no place for "
-          "it"}},
+          "family P: benign breast disease (hyperplasia, LCIS) is not written: the format has no place for it"}},
         {"nulliparous, postmenopausal at an unknown age, weight without height, a relative aged 'u'",
          [](PatientRecord& r) {
              r.parity = 0;
