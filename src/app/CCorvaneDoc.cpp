@@ -105,13 +105,13 @@ bool CCorvaneDoc::ImportPedigree(const QString& path)
     const bool replaceBlank = patients.Count() == 1 && IsBlank(patients.Current());
     const std::size_t kept = replaceBlank ? 0 : static_cast<std::size_t>(patients.Count());
     if (kept + imported.records.size() > static_cast<std::size_t>(kMaxPatients)) {
-        m_prompts.ShowMessage(QStringLiteral("%1 holds %2 families; with the %3 patients of the list that is more than "
-                                             "%4 patients.")
-                                  .arg(name)
-                                  .arg(imported.records.size())
-                                  .arg(kept)
-                                  .arg(kMaxPatients),
-                              true);
+        m_prompts.ShowMessage(
+            QStringLiteral("%1 holds %2 families; with the %3 patients of the list that is more than %4 patients.")
+                .arg(name)
+                .arg(imported.records.size())
+                .arg(kept)
+                .arg(kMaxPatients),
+            true);
         return false;
     }
     const std::size_t count = imported.records.size();

@@ -239,8 +239,8 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const st
         if (S_ISDIR(existing.st_mode))
             return Failure(path, std::strerror(EISDIR));
         if (!S_ISREG(existing.st_mode))
-            return Failure(path, "it is not a regular file (a block device or a socket), and only a regular file "
-                                 "is replaced");
+            return Failure(
+                path, "it is not a regular file (a block device or a socket), and only a regular file is replaced");
         mode = existing.st_mode & 07777;
         keepOwner = existing.st_uid != ::geteuid() || existing.st_gid != ::getegid();
     }
