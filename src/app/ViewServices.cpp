@@ -6,6 +6,7 @@
 #include "evaluation/Version.h"
 #include "form/PatientDocument.h"
 #include "patients/PatientFile.h"
+#include "patients/PatientFileGuard.h"
 #include "form/ui/QtFormDialogs.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CRisksDlg.h"
@@ -31,6 +32,7 @@ ViewServices::ViewServices(Prompts& prompts, PatientDocument& document, std::fun
     m_dialogs->SetDialogRunner([this](QDialog& dialog) { return m_prompts.RunDialog(dialog); });
     m_dialogs->SetFamilyViewHandler([this, parent](const PatientRecord& record) {
         CFamilyViewDlg dialog(record, parent);
+        dialog.SetPatientFile(QString::fromStdString(m_document.Path()));
         m_prompts.RunDialog(dialog);
     });
 }
@@ -61,6 +63,8 @@ void ViewServices::ShowStartupScreen()
 std::optional<QString> ViewServices::WriteRiskFile(PatientFile& patients, const QString& path,
                                                    const RiskFileProgress& progress)
 {
+    if (auto refusal = CheckNotPatientFile(path.toStdString(), m_document.Path(), "risk file"))
+        return QString::fromStdString(*refusal);
     return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
 }
 
@@ -74,8 +78,9 @@ void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values
                               MessageKind::Warning);
         return;
     }
-    m_risks->SetPatientProvider([patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1,
-                                                         patients.Count(), m_document.Title()}] { return patient; });
+    m_risks->SetPatientProvider(
+        [patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
+                                 m_document.Title(), m_document.Path()}] { return patient; });
     m_risks->SetPdfFolderProvider([pdfFolder] { return pdfFolder; });
     m_risks->SetResults(results);
     m_prompts.RunDialog(*m_risks);

@@ -3,6 +3,7 @@
 #include "form/UserPrompts.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
+#include "patients/PatientFileGuard.h"
 #include "patients/PatientFileIO.h"
 #include "pedigree/PedigreeExchange.h"
 
@@ -176,8 +177,18 @@ bool PatientDocument::ImportText(std::string_view text, const std::string& fileN
 
 bool PatientDocument::ExportPedigree(const std::string& path, PedigreeFormat format)
 {
+    if (auto refusal = CheckNotPatientFile(path, m_path, "pedigree file")) {
+        m_prompts.ShowMessage(*refusal, MessageKind::Warning);
+        return false;
+    }
     const PedigreeFileText file =
         ExportPedigreeFile({m_patients.Current()}, {CurrentYear(), format}, m_patients.CurrentIndex() + 1);
+    if (!file.refusals.empty()) {
+        m_prompts.ShowMessage(FileNameOf(path) + " was not written: " + PedigreeFormatName(format)
+                                  + " readers would refuse the family.\n\n" + file.refusals.front(),
+                              MessageKind::Warning);
+        return false;
+    }
     const auto error = WriteFileAtomically(path, [&file](std::ostream& out) {
         out.write(file.text.data(), static_cast<std::streamsize>(file.text.size()));
     });

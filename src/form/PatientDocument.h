@@ -75,6 +75,8 @@ public:
     // Writes the current patient as a pedigree file of that format to path, crash-safely, with
     // this year as the year of the ages. A failure is reported; afterwards what the format could
     // not hold ("<name> was written as a <format> file. Not everything could be written: ...").
+    // Refused with a message, writing nothing: path naming the open patient file, and a family
+    // that the format's readers would refuse.
     bool ExportPedigree(const std::string& path, PedigreeFormat format);
 
 private:
