@@ -60,8 +60,7 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
     PatientFile patients;
     if (!fileToOpen.isEmpty()) {
         if (const auto error = OpenPatientFile(patients, fileToOpen.toStdString())) {
-            m_prompts.ShowMessage(QStringLiteral("Cannot open the patient file \"%1\".\n\n%2")
-                                      .arg(fileToOpen, QString::fromStdString(*error)));
+            m_prompts.ShowMessage("Cannot open the patient file \"" + fileToOpen.toStdString() + "\".\n\n" + *error);
             return StartResult::Failed;
         }
     }

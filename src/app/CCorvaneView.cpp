@@ -64,9 +64,9 @@ const char* BreastLabel(FormRelative relative)
 
 } // namespace
 
-CCorvaneView::CCorvaneView(PatientFile patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
+CCorvaneView::CCorvaneView(PatientFile& patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
                            QWidget* parent)
-    : QWidget(parent), m_patients(std::move(patients)), m_prompts(prompts), m_services(services),
+    : QWidget(parent), m_patients(patients), m_prompts(prompts), m_services(services),
       m_controller(m_patients, *this, dialogs)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
@@ -761,7 +761,7 @@ void CCorvaneView::CreateRiskFile()
         const std::optional<QString> error = m_services.WriteRiskFile(m_patients, path, report);
         progress.reset();
         if (error)
-            m_prompts.ShowMessage(*error, true);
+            m_prompts.ShowMessage(error->toStdString(), MessageKind::Warning);
     });
 }
 

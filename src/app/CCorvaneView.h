@@ -25,8 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-// The main window's patient form. It owns the patient list for the whole run, shows the current
-// patient in every field of the form with her family tree, and hands every user action to a
+// The main window's patient form. It shows the current patient of the document's list in every field of the form with her family tree, and hands every user action to a
 // FormController; it is the controller's FormScreen. The dialogs the form logic asks for go to
 // the FormDialogs it is given; the document, the risk model and the start-up screen are reached
 // through its FormServices.
@@ -35,15 +34,15 @@ class QScrollBar;
 // 0, class 2 and all others differ in font size and spacing. Return and Tab both move the focus
 // to the next field.
 //
-// The document reaches the list through Patients() and keeps the screen in step with
-// SaveFormToRecord, ShowFirstPatient and ShowCurrent.
+// The window keeps the screen in step with the document through SaveFormToRecord,
+// ShowFirstPatient and ShowCurrent.
 class CCorvaneView : public QWidget, private FormScreen {
     Q_OBJECT
 public:
     // Builds the form on patients and shows its current record (a list read from a file before
-    // the window existed is shown as it is, never overwritten with blank fields). dialogs and
-    // services must outlive the view.
-    CCorvaneView(PatientFile patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
+    // the window existed is shown as it is, never overwritten with blank fields). patients,
+    // prompts, dialogs and services must outlive the view.
+    CCorvaneView(PatientFile& patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
                  QWidget* parent = nullptr);
 
     PatientFile& Patients() { return m_patients; }
@@ -139,7 +138,7 @@ private:
     FieldWidgets& W(FormField f) { return m_fields[static_cast<std::size_t>(f)]; }
     const FieldWidgets& W(FormField f) const { return m_fields[static_cast<std::size_t>(f)]; }
 
-    PatientFile m_patients;
+    PatientFile& m_patients;
     Prompts& m_prompts;
     FormServices& m_services;
     FormController m_controller;

@@ -86,7 +86,7 @@ void CHyperLink::Open()
         UpdateLook();
         return;
     }
-    m_prompts.ShowMessage(HyperlinkErrorText(kDesktopRefusedCode), true);
+    m_prompts.ShowMessage(HyperlinkErrorText(kDesktopRefusedCode).toStdString(), MessageKind::Warning);
 }
 
 void CHyperLink::enterEvent(QEnterEvent* event)

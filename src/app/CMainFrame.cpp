@@ -43,20 +43,19 @@ QAction* MakeAction(QObject* parent, const char* objectName, const QString& text
 
 CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients, const QString& path,
                        QWidget* parent, std::function<void()> startupScreen)
-    : QMainWindow(parent), m_settings(settings), m_prompts(prompts), m_doc(prompts)
+    : QMainWindow(parent), m_settings(settings), m_prompts(prompts),
+      // A file named relative to the folder the program started in keeps meaning that file.
+      m_document(prompts, std::move(patients),
+                 path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString())
 {
     setWindowIcon(CorvaneIcon());
-    m_services = std::make_unique<ViewServices>(prompts, m_doc, std::move(startupScreen), this);
-    m_view = new CCorvaneView(std::move(patients), prompts, m_services->Dialogs(), *m_services, this);
+    m_services = std::make_unique<ViewServices>(prompts, m_document, std::move(startupScreen), this);
+    m_view = new CCorvaneView(m_document.Patients(), prompts, m_services->Dialogs(), *m_services, this);
     setCentralWidget(m_view);
-    // A file named relative to the folder the program started in keeps meaning that file.
-    const QString absolutePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    m_doc.AttachView(m_view);
-    m_doc.SetPathName(absolutePath);
     // A file opened at start-up is a recent file from this moment on.
-    if (!absolutePath.isEmpty())
-        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), absolutePath));
-    m_doc.SetModifiedChangedHandler([this](bool modified) { setWindowModified(modified); });
+    if (!m_document.Path().empty())
+        m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), DocumentPath()));
+    m_document.SetModifiedHandler([this](bool modified) { setWindowModified(modified); });
 
     createActions();
     createMenus();
@@ -75,6 +74,17 @@ QSize CMainFrame::DefaultSize(ScreenClass screenClass)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+QStringList CMainFrame::PedigreeExportFilters()
+{
+    return {QStringLiteral("CanRisk files (*.txt)"), QStringLiteral("BOADICEA files (*.txt)"),
+            QStringLiteral("PED files (*.ped)")};
+}
+
+QString CMainFrame::DocumentPath() const
+{
+    return QString::fromStdString(m_document.Path());
+}
 
 QAction* CMainFrame::Action(const QString& objectName) const
 {
@@ -250,7 +260,8 @@ bool CMainFrame::newFile()
 {
     if (!maybeSave())
         return false;
-    m_doc.OnNewDocument();
+    m_document.New();
+    m_view->ShowFirstPatient();
     updateTitle();
     return true;
 }
@@ -259,35 +270,36 @@ void CMainFrame::open()
 {
     if (!maybeSave())
         return;
-    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(CCorvaneDoc::kFilter));
+    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(kPatientFileFilter));
     if (!path.isEmpty())
         openFile(path);
 }
 
 bool CMainFrame::openFile(const QString& path)
 {
-    if (!m_doc.OnOpenDocument(path))
+    if (!m_document.Open(path.toStdString()))
         return false;
+    m_view->ShowFirstPatient();
     setCurrentFile(path);
     return true;
 }
 
 bool CMainFrame::save()
 {
-    if (m_doc.PathName().isEmpty())
+    if (m_document.Path().empty())
         return saveAs();
-    return m_doc.OnSaveDocument(m_doc.PathName());
+    // An invalid entry on the form has been reported: nothing is written.
+    return m_view->SaveFormToRecord() && m_document.Save();
 }
 
 bool CMainFrame::saveAs()
 {
     if (!m_view->SaveFormToRecord())
         return false;
-    const QString suggested = m_doc.PathName().isEmpty() ? QString() : m_doc.PathName();
-    const QString path = m_prompts.AskSaveFileName(suggested, QString::fromLatin1(CCorvaneDoc::kFilter));
+    const QString path = m_prompts.AskSaveFileName(DocumentPath(), QString::fromLatin1(kPatientFileFilter));
     if (path.isEmpty())
         return false;
-    if (!m_doc.OnSaveDocument(path))
+    if (!m_document.SaveAs(path.toStdString()))
         return false;
     setCurrentFile(path);
     return true;
@@ -297,9 +309,9 @@ void CMainFrame::importPedigree()
 {
     if (!m_view->SaveFormToRecord())
         return;
-    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(CCorvaneDoc::kPedigreeImportFilter));
-    if (!path.isEmpty())
-        m_doc.ImportPedigree(path);
+    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(kPedigreeImportFilter));
+    if (!path.isEmpty() && m_document.Import(path.toStdString()))
+        m_view->ShowCurrent();
 }
 
 void CMainFrame::exportPedigree()
@@ -307,17 +319,17 @@ void CMainFrame::exportPedigree()
     if (!m_view->SaveFormToRecord())
         return;
     // Suggested: the patient id as a file name, in the patient file's folder.
-    QString id = QString::fromStdString(m_view->Patients().Current().id);
+    QString id = QString::fromStdString(m_document.Patients().Current().id);
     id.replace(QLatin1Char('/'), QLatin1Char('_'));
     const QString name =
         (id.isEmpty() || id == QLatin1String("*") ? QStringLiteral("pedigree") : id) + QStringLiteral(".txt");
-    const QString folder = m_doc.PathName().isEmpty() ? QString() : QFileInfo(m_doc.PathName()).absolutePath();
+    const QString folder = DocumentPath().isEmpty() ? QString() : QFileInfo(DocumentPath()).absolutePath();
     int type = static_cast<int>(PedigreeFormat::CanRisk);
     const QString path = m_prompts.AskSaveFileNameOfType(folder.isEmpty() ? name : folder + QLatin1Char('/') + name,
-                                                         CCorvaneDoc::PedigreeExportFilters(), type);
+                                                         PedigreeExportFilters(), type);
     if (path.isEmpty() || type < 0 || type > static_cast<int>(PedigreeFormat::Ped))
         return;
-    m_doc.ExportPedigree(path, static_cast<PedigreeFormat>(type));
+    m_document.ExportPedigree(path.toStdString(), static_cast<PedigreeFormat>(type));
 }
 
 void CMainFrame::about()
@@ -341,12 +353,12 @@ bool CMainFrame::maybeSave()
     // an invalid entry stops here.
     if (!m_view->SaveFormToRecord())
         return false;
-    if (!m_doc.IsModified())
+    if (!m_document.IsModified())
         return true;
-    switch (m_prompts.AskSaveChanges(m_doc.Title())) {
-    case Prompts::SaveChoice::Save: return save();
-    case Prompts::SaveChoice::Discard: return true;
-    case Prompts::SaveChoice::Cancel: return false;
+    switch (m_prompts.AskSaveChanges(m_document.Title())) {
+    case SaveChoice::Save: return save();
+    case SaveChoice::Discard: return true;
+    case SaveChoice::Cancel: return false;
     }
     return false;
 }
@@ -392,8 +404,9 @@ void CMainFrame::openRecentFile()
 
 void CMainFrame::updateTitle()
 {
-    setWindowTitle(QStringLiteral("%1[*] - %2").arg(m_doc.Title(), QString::fromLatin1(kFrameTitle)));
-    setWindowModified(m_doc.IsModified());
+    setWindowTitle(
+        QStringLiteral("%1[*] - %2").arg(QString::fromStdString(m_document.Title()), QString::fromLatin1(kFrameTitle)));
+    setWindowModified(m_document.IsModified());
 }
 
 void CMainFrame::writePlacement()

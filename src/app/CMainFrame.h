@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/CCorvaneDoc.h"
+#include "form/PatientDocument.h"
 #include "form/ScreenClass.h"
 #include "patients/PatientFile.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -19,7 +20,7 @@ class QMenu;
 class QToolBar;
 
 // The single top-level window: menu, toolbar, status bar and the patient form. It owns the
-// document and the form view, asks to save a changed file before New, Open and Exit, keeps the
+// patient document and the form view that shows it, asks to save a changed file before New, Open and Exit, keeps the
 // four most recent files and stores its placement in "Settings"/"WindowPos" when it closes
 // (also when the close is then cancelled).
 class CMainFrame : public QMainWindow {
@@ -32,7 +33,7 @@ public:
                const QString& path = QString(), QWidget* parent = nullptr, std::function<void()> startupScreen = {});
     ~CMainFrame() override;
 
-    CCorvaneDoc& Document() { return m_doc; }
+    PatientDocument& Document() { return m_document; }
     CCorvaneView* View() const { return m_view; }
     QToolBar* ToolBar() const { return m_toolBar; }
     // The action with the given object name, e.g. "actionFileNew" or "toolAddPatient".
@@ -45,6 +46,12 @@ public:
     // The size the window opens at without a saved placement, before it is fitted to the screen:
     // room for the whole form of the screen class's arrangement (about 1024 x 768 or 800 x 600).
     static QSize DefaultSize(ScreenClass screenClass);
+
+    // The file types of the open and save dialogs for patient files, of "Import Pedigree..." and,
+    // in the order of PedigreeFormat, of "Export Pedigree...".
+    static constexpr const char* kPatientFileFilter = "TXT files (*.txt)";
+    static constexpr const char* kPedigreeImportFilter = "CanRisk or BOADICEA files (*.txt);;All files (*)";
+    static QStringList PedigreeExportFilters();
 
     bool newFile();
     // Asks to save changes, then for a file to open.
@@ -73,10 +80,11 @@ private:
     void openRecentFile();
     void updateTitle();
     void writePlacement();
+    QString DocumentPath() const;
 
     AppSettings& m_settings;
     Prompts& m_prompts;
-    CCorvaneDoc m_doc;
+    PatientDocument m_document;
     CCorvaneView* m_view = nullptr;
     std::unique_ptr<ViewServices> m_services;
     QToolBar* m_toolBar = nullptr;

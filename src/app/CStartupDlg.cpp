@@ -160,5 +160,5 @@ void CStartupDlg::StoreShowScreen()
 void CStartupDlg::OpenDocument(const char* fileName, const QString& failure)
 {
     if (!m_shell.OpenUrl(ProgramDocumentUrl(QString::fromLatin1(fileName))))
-        m_prompts.ShowMessage(failure);
+        m_prompts.ShowMessage(failure.toStdString());
 }

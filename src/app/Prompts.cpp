@@ -5,28 +5,47 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-void QtPrompts::ShowMessage(const QString& text, bool warning)
+QWidget* QtPrompts::Parent() const
 {
-    if (warning) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return m_parent;
+}
+
+void QtPrompts::ShowMessage(const std::string& text, MessageKind kind)
+{
+    const QString message = QString::fromStdString(text);
+    if (kind == MessageKind::Warning) {
         QApplication::beep();
-        QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), text);
+        QMessageBox::warning(Parent(), QApplication::applicationDisplayName(), message);
     } else {
-        QMessageBox::information(m_parent, QApplication::applicationDisplayName(), text);
+        QMessageBox::information(Parent(), QApplication::applicationDisplayName(), message);
     }
 }
 
-bool QtPrompts::AskYesNo(const QString& question)
+bool QtPrompts::AskYesNo(const std::string& question)
 {
-    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), question,
+    return QMessageBox::question(Parent(), QApplication::applicationDisplayName(), QString::fromStdString(question),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
-Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName)
+bool QtPrompts::AskOkCancel(const std::string& question, const std::string& details)
 {
-    const auto answer = QMessageBox::warning(m_parent, QApplication::applicationDisplayName(),
-                                             QStringLiteral("Save changes to %1?").arg(documentName),
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), QString::fromStdString(question),
+                    QMessageBox::Ok | QMessageBox::Cancel, Parent());
+    box.setDefaultButton(QMessageBox::Ok);
+    if (!details.empty())
+        box.setDetailedText(QString::fromStdString(details));
+    return box.exec() == QMessageBox::Ok;
+}
+
+SaveChoice QtPrompts::AskSaveChanges(const std::string& documentName)
+{
+    const auto answer =
+        QMessageBox::warning(Parent(), QApplication::applicationDisplayName(),
+                             QStringLiteral("Save changes to %1?").arg(QString::fromStdString(documentName)),
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return SaveChoice::Save;
     if (answer == QMessageBox::No)
@@ -36,12 +55,12 @@ Prompts::SaveChoice QtPrompts::AskSaveChanges(const QString& documentName)
 
 QString QtPrompts::AskOpenFileName(const QString& filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open"), QString(), filter);
+    return QFileDialog::getOpenFileName(Parent(), QStringLiteral("Open"), QString(), filter);
 }
 
 QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& filter)
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath, filter);
+    QFileDialog dialog(Parent(), QStringLiteral("Save As"), suggestedPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Patient files get ".txt" when typed without one; the risk file is saved as named.
     if (!filter.isEmpty())
@@ -68,7 +87,7 @@ QString SuffixOf(const QString& filter)
 
 QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter)
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggestedPath);
+    QFileDialog dialog(Parent(), QStringLiteral("Save As"), suggestedPath);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     if (chosenFilter >= 0 && chosenFilter < filters.size()) {
@@ -81,16 +100,6 @@ QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QSt
         return QString();
     chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     return dialog.selectedFiles().constFirst();
-}
-
-bool QtPrompts::AskOkCancel(const QString& text, const QString& details)
-{
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok | QMessageBox::Cancel, m_parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
-    return box.exec() == QMessageBox::Ok;
 }
 
 int QtPrompts::RunDialog(QDialog& dialog)

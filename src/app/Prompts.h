@@ -1,25 +1,18 @@
 #pragma once
 
+#include "form/UserPrompts.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 class QDialog;
 
-// The modal questions and messages of the shell. The Qt implementation shows real dialogs;
-// tests substitute a scripted implementation that records messages and returns primed answers.
-class Prompts {
+// What the window asks beyond messages and questions: the file dialogs and the running of a
+// prepared modal dialog. The Qt implementation shows real dialogs; tests substitute a scripted
+// implementation that records messages and returns primed answers.
+class Prompts : public UserPrompts {
 public:
-    enum class SaveChoice { Save, Discard, Cancel };
-
-    virtual ~Prompts() = default;
-
-    // A message box with one OK button. warning selects the warning icon and sound.
-    virtual void ShowMessage(const QString& text, bool warning = false) = 0;
-    // A question with Yes and No, No being the default button; true for Yes.
-    virtual bool AskYesNo(const QString& question) = 0;
-    // "Save changes to <name>?" with Yes, No and Cancel.
-    virtual SaveChoice AskSaveChanges(const QString& documentName) = 0;
     // File dialogs on filter; an empty result means cancelled.
     virtual QString AskOpenFileName(const QString& filter) = 0;
     // With a filter (patient files) a name typed without an extension gets ".txt"; without one the
@@ -31,26 +24,27 @@ public:
     // is replaced. An empty result means cancelled.
     virtual QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
                                           int& chosenFilter) = 0;
-    // A question with OK and Cancel; true for OK. details, when given, can be unfolded below.
-    virtual bool AskOkCancel(const QString& text, const QString& details = QString()) = 0;
     // Runs a prepared modal dialog and returns its QDialog::DialogCode.
     virtual int RunDialog(QDialog& dialog) = 0;
 };
 
-// Real message boxes and file dialogs, parented to parent when it is set.
+// Real message boxes and file dialogs, over the modal dialog that is open, else over the window
+// set with SetParent.
 class QtPrompts : public Prompts {
 public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
-    void ShowMessage(const QString& text, bool warning = false) override;
-    bool AskYesNo(const QString& question) override;
-    SaveChoice AskSaveChanges(const QString& documentName) override;
+    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override;
+    bool AskYesNo(const std::string& question) override;
+    bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
+    SaveChoice AskSaveChanges(const std::string& documentName) override;
     QString AskOpenFileName(const QString& filter) override;
     QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
     QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override;
-    bool AskOkCancel(const QString& text, const QString& details = QString()) override;
     int RunDialog(QDialog& dialog) override;
 
 private:
+    QWidget* Parent() const;
+
     QWidget* m_parent = nullptr;
 };

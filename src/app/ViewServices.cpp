@@ -1,10 +1,10 @@
 #include "app/ViewServices.h"
 
-#include "app/CCorvaneDoc.h"
 #include "app/Prompts.h"
 #include "app/WindowRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/Version.h"
+#include "form/PatientDocument.h"
 #include "patients/PatientFile.h"
 #include "patients/PatientFileGuard.h"
 #include "form/ui/QtFormDialogs.h"
@@ -18,22 +18,21 @@
 
 void ViewServices::PromptReporter::Report(const std::string& message)
 {
-    m_prompts.ShowMessage(QString::fromStdString(message));
+    m_prompts.ShowMessage(message);
 }
 
-ViewServices::ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<void()> startupScreen, QWidget* parent)
-    : m_prompts(prompts), m_doc(doc), m_startupScreen(std::move(startupScreen)), m_reporter(prompts),
+ViewServices::ViewServices(Prompts& prompts, PatientDocument& document, std::function<void()> startupScreen,
+                           QWidget* parent)
+    : m_prompts(prompts), m_document(document), m_startupScreen(std::move(startupScreen)), m_reporter(prompts),
       m_pen(m_params, m_incidence, m_reporter), m_dialogs(std::make_unique<QtFormDialogs>(parent)),
       m_risks(new CRisksDlg(parent))
 {
-    m_dialogs->SetMessageHandler(
-        [this](const std::string& text) { m_prompts.ShowMessage(QString::fromStdString(text)); });
-    m_dialogs->SetQuestionHandler(
-        [this](const std::string& question) { return m_prompts.AskYesNo(QString::fromStdString(question)); });
+    m_dialogs->SetMessageHandler([this](const std::string& text) { m_prompts.ShowMessage(text); });
+    m_dialogs->SetQuestionHandler([this](const std::string& question) { return m_prompts.AskYesNo(question); });
     m_dialogs->SetDialogRunner([this](QDialog& dialog) { return m_prompts.RunDialog(dialog); });
     m_dialogs->SetFamilyViewHandler([this, parent](const PatientRecord& record) {
         CFamilyViewDlg dialog(record, parent);
-        dialog.SetPatientFile(m_doc.PathName());
+        dialog.SetPatientFile(QString::fromStdString(m_document.Path()));
         m_prompts.RunDialog(dialog);
     });
 }
@@ -47,12 +46,12 @@ FormDialogs& ViewServices::Dialogs()
 
 void ViewServices::DocumentModified()
 {
-    m_doc.SetModifiedFlag(true);
+    m_document.SetModified(true);
 }
 
 QString ViewServices::DocumentPath() const
 {
-    return m_doc.PathName();
+    return QString::fromStdString(m_document.Path());
 }
 
 void ViewServices::ShowStartupScreen()
@@ -64,7 +63,7 @@ void ViewServices::ShowStartupScreen()
 std::optional<QString> ViewServices::WriteRiskFile(PatientFile& patients, const QString& path,
                                                    const RiskFileProgress& progress)
 {
-    if (auto refusal = CheckNotPatientFile(path.toStdString(), m_doc.PathName().toStdString(), "risk file"))
+    if (auto refusal = CheckNotPatientFile(path.toStdString(), m_document.Path(), "risk file"))
         return QString::fromStdString(*refusal);
     return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
 }
@@ -75,14 +74,13 @@ void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values
     RiskResults results;
     const PosteriorStatus status = EvaluatePatient(record, m_incidence, m_params, m_pen, results);
     if (status != PosteriorStatus::Ok) {
-        m_prompts.ShowMessage(QStringLiteral("Her risks cannot be calculated: %1.")
-                                  .arg(QString::fromStdString(EvaluationProblemText(status, record))),
-                              true);
+        m_prompts.ShowMessage("Her risks cannot be calculated: " + EvaluationProblemText(status, record) + ".",
+                              MessageKind::Warning);
         return;
     }
     m_risks->SetPatientProvider(
         [patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
-                                 m_doc.Title().toStdString(), m_doc.PathName().toStdString()}] { return patient; });
+                                 m_document.Title(), m_document.Path()}] { return patient; });
     m_risks->SetPdfFolderProvider([pdfFolder] { return pdfFolder; });
     m_risks->SetResults(results);
     m_prompts.RunDialog(*m_risks);

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-class CCorvaneDoc;
 class CRisksDlg;
 class FormDialogs;
+class PatientDocument;
 class Prompts;
 class QtFormDialogs;
 class QWidget;
@@ -22,9 +22,9 @@ class QWidget;
 // life of the window. Messages of the model's root finder and every failure go to prompts.
 class ViewServices : public FormServices {
 public:
-    // prompts and doc must outlive the services; dialogs are parented to parent. startupScreen
+    // prompts and document must outlive the services; dialogs are parented to parent. startupScreen
     // shows the start-up screen again (nothing happens without one).
-    ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<void()> startupScreen, QWidget* parent);
+    ViewServices(Prompts& prompts, PatientDocument& document, std::function<void()> startupScreen, QWidget* parent);
     ~ViewServices() override;
 
     ViewServices(const ViewServices&) = delete;
@@ -53,7 +53,7 @@ private:
     };
 
     Prompts& m_prompts;
-    CCorvaneDoc& m_doc;
+    PatientDocument& m_document;
     std::function<void()> m_startupScreen;
     PromptReporter m_reporter;
     PopulationIncidence m_incidence;

@@ -119,14 +119,13 @@ std::optional<std::string> OpenInputFile(const std::string& path, std::ifstream&
     return std::nullopt;
 }
 
-std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path)
+namespace {
+
+// Reads a whole patient file from in, record by record straight into the compact list: the
+// file's text is never held whole, and each record is read into one reused record.
+std::optional<std::string> ReadPatientList(std::istream& in, PatientFile& file, const std::string& path)
 {
     try {
-        // Read record by record straight into the compact list: the file's text is never held
-        // whole, and each record is read into one reused record.
-        std::ifstream in;
-        if (auto error = OpenRegularInputFile(path, in))
-            return error;
         PatientFileReader reader(in);
         const auto failed = [&path](std::string error) {
             if (error == kPatientFileReadErrorMessage)
@@ -148,8 +147,26 @@ std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string&
         file.Replace(std::move(records));
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return "Could not open '" + path + "': there is not enough memory to hold its patients";
+        return OpenFailure(path, "there is not enough memory to hold its patients");
     }
+}
+
+} // namespace
+
+std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path)
+{
+    std::ifstream in;
+    if (auto error = OpenRegularInputFile(path, in))
+        return error;
+    return ReadPatientList(in, file, path);
+}
+
+std::optional<std::string> OpenPatientFileText(PatientFile& file, std::string_view text, const std::string& path)
+{
+    if (text.size() > kMaxPatientFileBytes)
+        return OpenFailure(path, PatientFileTooLargeMessage());
+    std::istringstream in{std::string(text)};
+    return ReadPatientList(in, file, path);
 }
 
 void WritePatientFile(std::ostream& out, const PatientFile& file)

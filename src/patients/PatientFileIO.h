@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Opening and saving a whole patient file (format in patients/PatientFileFormat.h).
 
@@ -14,6 +15,8 @@
 // "No. of patients specified incorrectly" for a missing or bad count; otherwise the reader's
 // message naming the record and the field.
 std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path);
+// The same from the file's text in memory; path names the file in the messages.
+std::optional<std::string> OpenPatientFileText(PatientFile& file, std::string_view text, const std::string& path);
 
 // Writes the whole list crash-safely; returns nullopt or the message naming the path and reason.
 // The file is written as "v6" whatever version it was read as; the old file stays untouched

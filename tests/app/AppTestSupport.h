@@ -23,23 +23,23 @@
 // Records every message and answers every question from primed answers; never shows a window.
 class ScriptedPrompts : public Prompts {
 public:
-    void ShowMessage(const QString& text, bool warning = false) override
+    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override
     {
-        messages.append(text);
-        lastWasWarning = warning;
+        messages.append(QString::fromStdString(text));
+        lastWasWarning = kind == MessageKind::Warning;
     }
-    bool AskYesNo(const QString& question) override
+    bool AskYesNo(const std::string& question) override
     {
-        questions.append(question);
+        questions.append(QString::fromStdString(question));
         if (yesNoAnswers.empty())
             return false;
         const bool answer = yesNoAnswers.front();
         yesNoAnswers.pop_front();
         return answer;
     }
-    SaveChoice AskSaveChanges(const QString& documentName) override
+    SaveChoice AskSaveChanges(const std::string& documentName) override
     {
-        saveQuestions.append(documentName);
+        saveQuestions.append(QString::fromStdString(documentName));
         if (saveAnswers.empty())
             return SaveChoice::Cancel;
         const SaveChoice answer = saveAnswers.front();
@@ -59,10 +59,10 @@ public:
         chosenFilter = typedSaveFilterAnswer;
         return saveAnswer;
     }
-    bool AskOkCancel(const QString& text, const QString& details) override
+    bool AskOkCancel(const std::string& question, const std::string& details) override
     {
-        okCancelQuestions.append(text);
-        okCancelDetails.append(details);
+        okCancelQuestions.append(QString::fromStdString(question));
+        okCancelDetails.append(QString::fromStdString(details));
         return okCancelAnswer;
     }
     int RunDialog(QDialog& dialog) override

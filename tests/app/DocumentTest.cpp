@@ -70,7 +70,7 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
     };
     view.Patients().SetCurrentIndex(1);
     view.ShowCurrent();
-    frame.Document().SetModifiedFlag(true);
+    frame.Document().SetModified(true);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.path.toStdString());
         prompts.messages.clear();
@@ -84,7 +84,7 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
         EXPECT_EQ(view.PatientNumber(), 2);
         EXPECT_EQ(view.PatientIdEdit()->text(), "B");
         EXPECT_TRUE(frame.Document().IsModified());
-        EXPECT_TRUE(frame.Document().PathName().isEmpty());
+        EXPECT_TRUE(frame.Document().Path().empty());
         EXPECT_TRUE(scratch.settings->RecentFiles().isEmpty());
     }
 }
@@ -92,20 +92,20 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
 TEST_F(DocumentTest, FailedSaveIsReportedAndKeepsTheChanges)
 {
     view.PatientIdEdit()->setText("edited");
-    frame.Document().SetModifiedFlag(true);
+    frame.Document().SetModified(true);
     const QString unwritable = scratch.FilePath("no-such-folder/patients.txt");
     prompts.saveAnswer = unwritable;
     EXPECT_FALSE(frame.saveAs());
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(frame.Document().IsModified());
     EXPECT_TRUE(frame.isWindowModified());
-    EXPECT_TRUE(frame.Document().PathName().isEmpty());
+    EXPECT_TRUE(frame.Document().Path().empty());
     EXPECT_TRUE(scratch.settings->RecentFiles().isEmpty());
 }
 
 TEST_F(DocumentTest, SaveStoresTheFormFirstAndReopens)
 {
-    frame.Document().SetModifiedFlag(true);
+    frame.Document().SetModified(true);
     QTest::keyClicks(view.PatientIdEdit(), "Z"); // typed but not yet stored in the record
     const QString path = scratch.FilePath("saved.txt");
     prompts.saveAnswer = path;
@@ -113,7 +113,7 @@ TEST_F(DocumentTest, SaveStoresTheFormFirstAndReopens)
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_FALSE(frame.Document().IsModified());
     EXPECT_FALSE(frame.isWindowModified());
-    EXPECT_EQ(frame.Document().PathName(), path);
+    EXPECT_EQ(frame.Document().Path(), path.toStdString());
 
     ASSERT_TRUE(frame.newFile());
     EXPECT_EQ(view.Patients().Count(), 1);
@@ -148,20 +148,20 @@ TEST_F(DocumentTest, IdsThatAreNotUtf8AreSavedWithTheirBytes)
 TEST_F(DocumentTest, AskToSaveChangesBeforeNew)
 {
     struct Row {
-        Prompts::SaveChoice answer;
+        SaveChoice answer;
         QString savePath; // the Save As answer for the untitled file
         bool started;     // a new file was started
     };
     const Row rows[] = {
-        {Prompts::SaveChoice::Cancel, QString(), false},
-        {Prompts::SaveChoice::Save, QString(), false}, // Save As cancelled
-        {Prompts::SaveChoice::Save, "saved.txt", true},
-        {Prompts::SaveChoice::Discard, QString(), true},
+        {SaveChoice::Cancel, QString(), false},
+        {SaveChoice::Save, QString(), false}, // Save As cancelled
+        {SaveChoice::Save, "saved.txt", true},
+        {SaveChoice::Discard, QString(), true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.answer));
         CMainFrame f(*scratch.settings, prompts, PatientsWithIds({"A", "B"}));
-        f.Document().SetModifiedFlag(true);
+        f.Document().SetModified(true);
         prompts.saveAnswers = {r.answer};
         prompts.saveAnswer = r.savePath.isEmpty() ? QString() : scratch.FilePath(r.savePath);
         prompts.saveQuestions.clear();
@@ -201,7 +201,7 @@ TEST_F(DocumentTest, ListCommandsMarkModified)
 
     view.Patients().SetCurrentIndex(2);
     view.ShowCurrent();
-    frame.Document().SetModifiedFlag(false);
+    frame.Document().SetModified(false);
     prompts.yesNoAnswers = {false, true};
     frame.Action("actionRemovePatient")->trigger(); // No: she stays
     EXPECT_EQ(Ids(view.Patients()), (std::vector<std::string>{"10", "A", "B", "C"}));
@@ -212,7 +212,8 @@ TEST_F(DocumentTest, ListCommandsMarkModified)
     EXPECT_EQ(view.PatientNumber(), 1);
     EXPECT_TRUE(frame.Document().IsModified());
 
-    ASSERT_TRUE(frame.Document().OnNewDocument());
+    prompts.saveAnswers = {SaveChoice::Discard};
+    ASSERT_TRUE(frame.newFile());
     EXPECT_FALSE(frame.Document().IsModified());
     frame.Action("actionRemovePatient")->trigger();
     EXPECT_EQ(prompts.messages, QStringList{"Only one patient!"});
@@ -240,14 +241,14 @@ TEST_F(DocumentTest, PlacementIsStoredOnCloseEvenWhenCancelled)
 {
     frame.setGeometry(10, 20, 800, 600);
     frame.show();
-    frame.Document().SetModifiedFlag(true);
-    prompts.saveAnswers = {Prompts::SaveChoice::Cancel};
+    frame.Document().SetModified(true);
+    prompts.saveAnswers = {SaveChoice::Cancel};
     EXPECT_FALSE(frame.close());
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(scratch.settings->WindowPos(), QString("0,1,-1,-1,-1,-1,10,20,810,620"));
 
     frame.showMaximized();
-    prompts.saveAnswers = {Prompts::SaveChoice::Discard};
+    prompts.saveAnswers = {SaveChoice::Discard};
     EXPECT_TRUE(frame.close());
     EXPECT_EQ(scratch.settings->WindowPos(), QString("0,3,-1,-1,-1,-1,10,20,810,620"));
 

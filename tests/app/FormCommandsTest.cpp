@@ -146,7 +146,7 @@ TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit)
         r.edit(*this);
         EXPECT_TRUE(frame->isWindowModified()); // "*" in the title
         prompts.saveQuestions.clear();
-        prompts.saveAnswers = {Prompts::SaveChoice::Save};
+        prompts.saveAnswers = {SaveChoice::Save};
         frame->Action("actionExit")->trigger();
         EXPECT_EQ(prompts.saveQuestions, QStringList{"patients.txt"});
         EXPECT_FALSE(frame->isVisible());
@@ -219,7 +219,7 @@ TEST_F(FormCommandsTest, CommandsLeavingThePatientOrTheFileKeepTheEdit)
 
         Type(kFieldAgeFirstChild, "29");
         prompts.saveQuestions.clear();
-        prompts.saveAnswers = {Prompts::SaveChoice::Save};
+        prompts.saveAnswers = {SaveChoice::Save};
         r.run(*this);
         EXPECT_EQ(prompts.saveQuestions.size(), r.asks ? 1 : 0);
         if (r.written) {
@@ -338,7 +338,7 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction)
         prompts.questions.clear();
         prompts.saveQuestions.clear();
         prompts.suggestedPaths.clear();
-        prompts.saveAnswers = {Prompts::SaveChoice::Save};
+        prompts.saveAnswers = {SaveChoice::Save};
         prompts.yesNoAnswers = {true};
         r.run(*this);
         EXPECT_EQ(prompts.messages, QStringList{kIntEntryMessage});
@@ -350,7 +350,7 @@ TEST_F(FormCommandsTest, InvalidEntryStopsTheAction)
         EXPECT_TRUE(prompts.suggestedPaths.isEmpty());
         EXPECT_TRUE(frame->isVisible());
         EXPECT_FALSE(QFile::exists(riskFile));
-        EXPECT_EQ(frame->Document().PathName(), path);
+        EXPECT_EQ(frame->Document().Path(), path.toStdString());
         EXPECT_EQ(ReadBack(path).Record(0).age, 0);
         EXPECT_EQ(View().Patients().Count(), 2);
         EXPECT_EQ(View().PatientIdEdit()->text(), "A");

@@ -81,7 +81,8 @@ protected:
     ScriptedPrompts prompts;
     ScriptedFormDialogs dialogs;
     ScriptedFormServices services;
-    CCorvaneView view{PatientsWithIds({"A", "B", "C"}), prompts, dialogs, services};
+    PatientFile patients = PatientsWithIds({"A", "B", "C"});
+    CCorvaneView view{patients, prompts, dialogs, services};
 };
 } // namespace
 
@@ -105,7 +106,7 @@ TEST_F(FormViewTest, TypedEntriesReachTheRecordThroughTheExchange)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(FieldInfo(r.field).label);
-        frame.Document().SetModifiedFlag(false);
+        frame.Document().SetModified(false);
         Type(r.field, r.text);
         EXPECT_EQ(frame.Document().IsModified(), r.marksModified);
         view.SaveFormToRecord();

@@ -200,7 +200,7 @@ TEST(KeyFilters, RemovalQuestionDefaultsToNo)
         QTest::keyClick(box, Qt::Key_Return);
         return true;
     });
-    EXPECT_FALSE(prompts.AskYesNo(QStringLiteral("Remove patient 3 (Ashk-03)?")));
+    EXPECT_FALSE(prompts.AskYesNo("Remove patient 3 (Ashk-03)?"));
     EXPECT_EQ(asked, "Remove patient 3 (Ashk-03)?");
     qApp->removeEventFilter(&filter);
 }

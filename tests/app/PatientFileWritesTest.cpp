@@ -126,7 +126,7 @@ TEST_F(PatientFileWritesTest, EveryCommandThatWritesAFileRefusesTheOpenPatientFi
          [&](const QString& target) {
              ReportAnswers answers(target);
              CFamilyViewDlg family(view.Patients().Current(), nullptr, &answers);
-             family.SetPatientFile(frame.Document().PathName());
+             family.SetPatientFile(QString::fromStdString(frame.Document().Path()));
              family.print();
              return answers.messages;
          },
@@ -137,8 +137,9 @@ TEST_F(PatientFileWritesTest, EveryCommandThatWritesAFileRefusesTheOpenPatientFi
             SCOPED_TRACE(std::string(c.command) + " to " + QFileInfo(target).fileName().toStdString());
             const QStringList messages = c.run(target);
             ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
-            EXPECT_EQ(messages[0], QStringLiteral("Refusing to write the %1 over the patient file '%2'.")
-                                       .arg(QString::fromLatin1(c.what), frame.Document().PathName()));
+            EXPECT_EQ(messages[0],
+                      QStringLiteral("Refusing to write the %1 over the patient file '%2'.")
+                          .arg(QString::fromLatin1(c.what), QString::fromStdString(frame.Document().Path())));
             EXPECT_EQ(FileBytes(patientFile), before);
             EXPECT_FALSE(QFileInfo(link).isFile() && !QFileInfo(link).isSymLink());
             EXPECT_FALSE(frame.Document().IsModified());

@@ -92,7 +92,7 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped)
     EXPECT_TRUE(prompts.lastWasWarning);
 
     // A new file's blank patient gives way to the imported ones.
-    prompts.saveAnswers.push_back(Prompts::SaveChoice::Discard);
+    prompts.saveAnswers.push_back(SaveChoice::Discard);
     ASSERT_TRUE(frame.newFile());
     prompts.openAnswer = path;
     frame.Action(QStringLiteral("actionImportPedigree"))->trigger();
@@ -110,7 +110,7 @@ TEST_F(PedigreeMenuTest, ExportWritesTheCurrentPatientAsTheChosenType)
     frame.Action(QStringLiteral("actionExportPedigree"))->trigger();
     ASSERT_EQ(prompts.typedSaveQuestions.size(), 1);
     EXPECT_EQ(prompts.typedSaveQuestions[0], QStringLiteral("B.txt"));
-    EXPECT_EQ(prompts.typedSaveFilters, CCorvaneDoc::PedigreeExportFilters());
+    EXPECT_EQ(prompts.typedSaveFilters, CMainFrame::PedigreeExportFilters());
     QFile file(prompts.saveAnswer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("B\tSelf\tFather\tMother\t2\t1\nB\tFather\tPatGF\tPatGM\t1\t0\n"));

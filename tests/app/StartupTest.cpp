@@ -141,7 +141,7 @@ TEST_F(StartupTest, FileOnTheCommandLineOpensBeforeTheWindowOrEndsTheStart)
     EXPECT_EQ(view->Patients().Count(), 2);
     EXPECT_EQ(view->PatientIdEdit()->text(), "first");
     EXPECT_EQ(view->PatientNumber(), 1);
-    EXPECT_EQ(app.MainFrame()->Document().PathName(), saved);
+    EXPECT_EQ(app.MainFrame()->Document().Path(), saved.toStdString());
     EXPECT_FALSE(app.MainFrame()->Document().IsModified());
 }
 

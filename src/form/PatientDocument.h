@@ -1,0 +1,88 @@
+#pragma once
+
+#include "patients/PatientFile.h"
+#include "pedigree/PedigreeFormats.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class UserPrompts;
+
+// The patient file being worked on: the list of patients, the path it is stored at and whether
+// it changed since it was last opened or saved. Every front end holds one and shows it; the
+// form edits its list through Patients().
+//
+// New, Open, Save and Import follow the same rules in every front end: a refused file or a
+// failed write is reported through the prompts with its message and changes nothing (list,
+// path, flag); an operation that succeeds leaves the first patient it brought current (New and
+// Open the first of the list, Import the first family added). The caller stores the form into
+// the current record before it saves or imports, and shows the current record afterwards.
+//
+// Nothing here waits on anything but the prompts: files are read and written whole, on the
+// caller's thread. Paths and file texts are plain strings (UTF-8 paths as the platform takes
+// them); the ...Text variants work on a file's text in memory, for a front end without files.
+class PatientDocument {
+public:
+    // prompts must outlive the document. patients and path are what the document starts with:
+    // a file read before the window existed, or one new patient and no path.
+    explicit PatientDocument(UserPrompts& prompts, PatientFile patients = PatientFile(), std::string path = {});
+
+    PatientFile& Patients() { return m_patients; }
+    const PatientFile& Patients() const { return m_patients; }
+
+    // Where the file is stored; empty for a file not saved yet.
+    const std::string& Path() const { return m_path; }
+    // The file name without folder, or "Untitled".
+    std::string Title() const;
+
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified);
+    // Called with the new value whenever the modified flag changes.
+    void SetModifiedHandler(std::function<void(bool modified)> handler) { m_onModifiedChanged = std::move(handler); }
+
+    // One default patient, current; no path; not modified.
+    void New();
+
+    // Reads the whole patient file at path; on success the list is the file's (first patient
+    // current), the path is taken over and the flag cleared. A file that cannot be read or is
+    // refused is reported ("Could not open '<path>': ...", "No. of patients specified
+    // incorrectly", the reader's message naming the record and field).
+    bool Open(const std::string& path);
+    // The same from the file's text; path is what the document is called afterwards.
+    bool OpenText(std::string_view text, const std::string& path);
+
+    // Writes the whole list to Path() crash-safely (the old file stays untouched unless the new
+    // one was written completely); clears the flag. A failure is reported with the path and the
+    // reason, and the flag stays set. False without writing when there is no path yet.
+    bool Save();
+    // The same to path, which is taken over on success.
+    bool SaveAs(const std::string& path);
+    // The whole list in the patient file's format, as Save writes it.
+    std::string Text() const;
+
+    // Reads a CanRisk or BOADICEA pedigree file and adds one patient per family at the end of the
+    // list, shows the first of them and marks the document modified. A new file's one blank
+    // patient is replaced rather than kept. Reported, adding nothing: a file that cannot be read
+    // or is malformed, a refused family (all of them are listed), and more patients than a
+    // patient file holds (kMaxPatients). When anything was dropped or approximated the list of it
+    // is put to the user as an OK/Cancel question first, and Cancel adds nothing. Returns whether
+    // patients were added.
+    bool Import(const std::string& path);
+    // The same from the file's text; fileName names the file in the messages.
+    bool ImportText(std::string_view text, const std::string& fileName);
+
+    // Writes the current patient as a pedigree file of that format to path, crash-safely, with
+    // this year as the year of the ages. A failure is reported; afterwards what the format could
+    // not hold ("<name> was written as a <format> file. Not everything could be written: ...").
+    // Refused with a message, writing nothing: path naming the open patient file, and a family
+    // that the format's readers would refuse.
+    bool ExportPedigree(const std::string& path, PedigreeFormat format);
+
+private:
+    UserPrompts& m_prompts;
+    PatientFile m_patients;
+    std::string m_path;
+    bool m_modified = false;
+    std::function<void(bool)> m_onModifiedChanged;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// How a message is shown: Warning adds the warning icon and sound.
+enum class MessageKind { Information, Warning };
+
+// The answer to "Save changes to <name>?".
+enum class SaveChoice { Save, Discard, Cancel };
+
+// The one way the program asks its user something or tells her something: message boxes and
+// questions, in plain text. Each front end implements it once (the window with message boxes);
+// tests implement it with scripted answers. Every call returns only after the user answered.
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+
+    // A message with a single OK button.
+    virtual void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) = 0;
+    // A question with Yes and No, No being the default (Return and Escape answer No unless the
+    // user moved to Yes); true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
+    // A question with OK and Cancel, OK being the default; true for OK. details, when not empty,
+    // can be unfolded below the question.
+    virtual bool AskOkCancel(const std::string& question, const std::string& details = {}) = 0;
+    // "Save changes to <documentName>?" with Yes (Save), No (Discard) and Cancel.
+    virtual SaveChoice AskSaveChanges(const std::string& documentName) = 0;
+};

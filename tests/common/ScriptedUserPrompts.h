@@ -1,0 +1,52 @@
+#pragma once
+
+#include "form/UserPrompts.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Records every message and answers every question from primed answers; never waits for anyone.
+class ScriptedUserPrompts : public UserPrompts {
+public:
+    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override
+    {
+        messages.push_back(text);
+        kinds.push_back(kind);
+    }
+    bool AskYesNo(const std::string& question) override
+    {
+        questions.push_back(question);
+        return Next(yesNoAnswers, false);
+    }
+    bool AskOkCancel(const std::string& question, const std::string& details = {}) override
+    {
+        questions.push_back(question);
+        okCancelDetails.push_back(details);
+        return Next(okCancelAnswers, true);
+    }
+    SaveChoice AskSaveChanges(const std::string& documentName) override
+    {
+        questions.push_back("Save changes to " + documentName + "?");
+        return Next(saveAnswers, SaveChoice::Cancel);
+    }
+
+    std::vector<std::string> messages;
+    std::vector<MessageKind> kinds;     // of each message
+    std::vector<std::string> questions; // every question, in the order asked
+    std::vector<std::string> okCancelDetails;
+    std::deque<bool> yesNoAnswers;      // in turn; No once they run out
+    std::deque<bool> okCancelAnswers;   // in turn; OK once they run out
+    std::deque<SaveChoice> saveAnswers; // in turn; Cancel once they run out
+
+private:
+    template <class T>
+    static T Next(std::deque<T>& answers, T otherwise)
+    {
+        if (answers.empty())
+            return otherwise;
+        const T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
