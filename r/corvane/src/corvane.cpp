@@ -26,10 +26,10 @@
 
 namespace {
 
+using Rcpp::CharacterVector;
 using Rcpp::List;
 using Rcpp::Named;
 using Rcpp::NumericVector;
-using Rcpp::CharacterVector;
 
 // ---- Failures as lists ----------------------------------------------------------------------
 
@@ -64,8 +64,8 @@ List TableFailure(const TableProblem& problem)
     return List::create(Named("kind") = "table", Named("table") = problem.relatives ? "relatives" : "women",
                         Named("row") = static_cast<double>(problem.row) + 1, Named("column") = problem.column,
                         Named("message") = problem.message,
-                        Named("other_row") = problem.otherRow ? Rcpp::wrap(static_cast<double>(*problem.otherRow) + 1)
-                                                              : R_NilValue);
+                        Named("other_row") =
+                            problem.otherRow ? Rcpp::wrap(static_cast<double>(*problem.otherRow) + 1) : R_NilValue);
 }
 
 List Ok(SEXP value)
@@ -127,13 +127,12 @@ NumericVector Numbers(const std::vector<T>& values)
 
 List RiskColumns(const RiskTable& table)
 {
-    return List::create(Named("position") = Numbers(table.position), Named("id") = table.id,
-                        Named("age") = Numbers(table.age), Named("risk10") = Numbers(table.risk10),
-                        Named("risk10_population") = Numbers(table.risk10Population),
-                        Named("lifetime_risk") = Numbers(table.lifetimeRisk),
-                        Named("lifetime_risk_population") = Numbers(table.lifetimeRiskPopulation),
-                        Named("brca1") = Numbers(table.brca1), Named("brca2") = Numbers(table.brca2),
-                        Named("status") = table.status);
+    return List::create(
+        Named("position") = Numbers(table.position), Named("id") = table.id, Named("age") = Numbers(table.age),
+        Named("risk10") = Numbers(table.risk10), Named("risk10_population") = Numbers(table.risk10Population),
+        Named("lifetime_risk") = Numbers(table.lifetimeRisk),
+        Named("lifetime_risk_population") = Numbers(table.lifetimeRiskPopulation),
+        Named("brca1") = Numbers(table.brca1), Named("brca2") = Numbers(table.brca2), Named("status") = table.status);
 }
 
 // The two tables as lists of columns: women (id, then the personal columns) and relatives (woman
@@ -444,7 +443,8 @@ SEXP cv_import_pedigree(SEXP pathIn, SEXP yearIn)
     std::string text;
     if (auto error = ReadWholeFile(path, text))
         return Failed(Failure("open", *error));
-    const PedigreeFileImport imported = ImportPedigreeFile(text, PedigreeImportOptions{year > 0 ? year : CurrentYear()});
+    const PedigreeFileImport imported =
+        ImportPedigreeFile(text, PedigreeImportOptions{year > 0 ? year : CurrentYear()});
     CharacterVector kind, family, person, place, note;
     for (const ImportNote& n : imported.notes) {
         kind.push_back(ImportNoteKindName(n.kind));
@@ -470,7 +470,8 @@ SEXP cv_export_pedigree(SEXP women, SEXP relatives, SEXP pathIn, SEXP formatIn, 
         return Failed(TableFailure(*problem));
     const PedigreeFormat format = FormatOf(Rcpp::as<std::string>(formatIn));
     const int year = Rcpp::as<int>(yearIn);
-    const PedigreeFileText file = ExportPedigreeFile(records, PedigreeExportOptions{year > 0 ? year : CurrentYear(), format});
+    const PedigreeFileText file =
+        ExportPedigreeFile(records, PedigreeExportOptions{year > 0 ? year : CurrentYear(), format});
     const std::string path = Rcpp::as<std::string>(pathIn);
     if (auto error = WriteFileAtomically(path, [&file](std::ostream& out) {
             out.write(file.text.data(), static_cast<std::streamsize>(file.text.size()));
