@@ -74,6 +74,9 @@ $check || exit 0
 
 # The tests also compare evaluate_file() with the batch's own output when the programs are built.
 [ -x "$PWD/../build/bin/corvane-cli" ] && export CORVANE_CLI=${CORVANE_CLI:-$PWD/../build/bin/corvane-cli}
+# Installed without the debugging information of R's -g (16 MB of the 17 MB installed), as
+# Debian installs its R packages.
+export _R_SHLIB_STRIP_=true
 # Checked as CRAN would, without the PDF manual; the tests need no network or display.
 export _R_CHECK_FORCE_SUGGESTS_=true
 R CMD check --no-manual "$tarball"

@@ -17,9 +17,11 @@
 #' @return `evaluate_file()` and `evaluate_frame()`: a data frame with one row per woman, in order,
 #'   and the columns `position` (from 1), `id` ("*" when empty), `age`, `risk10`,
 #'   `risk10_population`, `lifetime_risk`, `lifetime_risk_population`, `brca1`, `brca2`
-#'   (fractions from 0 to 1), `status` ("ok" or why she was not evaluated) and `reason` (`NA`, or
-#'   that reason in words). A woman who cannot be evaluated (a value outside its valid range,
-#'   contradictory genetic test results) keeps her row with `NA` figures, as the risk file keeps
+#'   (fractions from 0 to 1), `status` ("ok"; "out_of_range" for a value outside its valid range
+#'   or a family beyond the model's limits; "inconsistent_tests" for contradictory genetic test
+#'   results) and `reason` (`NA`, or why she was not evaluated, in words naming the field, its
+#'   value and its range). A woman who cannot be evaluated keeps her row with `NA` figures, as the
+#'   risk file keeps
 #'   her line with `nan`. The attribute `model_version` holds [corvane_version()].
 #'   `risk10`, `risk10_population`, `brca1` and `brca2` are the numbers the risk file prints with
 #'   `sprintf("%.5g")`.

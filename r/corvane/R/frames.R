@@ -133,13 +133,12 @@ frames_of <- function(tables) {
 
 # The results of the compiled half as a data frame.
 results_frame <- function(columns) {
-  ok <- columns$status == "ok"
   frame <- data.frame(
     position = as.integer(columns$position), id = columns$id, age = as.integer(columns$age),
     risk10 = columns$risk10, risk10_population = columns$risk10_population,
     lifetime_risk = columns$lifetime_risk, lifetime_risk_population = columns$lifetime_risk_population,
     brca1 = columns$brca1, brca2 = columns$brca2,
-    status = ifelse(ok, "ok", "not_evaluable"), reason = ifelse(ok, NA_character_, columns$status),
+    status = columns$status, reason = columns$reason,
     stringsAsFactors = FALSE)
   attr(frame, "model_version") <- corvane_version()
   frame

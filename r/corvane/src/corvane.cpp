@@ -125,14 +125,33 @@ NumericVector Numbers(const std::vector<T>& values)
     return NumericVector(values.begin(), values.end());
 }
 
+// The status code of a row from the reason the table gives: "ok"; "inconsistent_tests" for
+// contradictory genetic test results; "out_of_range" for a value outside its valid range or a
+// family beyond the model's limits.
+const char* StatusCode(const std::string& reason)
+{
+    if (reason == "ok")
+        return "ok";
+    if (reason == PosteriorStatusText(PosteriorStatus::InconsistentGeneticTests))
+        return "inconsistent_tests";
+    return "out_of_range";
+}
+
 List RiskColumns(const RiskTable& table)
 {
-    return List::create(
-        Named("position") = Numbers(table.position), Named("id") = table.id, Named("age") = Numbers(table.age),
-        Named("risk10") = Numbers(table.risk10), Named("risk10_population") = Numbers(table.risk10Population),
-        Named("lifetime_risk") = Numbers(table.lifetimeRisk),
-        Named("lifetime_risk_population") = Numbers(table.lifetimeRiskPopulation),
-        Named("brca1") = Numbers(table.brca1), Named("brca2") = Numbers(table.brca2), Named("status") = table.status);
+    CharacterVector status(table.status.size()), reason(table.status.size());
+    for (std::size_t i = 0; i < table.status.size(); ++i) {
+        status[static_cast<R_xlen_t>(i)] = StatusCode(table.status[i]);
+        reason[static_cast<R_xlen_t>(i)] =
+            table.status[i] == "ok" ? NA_STRING : Rf_mkCharCE(table.status[i].c_str(), CE_UTF8);
+    }
+    return List::create(Named("position") = Numbers(table.position), Named("id") = table.id,
+                        Named("age") = Numbers(table.age), Named("risk10") = Numbers(table.risk10),
+                        Named("risk10_population") = Numbers(table.risk10Population),
+                        Named("lifetime_risk") = Numbers(table.lifetimeRisk),
+                        Named("lifetime_risk_population") = Numbers(table.lifetimeRiskPopulation),
+                        Named("brca1") = Numbers(table.brca1), Named("brca2") = Numbers(table.brca2),
+                        Named("status") = status, Named("reason") = reason);
 }
 
 // The two tables as lists of columns: women (id, then the personal columns) and relatives (woman

@@ -27,7 +27,7 @@ test_that("evaluate_file() equals the batch's risk file line for line", {
 
 test_that("a woman who cannot be evaluated keeps her row with NA figures and the reason", {
   risks <- evaluate_file(fixture("impossible_values.txt"))
-  expect_identical(risks$status, c("ok", "not_evaluable", "not_evaluable"))
+  expect_identical(risks$status, c("ok", "out_of_range", "out_of_range"))
   expect_true(all(is.na(risks[2:3, c("risk10", "brca1", "brca2", "lifetime_risk")])))
   expect_match(risks$reason[2], "Age at menopause is 442, outside its valid range", fixed = TRUE)
   expect_true(is.na(risks$reason[1]) && !is.na(risks$risk10[1]))
@@ -68,6 +68,7 @@ test_that("absent columns take the values of a new record", {
   defaults <- evaluate_frame(short)
   expect_identical(defaults$status, "ok")
   layout <- full[1, ]
+  rownames(layout) <- NULL
   layout$id <- "Short"
   layout$age <- 45L
   layout$age_at_menarche <- 12L
