@@ -55,16 +55,18 @@ sed -e "s|@CORE_OBJECTS@|$objects|" "$pkg/src/Makevars.in" >"$pkg/src/Makevars"
 rm "$pkg/src/Makevars.in"
 sed -i -e "s|@VERSION@|$version|" "$pkg/DESCRIPTION"
 
-# Two compilers at most (the machine's two cores); ccache, when there, keeps the second compile
-# of R CMD check (the first is R CMD build's, for the vignette) cheap. R installs from temporary
-# folders, so the folder is left out of ccache's hash.
+# Two compilers at most (the machine's two cores). The user Makevars of these builds compiles
+# with R's flags less -g: the debugging information would be 16 MB of the 17 MB installed.
+# ccache, when there, keeps the second compile of R CMD check (the first is R CMD build's, for
+# the vignette) cheap; R installs from temporary folders, so the folder is left out of its hash.
 export MAKEFLAGS="${MAKEFLAGS:--j2}"
-if command -v ccache >/dev/null; then
-  cat >"$out/Makevars.user" <<MAKEVARS
-CXX20 = ccache $(R CMD config CXX20)
+compiler=$(R CMD config CXX20)
+command -v ccache >/dev/null && compiler="ccache $compiler"
+cat >"$out/Makevars.user" <<MAKEVARS
+CXX20 = $compiler
+CXX20FLAGS = $(R CMD config CXX20FLAGS | sed -e 's/\(^\| \)-g\( \|$\)/ /')
 MAKEVARS
-  export R_MAKEVARS_USER=$out/Makevars.user CCACHE_NOHASHDIR=1
-fi
+export R_MAKEVARS_USER=$out/Makevars.user CCACHE_NOHASHDIR=1
 
 cd "$out"
 R CMD build corvane
@@ -74,9 +76,6 @@ $check || exit 0
 
 # The tests also compare evaluate_file() with the batch's own output when the programs are built.
 [ -x "$PWD/../build/bin/corvane-cli" ] && export CORVANE_CLI=${CORVANE_CLI:-$PWD/../build/bin/corvane-cli}
-# Installed without the debugging information of R's -g (16 MB of the 17 MB installed), as
-# Debian installs its R packages.
-export _R_SHLIB_STRIP_=true
 # Checked as CRAN would, without the PDF manual; the tests need no network or display.
 export _R_CHECK_FORCE_SUGGESTS_=true
 R CMD check --no-manual "$tarball"
