@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting of the C++ sources; builds Corvane and runs every test twice: once in a
 # normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian
-# package made from the normal build and the R package; then runs each fuzz target for a few seconds (when clang++
-# is there). Fails on any failure or sanitizer report.
+# package made from the normal build and the R package; then runs each fuzz target for a few
+# seconds (when clang++ is there). Fails on any failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
