@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting of the C++ sources; builds Corvane and runs every test twice: once in a
 # normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian
-# package made from the normal build; then runs each fuzz target for a few seconds (when clang++
-# is there). Fails on any failure or sanitizer report.
+# package made from the normal build and the R package; then runs each fuzz target for a few
+# seconds (when clang++ is there). Fails on any failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +24,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Debian package: make it, unpack it into a scratch folder and check the installed programs"
 scripts/package.sh --check
+
+echo "== R package: build it and run R CMD check on it (the testthat tests, the vignette)"
+scripts/r-package.sh --check
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
