@@ -14,8 +14,8 @@ std::from_chars_result PortableParseDouble(const char* first, const char* last, 
         return {first, std::errc::invalid_argument};
     // fast_float rounds a text beyond the range to infinity and a tiny one to zero where the
     // standard reports result_out_of_range.
-    const bool spelledInfinity = std::isinf(parsed) && first != last &&
-                                 (first[*first == '-' ? 1 : 0] == 'i' || first[*first == '-' ? 1 : 0] == 'I');
+    const bool spelledInfinity = std::isinf(parsed) && first != last
+                                 && (first[*first == '-' ? 1 : 0] == 'i' || first[*first == '-' ? 1 : 0] == 'I');
     if (std::isinf(parsed) && !spelledInfinity)
         return {result.ptr, std::errc::result_out_of_range};
     if (parsed == 0.0) {

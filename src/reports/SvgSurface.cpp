@@ -107,38 +107,38 @@ void SvgSurface::MoveTo(int x, int y)
 
 void SvgSurface::LineTo(int x, int y)
 {
-    m_body += "<line x1=\"" + Int(m_x) + "\" y1=\"" + Int(m_y) + "\" x2=\"" + Int(x) + "\" y2=\"" + Int(y) + "\"" +
-              StrokeAttributes() + "/>\n";
+    m_body += "<line x1=\"" + Int(m_x) + "\" y1=\"" + Int(m_y) + "\" x2=\"" + Int(x) + "\" y2=\"" + Int(y) + "\""
+              + StrokeAttributes() + "/>\n";
     MoveTo(x, y);
 }
 
 void SvgSurface::Rectangle(int left, int top, int right, int bottom)
 {
-    m_body += "<rect x=\"" + Int(left) + "\" y=\"" + Int(top) + "\" width=\"" + Int(right - left) + "\" height=\"" +
-              Int(bottom - top) + "\"" + FillAttribute() + StrokeAttributes() + "/>\n";
+    m_body += "<rect x=\"" + Int(left) + "\" y=\"" + Int(top) + "\" width=\"" + Int(right - left) + "\" height=\""
+              + Int(bottom - top) + "\"" + FillAttribute() + StrokeAttributes() + "/>\n";
 }
 
 void SvgSurface::Ellipse(int left, int top, int right, int bottom)
 {
-    m_body += "<ellipse cx=\"" + Number((left + right) / 2.0) + "\" cy=\"" + Number((top + bottom) / 2.0) +
-              "\" rx=\"" + Number((right - left) / 2.0) + "\" ry=\"" + Number((bottom - top) / 2.0) + "\"" +
-              FillAttribute() + StrokeAttributes() + "/>\n";
+    m_body += "<ellipse cx=\"" + Number((left + right) / 2.0) + "\" cy=\"" + Number((top + bottom) / 2.0) + "\" rx=\""
+              + Number((right - left) / 2.0) + "\" ry=\"" + Number((bottom - top) / 2.0) + "\"" + FillAttribute()
+              + StrokeAttributes() + "/>\n";
 }
 
 void SvgSurface::FillRect(int left, int top, int right, int bottom, Rgb colour)
 {
-    m_body += "<rect x=\"" + Int(left) + "\" y=\"" + Int(top) + "\" width=\"" + Int(right - left) + "\" height=\"" +
-              Int(bottom - top) + "\" fill=\"" + Colour(colour) + "\" stroke=\"none\"/>\n";
+    m_body += "<rect x=\"" + Int(left) + "\" y=\"" + Int(top) + "\" width=\"" + Int(right - left) + "\" height=\""
+              + Int(bottom - top) + "\" fill=\"" + Colour(colour) + "\" stroke=\"none\"/>\n";
 }
 
 void SvgSurface::Text(int x, int y, const std::string& text, TextAlign align)
 {
     const char* anchor = align == TextAlign::Left ? "start" : align == TextAlign::Centre ? "middle" : "end";
     const double em = EmSize();
-    m_body += "<text x=\"" + Int(x) + "\" y=\"" + Number(y + kAscentPerEm * em) + "\" font-family=\"" +
-              XmlEscaped(m_state.face) + ", Arial, Helvetica, sans-serif\" font-size=\"" + Number(em) + "\"" +
-              (m_state.weight >= 600 ? " font-weight=\"bold\"" : "") + " text-anchor=\"" + anchor +
-              "\" fill=\"#000000\" xml:space=\"preserve\">" + XmlEscaped(text) + "</text>\n";
+    m_body += "<text x=\"" + Int(x) + "\" y=\"" + Number(y + kAscentPerEm * em) + "\" font-family=\""
+              + XmlEscaped(m_state.face) + ", Arial, Helvetica, sans-serif\" font-size=\"" + Number(em) + "\""
+              + (m_state.weight >= 600 ? " font-weight=\"bold\"" : "") + " text-anchor=\"" + anchor
+              + "\" fill=\"#000000\" xml:space=\"preserve\">" + XmlEscaped(text) + "</text>\n";
 }
 
 int SvgSurface::FontHeight() const
@@ -164,8 +164,8 @@ int SvgSurface::TextWidth(const std::string& text) const
 
 std::string SvgSurface::Document(const std::string& title) const
 {
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Int(m_width) + " " +
-                      Int(m_height) + "\" width=\"" + Int(m_width) + "\" height=\"" + Int(m_height) + "\"";
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Int(m_width) + " " + Int(m_height)
+                      + "\" width=\"" + Int(m_width) + "\" height=\"" + Int(m_height) + "\"";
     if (!title.empty())
         out += " role=\"img\" aria-label=\"" + XmlEscaped(title) + "\"><title>" + XmlEscaped(title) + "</title>\n";
     else

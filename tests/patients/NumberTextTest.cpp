@@ -38,8 +38,8 @@ void ExpectSameFormat(double value, int precision)
 {
     char standard[64];
     char portable[64];
-    const std::to_chars_result a = std::to_chars(standard, standard + sizeof standard, value,
-                                                 std::chars_format::general, precision);
+    const std::to_chars_result a =
+        std::to_chars(standard, standard + sizeof standard, value, std::chars_format::general, precision);
     const std::to_chars_result b = PortableFormatGeneral(portable, portable + sizeof portable, value, precision);
     ASSERT_EQ(a.ec, b.ec);
     ASSERT_EQ(std::string(standard, a.ptr), std::string(portable, b.ptr))
@@ -56,13 +56,61 @@ double RandomDouble(std::mt19937_64& random)
 TEST(NumberTextTest, EdgeTextsParseAsTheStandardLibraryParsesThem)
 {
     const std::vector<std::string> texts = {
-        "", "-", "+1", " 1", "1 ", ".", "-.", ".5", "5.", "-0", "0", "0.0", "00012", "1e", "1e+", "1e-5x", "1E5",
-        "1.5e308", "1.8e308", "-1.8e308", "1e400", "1e-400", "-1e-400", "0e-400", "0.000e999", "4.9e-324",
-        "2.4e-324", "2.5e-324", "2.2250738585072011e-308", "2.2250738585072014e-308", "1.7976931348623157e308",
-        "1.7976931348623158e308", "1.7976931348623159e308", "inf", "-inf", "INF", "infinity", "Infinity", "infin",
-        "nan", "-nan", "NaN", "nan(123)", "nan(", "0x10", "1,5", "99.5", "-99", "-90", "1e-7", "0.1",
-        "123456789012345678901234567890", "0.00000000000000000000000000000000000001",
-        "9007199254740993", "1.00000000000000011102230246251565404236316680908203125",
+        "",
+        "-",
+        "+1",
+        " 1",
+        "1 ",
+        ".",
+        "-.",
+        ".5",
+        "5.",
+        "-0",
+        "0",
+        "0.0",
+        "00012",
+        "1e",
+        "1e+",
+        "1e-5x",
+        "1E5",
+        "1.5e308",
+        "1.8e308",
+        "-1.8e308",
+        "1e400",
+        "1e-400",
+        "-1e-400",
+        "0e-400",
+        "0.000e999",
+        "4.9e-324",
+        "2.4e-324",
+        "2.5e-324",
+        "2.2250738585072011e-308",
+        "2.2250738585072014e-308",
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "1.7976931348623159e308",
+        "inf",
+        "-inf",
+        "INF",
+        "infinity",
+        "Infinity",
+        "infin",
+        "nan",
+        "-nan",
+        "NaN",
+        "nan(123)",
+        "nan(",
+        "0x10",
+        "1,5",
+        "99.5",
+        "-99",
+        "-90",
+        "1e-7",
+        "0.1",
+        "123456789012345678901234567890",
+        "0.00000000000000000000000000000000000001",
+        "9007199254740993",
+        "1.00000000000000011102230246251565404236316680908203125",
         "1.00000000000000011102230246251565404236316680908203124",
     };
     for (const std::string& text : texts) {

@@ -80,15 +80,23 @@ std::vector<Element> ReadElements(const std::string& document)
         const std::string tag = (*it)[1];
         const std::string attributes = (*it)[2];
         if (tag == "line") {
-            out.push_back({Kind::Line, Attribute(attributes, "x1"), Attribute(attributes, "y1"),
-                           Attribute(attributes, "x2"), Attribute(attributes, "y2"), {}});
+            out.push_back({Kind::Line,
+                           Attribute(attributes, "x1"),
+                           Attribute(attributes, "y1"),
+                           Attribute(attributes, "x2"),
+                           Attribute(attributes, "y2"),
+                           {}});
         } else if (tag == "rect") {
             if (attributes.find(" x=") == std::string::npos)
                 continue; // the background, and the hatch pattern's tile
             const double x = Attribute(attributes, "x"), y = Attribute(attributes, "y");
             const bool outlined = attributes.find("stroke=\"none\"") == std::string::npos;
-            out.push_back({outlined ? Kind::Rectangle : Kind::FillRect, x, y, x + Attribute(attributes, "width"),
-                           y + Attribute(attributes, "height"), {}});
+            out.push_back({outlined ? Kind::Rectangle : Kind::FillRect,
+                           x,
+                           y,
+                           x + Attribute(attributes, "width"),
+                           y + Attribute(attributes, "height"),
+                           {}});
         } else if (tag == "ellipse") {
             const double cx = Attribute(attributes, "cx"), cy = Attribute(attributes, "cy");
             const double rx = Attribute(attributes, "rx"), ry = Attribute(attributes, "ry");
