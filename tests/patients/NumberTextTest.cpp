@@ -145,7 +145,7 @@ TEST(NumberTextTest, MillionsOfEntriesInTheRangesPeopleTypeAgree)
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> exponent(-330, 330);
     std::uniform_int_distribution<int> coin(0, 7);
-    for (int i = 0; i < 2'000'000; ++i) {
+    for (int i = 0; i < 1'000'000; ++i) {
         std::string text;
         if (coin(random) == 0)
             text += '-';

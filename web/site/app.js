@@ -9,6 +9,9 @@ const SCROLL = {lineLeft: 0, lineRight: 1, pageLeft: 2, pageRight: 3, thumb: 4};
 const FIELD_PATIENT_NUMBER = 1;
 const FIELD_OVARIAN_CANCER = 18;
 const GROUP_NUMBER_FIELDS = new Set([26, 27, 28, 29]);
+// What a group of buttons asks, where the form's table gives only its box.
+const CHOICE_QUESTIONS = {parity: 'Children', menopause_status: 'Menopausal status', hrt_use: 'HRT use',
+  hrt_type: 'HRT type', units: 'Units'};
 
 let core = null;
 let session = null;
@@ -54,6 +57,16 @@ function buildForm() {
       group = fieldset;
       groups.set(boxName, group);
     }
+    if (field.member > 0 && group.dataset.member !== String(field.member)) {
+      // Each relative of a group under her own heading: "Sister 2".
+      group.dataset.member = String(field.member);
+      const heading = document.createElement('p');
+      heading.className = 'member';
+      const words = boxName.split(' ');
+      const singular = words[words.length - 1].replace(/s$/, '');
+      heading.textContent = `${singular.charAt(0).toUpperCase()}${singular.slice(1)} ${field.member}`;
+      group.append(heading);
+    }
     const row = document.createElement('div');
     row.className = 'field kind-' + field.kind;
     row.dataset.field = field.id;
@@ -63,7 +76,7 @@ function buildForm() {
       const set = document.createElement('fieldset');
       set.className = 'choices';
       const legend = document.createElement('legend');
-      legend.textContent = plain(field.label || field.heading || field.box);
+      legend.textContent = CHOICE_QUESTIONS[field.name] || plain(field.label || field.heading || field.box);
       set.append(legend);
       const inputs = field.choices.map((choice, index) => {
         const label = document.createElement('label');
@@ -253,6 +266,7 @@ function calculate() {
   $('results-note').textContent = result.note;
   $('chart').innerHTML = result.chart;
   $('results').hidden = false;
+  $('print-report').disabled = false;
 }
 
 let worker = null;
@@ -321,6 +335,7 @@ function wire() {
     if (bytes !== null) download(session.name(), bytes);
   }, false));
   $('calculate').addEventListener('click', () => act(calculate));
+  $('print-report').addEventListener('click', () => window.print());
   $('risk-file').addEventListener('click', () => act(startRiskFile, false));
   $('risk-cancel').addEventListener('click', endRiskFile);
   $('first-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.thumb, 1)));
