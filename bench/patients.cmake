@@ -7,4 +7,4 @@ corvane_add_bench(patient_file_bench ${CMAKE_CURRENT_LIST_DIR}/PatientFileBench.
 target_link_libraries(patient_file_bench PRIVATE corvane_patient_generator)
 
 add_executable(corvane-genpatients ${CMAKE_CURRENT_LIST_DIR}/GenPatients.cpp)
-target_link_libraries(corvane-genpatients PRIVATE corvane_patient_generator)
+target_link_libraries(corvane-genpatients PRIVATE corvane_patient_generator corvane_record_shapes)

@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
+#include "patients/PatientFileGuard.h"
 #include "patients/PatientFileIO.h"
 #include "pedigree/PedigreeExchange.h"
 
@@ -144,11 +145,22 @@ bool CCorvaneDoc::ExportPedigree(const QString& path, PedigreeFormat format)
 {
     if (m_view == nullptr)
         return false;
+    if (auto refusal = CheckNotPatientFile(path.toStdString(), m_path.toStdString(), "pedigree file")) {
+        m_prompts.ShowMessage(QString::fromStdString(*refusal), true);
+        return false;
+    }
     if (!m_view->SaveFormToRecord())
         return false;
     const PatientFile& patients = m_view->Patients();
     const PedigreeFileText file =
         ExportPedigreeFile({patients.Current()}, {CurrentYear(), format}, patients.CurrentIndex() + 1);
+    if (!file.refusals.empty()) {
+        m_prompts.ShowMessage(QStringLiteral("%1 was not written: %2 readers would refuse the family.\n\n%3")
+                                  .arg(QFileInfo(path).fileName(), QString::fromLatin1(PedigreeFormatName(format)),
+                                       QString::fromStdString(file.refusals.front())),
+                              true);
+        return false;
+    }
     const auto error = WriteFileAtomically(path.toStdString(), [&file](std::ostream& out) {
         out.write(file.text.data(), static_cast<std::streamsize>(file.text.size()));
     });

@@ -38,7 +38,9 @@ public:
     // shown first and the user may cancel. Returns whether patients were added.
     bool ImportPedigree(const QString& path);
     // Writes the current patient (after storing the form) as a pedigree file of that format,
-    // crash-safely; reports a failure, and afterwards what the format could not hold.
+    // crash-safely; reports a failure, and afterwards what the format could not hold. Refused
+    // with a message, writing nothing: path naming the open patient file, and a family that the
+    // format's readers would refuse.
     bool ExportPedigree(const QString& path, PedigreeFormat format);
     // The file types of the export dialog, in the order of PedigreeFormat.
     static QStringList PedigreeExportFilters();

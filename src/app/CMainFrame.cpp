@@ -8,6 +8,7 @@
 #include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
 #include "form/ui/CurrentScreen.h"
+#include "form/ui/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,8 +65,8 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     updateRecentFileActions();
     updateTitle();
     // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600, and never more
-    // than the screen offers; the form scrolls inside what does not fit.
-    resize(FitToAvailableScreen(DefaultSize(CurrentScreenClass())));
+    // than the screen offers with the window's frame; the form scrolls inside what does not fit.
+    ResizeWithinScreen(*this, DefaultSize(CurrentScreenClass()));
 }
 
 QSize CMainFrame::DefaultSize(ScreenClass screenClass)

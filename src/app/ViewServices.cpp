@@ -6,6 +6,7 @@
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/Version.h"
 #include "patients/PatientFile.h"
+#include "patients/PatientFileGuard.h"
 #include "form/ui/QtFormDialogs.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CRisksDlg.h"
@@ -32,6 +33,7 @@ ViewServices::ViewServices(Prompts& prompts, CCorvaneDoc& doc, std::function<voi
     m_dialogs->SetDialogRunner([this](QDialog& dialog) { return m_prompts.RunDialog(dialog); });
     m_dialogs->SetFamilyViewHandler([this, parent](const PatientRecord& record) {
         CFamilyViewDlg dialog(record, parent);
+        dialog.SetPatientFile(m_doc.PathName());
         m_prompts.RunDialog(dialog);
     });
 }
@@ -62,6 +64,8 @@ void ViewServices::ShowStartupScreen()
 std::optional<QString> ViewServices::WriteRiskFile(PatientFile& patients, const QString& path,
                                                    const RiskFileProgress& progress)
 {
+    if (auto refusal = CheckNotPatientFile(path.toStdString(), m_doc.PathName().toStdString(), "risk file"))
+        return QString::fromStdString(*refusal);
     return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
 }
 
@@ -78,7 +82,7 @@ void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values
     }
     m_risks->SetPatientProvider(
         [patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
-                                 m_doc.Title().toStdString()}] { return patient; });
+                                 m_doc.Title().toStdString(), m_doc.PathName().toStdString()}] { return patient; });
     m_risks->SetPdfFolderProvider([pdfFolder] { return pdfFolder; });
     m_risks->SetResults(results);
     m_prompts.RunDialog(*m_risks);

@@ -76,13 +76,6 @@ void ShowWithPlacement(QWidget& window, const WindowPlacement& p)
     window.activateWindow();
 }
 
-QSize FitToAvailableScreen(QSize size)
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        return size.boundedTo(screen->availableGeometry().size());
-    return size;
-}
-
 void KeepOnScreen(QWidget& window)
 {
     const QScreen* screen = window.screen();

@@ -45,9 +45,6 @@ WindowPlacement CaptureWindowPlacement(const QWidget& window);
 // 3, normal otherwise). A rectangle that is empty or lies off every screen keeps only its size.
 void ShowWithPlacement(QWidget& window, const WindowPlacement& p);
 
-// size, no larger than the available area (without panels and task bars) of the primary screen.
-QSize FitToAvailableScreen(QSize size);
-
 // A shown window that is neither maximized nor full screen is made to fit, frame included, in
 // the available area of its screen and moved into it where it stands out.
 void KeepOnScreen(QWidget& window);

@@ -7,11 +7,11 @@
 #include "patients/AtomicFile.h"
 #include "patients/FdOutputBuffer.h"
 #include "patients/PatientFileFormat.h"
+#include "patients/PatientFileGuard.h"
 #include "patients/PatientFileIO.h"
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -34,16 +34,10 @@ int DefaultJobs()
     return cores == 0 ? 1 : static_cast<int>(std::min(cores, 256u));
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
-}
-
 int RunBatch(const BatchOptions& options, CliContext& context)
 {
-    if (!options.output.empty() && SameFile(options.input, options.output)) {
-        context.err << "Refusing to write the risk file over the patient file '" << options.input << "'.\n";
+    if (auto refusal = CheckNotPatientFile(options.output, options.input, "risk file")) {
+        context.err << *refusal << "\n";
         return 2;
     }
     std::ifstream in;

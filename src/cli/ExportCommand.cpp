@@ -2,13 +2,13 @@
 
 #include "cli/ProgressBar.h"
 #include "patients/AtomicFile.h"
+#include "patients/PatientFileGuard.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "pedigree/PedigreeExchange.h"
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,13 +26,8 @@ struct ExportOptions {
     std::string id;
     bool idGiven = false;
     int year = 0; // 0: this year
+    bool strict = false;
 };
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
-}
 
 const char* WrittenFormatName(PedigreeFormat format)
 {
@@ -49,8 +44,8 @@ const char* WrittenFormatName(PedigreeFormat format)
 // asked for) and the chosen families were written.
 int RunExport(const ExportOptions& options, CliContext& context)
 {
-    if (SameFile(options.input, options.output)) {
-        context.err << "Refusing to write the pedigree file over the patient file '" << options.input << "'.\n";
+    if (auto refusal = CheckNotPatientFile(options.output, options.input, "pedigree file")) {
+        context.err << *refusal << "\n";
         return 2;
     }
     const PedigreeFormat format = *ParsePedigreeFormat(options.format);
@@ -67,8 +62,9 @@ int RunExport(const ExportOptions& options, CliContext& context)
 
     const bool everyPatient = !options.idGiven && options.patient == 0;
     PedigreeExporter exporter({options.year > 0 ? options.year : CurrentYear(), format});
-    std::vector<ExportWarning> warnings;
+    std::vector<std::string> lines; // warnings and refusals, in family order
     std::optional<std::string> readError;
+    int chosen = 0;
     int written = 0;
     const bool showProgress = &context.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     ProgressBar progress(context.err, reader.Count(), showProgress && everyPatient);
@@ -78,16 +74,22 @@ int RunExport(const ExportOptions& options, CliContext& context)
         for (int i = 1; i <= reader.Count(); ++i) {
             if ((readError = reader.ReadNext(record)))
                 break;
-            const bool chosen =
+            const bool isChosen =
                 everyPatient
-                || (written == 0
+                || (chosen == 0
                     && (options.idGiven ? (record.id == options.id || (options.id == "*" && record.id.empty()))
                                         : i == options.patient));
-            if (chosen) {
+            if (isChosen) {
+                ++chosen;
                 PedigreeExportResult family = exporter.Export(record, i);
-                AppendPedigreeFamily(buffer, format, family.pedigree);
-                warnings.insert(warnings.end(), family.warnings.begin(), family.warnings.end());
-                ++written;
+                if (family.Writable()) {
+                    AppendPedigreeFamily(buffer, format, family.pedigree);
+                    for (const ExportWarning& w : family.warnings)
+                        lines.push_back("warning: " + FormatExportWarning(w));
+                    ++written;
+                } else {
+                    lines.push_back(FormatExportRefusal(family));
+                }
             }
             if (buffer.size() >= (1u << 16) || i == reader.Count()) {
                 out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -97,7 +99,7 @@ int RunExport(const ExportOptions& options, CliContext& context)
         }
         if (!readError)
             readError = reader.Finish();
-        if (!readError && written == 0) {
+        if (!readError && chosen == 0) {
             if (options.idGiven)
                 readError = "No matching ID '" + options.id + "'";
             else
@@ -105,7 +107,7 @@ int RunExport(const ExportOptions& options, CliContext& context)
                             + " asked for, the file holds " + std::to_string(reader.Count())
                             + (reader.Count() == 1 ? " patient" : " patients");
         }
-        if (readError)
+        if (readError || (written < chosen && (options.strict || written == 0)))
             out.setstate(std::ios::failbit);
     };
     const auto saveError = WriteFileAtomically(options.output, write);
@@ -115,13 +117,24 @@ int RunExport(const ExportOptions& options, CliContext& context)
                     << "Nothing was written to '" << options.output << "'.\n";
         return 1;
     }
+    if (written < chosen && (options.strict || written == 0)) {
+        for (const std::string& line : lines)
+            if (line.rfind("refused: ", 0) == 0)
+                context.err << line << "\n";
+        context.err << (written == 0 ? "No family can be written" : "--strict: not every family can be written")
+                    << " as " << WrittenFormatName(format) << "; nothing was written to '" << options.output << "'.\n";
+        return 1;
+    }
     if (saveError) {
         context.err << *saveError << "\n";
         return 1;
     }
-    for (const ExportWarning& w : warnings)
-        context.out << "warning: " << FormatExportWarning(w) << "\n";
-    context.out << "Wrote " << written << (written == 1 ? " family" : " families") << " to " << options.output << " as "
+    for (const std::string& line : lines)
+        context.out << line << "\n";
+    context.out << "Wrote " << written;
+    if (written < chosen)
+        context.out << " of " << chosen;
+    context.out << (chosen == 1 ? " family" : " families") << " to " << options.output << " as "
                 << WrittenFormatName(format) << "\n";
     return 0;
 }
@@ -138,8 +151,10 @@ void AddExportCommand(CLI::App& app, CliContext& context)
                   "phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); "
                   "made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, "
                   "cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of "
-                  "unknown age, benign breast disease, HRT years, premenopausal status, ...). OUT is replaced only "
-                  "when it was written completely; the patient file is never changed.");
+                  "unknown age, benign breast disease, HRT years, premenopausal status, ...). A family that the "
+                  "format's readers must refuse (a woman without an age, a cancer without any age) is named in a "
+                  "'refused:' line and not written. OUT is replaced only when it was written completely; the "
+                  "patient file is never changed.");
     command->add_option("PATIENTS", options->input, "Patient file to read")->required();
     command->add_option("OUT", options->output, "Pedigree file to write")->required();
     command->add_option("-f,--format", options->format, "canrisk (default), boadicea or ped")
@@ -148,6 +163,9 @@ void AddExportCommand(CLI::App& app, CliContext& context)
                                ->check(CLI::PositiveNumber);
     CLI::Option* id = command->add_option("--id", options->id, "Only this patient, by id (the first with it)");
     patient->excludes(id);
+    command->add_flag("--strict", options->strict,
+                      "Write nothing and exit 1 when the format's readers would refuse any family (a woman without "
+                      "an age, a cancer without any age); without it such families are named and left out");
     command
         ->add_option("--year", options->year,
                      "Year of the export (default this year): a year of birth is this year minus the age")

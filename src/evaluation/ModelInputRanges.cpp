@@ -156,7 +156,7 @@ std::optional<ModelInputProblem> ValidateModelInputs(const PatientRecord& r)
     if (status != kPremenopausal && status != kPerimenopausal && status != kMenopauseNoInformation)
         check.Age("Age at menopause", r.menopause.ageAtMenopause, kMenopauseAgeRange);
     if (r.ovarianCancer != 0)
-        check.Age("Age at ovarian cancer", r.ageAtOvarianCancer, kRelativeAgeRange);
+        check.Age("Age at ovarian cancer", r.ageAtOvarianCancer, kOwnOvarianAgeRange);
     if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo) {
         check.Years("Length of use (years)", r.hrtYearsUsed);
         check.Years("How long ago HRT last used", r.hrtYearsSinceUse);

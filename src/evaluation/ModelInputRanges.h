@@ -31,11 +31,15 @@
 //                                                                           or current user
 //   HRT intended length of use              0 to 80 years         none      current user
 //   years since HRT was last used           0 to 80 years         none      HRT stopped < 5 years ago
-//   a relative's age                        1 to 110 years        ?, u      she is one of her group's count
-//   a relative's age at ovarian cancer      1 to 110 years        ?, u      her age is not u and her
+//   a relative's age                        1 to 125 years        ?, u      she is one of her group's count
+//   a relative's age at ovarian cancer      1 to 125 years        ?, u      her age is not u and her
 //                                                                           ovarian box is set
-//   a relative's age at her second breast   1 to 110 years        ?, u      her age is not u and her
+//   a relative's age at her second breast   1 to 125 years        ?, u      her age is not u and her
 //                                                                           bilateral box is set
+//
+// A relative may be older than the woman can be: pedigree files of other programs carry ages up to
+// 125, and the model's tables give every age from 90 on the values of their last band, so such
+// an age has a defined meaning. The woman's own ages stay within 110.
 //
 // A height above 100 is read as centimetres, as the body-size factor does, so 100 itself and
 // anything between 2.5 and 100 is refused. Years since HRT was last used above 5 leave no HRT
@@ -51,7 +55,8 @@ struct ModelInputRange {
 };
 
 inline constexpr ModelInputRange kWomanAgeRange{1, 110, "years"};
-inline constexpr ModelInputRange kRelativeAgeRange{1, 110, "years"}; // also her own age at ovarian cancer
+inline constexpr ModelInputRange kOwnOvarianAgeRange{1, 110, "years"}; // her own age at ovarian cancer
+inline constexpr ModelInputRange kRelativeAgeRange{1, 125, "years"};
 inline constexpr ModelInputRange kMenarcheRange{5, 30, "years"};
 inline constexpr ModelInputRange kFirstChildRange{5, 75, "years"};
 inline constexpr ModelInputRange kMenopauseAgeRange{10, 75, "years"};

@@ -52,6 +52,9 @@ bool CousinController::AuntFamilyEnabled(int auntsCount, int k)
 
 void CousinController::StoreUncleCount(RelativeGroupSet& uncles, int n)
 {
+    // An unchanged count leaves the record as it is: an uncle without daughters stays counted.
+    if (uncles.groups[0].count == n && (n == 0 || uncles.count >= 1))
+        return;
     uncles.groups[0].count = n;
     // Only the first uncle's family is shown; a record with more keeps them all.
     if (uncles.count <= 1)
@@ -77,7 +80,35 @@ void CousinController::OnCountEdited(int side, int family)
 
 bool CousinController::Accept()
 {
-    return ReadFields(RecordSides(), true);
+    std::array<RelativeGroupSet, kSides> cousins{m_record.paternalCousins, m_record.maternalCousins};
+    std::array<RelativeGroupSet, kSides> uncles{m_record.paternalUncleDaughters, m_record.maternalUncleDaughters};
+    Sides read{SideData{cousins[0], uncles[0]}, SideData{cousins[1], uncles[1]}};
+    const bool ok = ReadFields(read, true);
+    if (ok && !m_notice.Confirm(m_screen, UnshownNotes(read)))
+        return false;
+    m_record.paternalCousins = cousins[0];
+    m_record.maternalCousins = cousins[1];
+    m_record.paternalUncleDaughters = uncles[0];
+    m_record.maternalUncleDaughters = uncles[1];
+    return ok;
+}
+
+std::vector<std::string> CousinController::UnshownNotes(Sides read)
+{
+    static const char* const kWho[kSides][kFamilies] = {
+        {"Paternal aunt 1's daughters", "Paternal aunt 2's daughters", "Paternal uncle's daughters"},
+        {"Maternal aunt 1's daughters", "Maternal aunt 2's daughters", "Maternal uncle's daughters"}};
+    std::vector<std::string> notes;
+    Sides stored = RecordSides();
+    for (int s = 0; s < kSides; ++s) {
+        for (int f = 0; f < kFamilies; ++f) {
+            const RelativeGroup& before = stored[static_cast<std::size_t>(s)].Family(f);
+            const RelativeGroup& after = read[static_cast<std::size_t>(s)].Family(f);
+            if (!(before == after))
+                notes.push_back(UnshownMembersNote(kWho[s][f], "cousin", 2, before, after.count));
+        }
+    }
+    return notes;
 }
 
 bool CousinController::ReadFields(Sides target, bool intoRecord)

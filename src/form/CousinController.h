@@ -1,9 +1,12 @@
 #pragma once
 
 #include "form/DialogScreen.h"
+#include "form/UnshownRelatives.h"
 #include "patients/PatientRecord.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 // "Cousin data": on each side the daughters of aunts 1 and 2 (the first two families of
 // paternalCousins / maternalCousins) and of the uncle (the first family of
@@ -13,11 +16,13 @@
 //
 // The dialog works on its own copies: re-reads after a non-empty count change store there. OK
 // reads the fields into the record in the order: the six counts (per side aunt 1, aunt 2,
-// uncle), then each family's two cousins; an invalid entry is reported, stops the read with
-// the fields before it written, and keeps the dialog open with the focus on it. The uncle's
-// count n goes into his family, and the number of uncles' families becomes 1 for n > 0 and 0
-// otherwise; a record holding two or more uncles' families keeps that number, since the others
-// are not shown here. The numbers of aunts and of aunts' families are not written.
+// uncle), then each family's two cousins; an invalid entry (a count outside 0..7 included) is
+// reported, stops the read with the fields before it written, and keeps the dialog open with the
+// focus on it. A changed uncle's count n goes into his family, and the number of uncles'
+// families becomes 1 for n > 0 and 0 otherwise; a record holding two or more uncles' families
+// keeps that number, since the others are not shown here. The numbers of aunts and of aunts'
+// families are not written. Cousins 3 to 7 are never touched: when a family holding them is
+// changed, OK first says what becomes of them (UnshownRelativesNotice) and stores nothing.
 //
 // Enabling, after every exchange: with a aunts on a side, aunt 2's count is enabled for a >= 2
 // or a < 0 and aunt 1's for a != 0; a disabled count is set to 0 in the copies (never in the
@@ -74,8 +79,11 @@ private:
     // Enables the fields for data's counts; with zeroDisabled, a disabled count is set to 0 in
     // data and on the screen.
     void ApplyEnabling(Sides data, bool zeroDisabled);
+    std::vector<std::string> UnshownNotes(Sides read);
+
     PatientRecord& m_record;
     DialogScreen& m_screen;
+    UnshownRelativesNotice m_notice;
     std::array<int, kSides> m_auntsCount{};         // the record's numbers of aunts
     std::array<RelativeGroupSet, kSides> m_cousins; // the dialog's copies
     std::array<RelativeGroupSet, kSides> m_uncles;

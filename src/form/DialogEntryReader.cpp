@@ -1,6 +1,7 @@
 #include "form/DialogEntryReader.h"
 
 #include "form/ValueEntry.h"
+#include "patients/PatientRecord.h"
 
 #include <optional>
 
@@ -25,6 +26,10 @@ void DialogEntryReader::ReadCount(int field, int& value)
         Fail(field, kPlainIntMessage);
         return;
     }
+    if (*parsed < 0 || *parsed > kGroupCapacity) {
+        Fail(field, PlainIntRangeMessage(0, kGroupCapacity));
+        return;
+    }
     value = *parsed;
 }
 
@@ -32,7 +37,9 @@ void DialogEntryReader::ReadCheck(int field, int& value)
 {
     if (!m_ok)
         return;
-    value = m_screen.Choice(field) != 0 ? 1 : 0;
+    const bool ticked = m_screen.Choice(field) != 0;
+    if (ticked != (value != 0))
+        value = ticked ? 1 : 0;
 }
 
 void DialogEntryReader::Fail(int field, const std::string& message)

@@ -4,19 +4,20 @@
 #include "patients/PatientRecord.h"
 
 // "Extra relatives": the count of one group of the record (sisters, paternal aunts, maternal
-// aunts or daughters) and the breast-cancer flag and age of its members 1 to 5.
+// aunts or daughters) and the breast-cancer flag and age of all its seven members.
 //
 // The fields are exchanged directly with the group: Start fills them from it; OK and every
 // re-read after a non-empty change of "Number:" write them into it in the order count, then per
 // member flag and age, so what a re-read wrote stays even when the dialog is closed without OK.
-// An invalid entry is reported and stops the read: the fields before it are already in the
-// group, it and the later ones keep their values, and the dialog stays open with the focus on
-// it. Members 6 and 7 and the members' other fields are never touched.
+// An invalid entry (a count outside 0..7 included) is reported and stops the read: the fields
+// before it are already in the group, it and the later ones keep their values, and the dialog
+// stays open with the focus on it. The members' other fields are never touched, and a flag is
+// written only when the box differs from it.
 //
-// Enabling: with count n, member k's fields are enabled for k <= n; n >= 5 or n < 0 enables all.
+// Enabling: with count n, member k's fields are enabled for k <= n.
 class ExtraRelativesController {
 public:
-    static constexpr int kShownMembers = 5;
+    static constexpr int kShownMembers = kGroupCapacity;
 
     // Fields: "Number:", then per member k (0-based) its "Breast  cancer:" box and "Age:" entry.
     static constexpr int kCountField = 0;

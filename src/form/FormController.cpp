@@ -3,6 +3,7 @@
 #include "form/UnitConversions.h"
 #include "form/ValueEntry.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -170,10 +171,13 @@ void FormController::OnGroupNumberEdited(FormField numberField)
             const RelativeRecord& rr = RecordRelative(record, relative);
             RelativeFormValues& rv = m_values.Relative(relative);
             const RelativeFields& f = FieldsOf(relative);
+            // Unticking "Breast cancer:" in the dialog unticks "Bilateral:" as a click on the form
+            // does; a record that holds the pair otherwise keeps it.
+            const bool unticked = rv.affectedBreast != 0 && rr.affectedBreast == 0;
             rv.affectedBreast = rr.affectedBreast;
             rv.age = rr.age;
             shown.insert(shown.end(), {f.breast, f.age});
-            if (f.bilateral != kNoField && rv.affectedBreast == 0) {
+            if (f.bilateral != kNoField && unticked) {
                 rv.bilateral = 0;
                 rv.bilateralText.clear();
                 shown.insert(shown.end(), {f.bilateral, f.bilateralText});
@@ -198,6 +202,13 @@ void FormController::OnAffectedNieces()
         sisters.affectedBreast[k] = m_values.Relative(columns[k]).affectedBreast;
         sisters.ages[k] = m_values.Relative(columns[k]).age;
     }
+    // The record's families, placed by the record's sisters as the form loaded them.
+    const RelativeGroupSet& nieces = m_file.Current().nieces;
+    const int sistersCount = std::clamp(m_file.Current().sisters.count, 0, kGroupCapacity);
+    for (int c = 0; c < 3 && c < sistersCount && c < nieces.count; ++c)
+        sisters.families[static_cast<std::size_t>(c)] = nieces.groups[static_cast<std::size_t>(c)];
+    if (sistersCount < kGroupCapacity && nieces.count > sistersCount)
+        sisters.families[3] = nieces.groups[static_cast<std::size_t>(sistersCount)];
     m_dialogs.EditNieces(sisters, m_values.nieces);
     Commit();
 }

@@ -12,6 +12,9 @@ struct NieceDialogSisters {
     int sistersCount = 0;
     std::array<int, 3> affectedBreast{}; // sisters 1-3, 0 or 1
     std::array<int, 3> ages{kUnknownInt, kUnknownInt, kUnknownInt};
+    // The record's families of sisters 1 to 3 and of the brother (count 0 when he has none), with
+    // what the dialog cannot show: nieces without breast cancer and nieces 3 to 7.
+    std::array<RelativeGroup, 4> families{};
 };
 
 // The modal dialogs and message boxes that the form logic asks for. The Qt layer implements it

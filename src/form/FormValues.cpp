@@ -5,6 +5,7 @@
 #include "patients/PatientFileFormat.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <variant>
 
@@ -78,6 +79,31 @@ FieldSlot Slot(FormValues& v, FormField field)
     return std::monostate{};
 }
 
+bool IsHrtDurationField(FormField field)
+{
+    return field == kFieldHrtYearsUsed || field == kFieldHrtYearsIntended || field == kFieldHrtYearsSinceUse;
+}
+
+// The label of a field without its colon, as a message names it.
+std::string FieldName(FormField field)
+{
+    std::string label = FieldInfo(field).label;
+    if (!label.empty() && label.back() == ':')
+        label.pop_back();
+    return label;
+}
+
+std::optional<std::string> HrtDurationProblem(FormField field, const std::string& text)
+{
+    const bool sinceUse = field == kFieldHrtYearsSinceUse;
+    const std::optional<double> years = text.empty() ? std::optional<double>(0.0) : ParseNumberEntry(text);
+    if (years && *years >= 0.0 && (!sinceUse || *years <= kMaxHrtYearsSinceUse))
+        return std::nullopt;
+    if (sinceUse)
+        return FieldName(field) + ": please enter a number of years from 0 to 5.";
+    return FieldName(field) + ": please enter a number of years, 0 or more.";
+}
+
 // Reads one field; false with the message when its text is not valid for its kind.
 bool ReadField(const FormEntries& entries, FormValues& values, FormField field, std::string& message)
 {
@@ -93,6 +119,12 @@ bool ReadField(const FormEntries& entries, FormValues& values, FormField field, 
         if (field == kFieldPatientId && text.size() > kMaxIdBytes) {
             message = kPatientIdLengthMessage;
             return false;
+        }
+        if (IsHrtDurationField(field) && text != *std::get<std::string*>(slot)) {
+            if (auto problem = HrtDurationProblem(field, text)) {
+                message = std::move(*problem);
+                return false;
+            }
         }
         *std::get<std::string*>(slot) = text;
         return true;
@@ -141,9 +173,12 @@ bool ReadField(const FormEntries& entries, FormValues& values, FormField field, 
     return true;
 }
 
-// The duration texts: "%lf" semantics, empty text is 0.0, text without a number leaves the value.
+// A duration text that the record shows is kept as the stored value; any other (valid) text is
+// read as its number, empty text as 0.
 void StoreDuration(const std::string& text, double& target)
 {
+    if (text == FormatG(target))
+        return;
     if (text.empty()) {
         target = 0.0;
         return;
@@ -152,21 +187,38 @@ void StoreDuration(const std::string& text, double& target)
         target = *value;
 }
 
-void StoreRelative(const RelativeFormValues& v, RelativeRecord& r, bool hasBilateral)
+// A box's value goes into the record when its ticked state differs from the stored one.
+template <class T>
+void StoreCheck(int value, T& target)
 {
-    r.affectedBreast = v.affectedBreast;
-    r.age = v.age;
-    if (hasBilateral)
-        r.bilateral = v.bilateral;
-    r.affectedOvary = v.affectedOvary;
+    if ((value != 0) != (target != 0))
+        target = static_cast<T>(value != 0 ? 1 : 0);
 }
 
-void StoreNieceFamily(const NieceFamilyValues& v, RelativeGroup& family)
+void StoreRelative(const RelativeFormValues& v, RelativeRecord& r, bool hasBilateral)
 {
-    family.count = v.count;
+    StoreCheck(v.affectedBreast, r.affectedBreast);
+    r.age = v.age;
+    if (hasBilateral)
+        StoreCheck(v.bilateral, r.bilateral);
+    StoreCheck(v.affectedOvary, r.affectedOvary);
+}
+
+// What differs between shown (the family as the record shows it) and v goes into family.
+void StoreNieceFamily(const NieceFamilyValues& v, const NieceFamilyValues& shown, RelativeGroup& family)
+{
+    if (v.count != shown.count) {
+        // Nieces newly counted are affected ones: the dialog counts nieces with breast cancer.
+        for (int k = std::max(shown.count, 0); k < std::min(v.count, kGroupCapacity); ++k)
+            family.members[static_cast<std::size_t>(k)].affectedBreast = 1;
+        family.count = v.count;
+    }
     for (std::size_t k = 0; k < 2; ++k) {
-        family.members[k].age = v.ages[k];
-        family.members[k].affectedBreast = 1;
+        if (v.ages[k] != shown.ages[k]) {
+            family.members[k].age = v.ages[k];
+            if (static_cast<int>(k) < v.count)
+                family.members[k].affectedBreast = 1;
+        }
     }
 }
 
@@ -176,6 +228,71 @@ NieceFamilyValues LoadNieceFamily(const RelativeGroup& family)
     v.count = family.count;
     v.ages = {family.members[0].age, family.members[1].age};
     return v;
+}
+
+void LoadHeightWeight(const PatientRecord& record, FormValues& v)
+{
+    if (v.units == kUnitsImperial) {
+        const ImperialHeight h = HeightToImperial(record.heightM);
+        const ImperialWeight w = WeightToImperial(record.weightKg);
+        v.heightFeet = h.feet;
+        v.heightInches = h.inches;
+        v.weightStone = w.stone;
+        v.weightPounds = w.pounds;
+    } else {
+        v.heightM = HeightForMetricDisplay(record.heightM);
+        v.weightKg = WeightForMetricDisplay(record.weightKg);
+    }
+}
+
+// Whether two values show as the same text in a NumberEntry.
+bool SameNumberText(double a, double b)
+{
+    return FormatNumberEntry(a) == FormatNumberEntry(b);
+}
+
+// Compared with it every field of a family differs, so that all of them are written.
+constexpr NieceFamilyValues kNothingShown{-1, {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}};
+
+// The niece set: one family per sister, then the brother's after the sisters' families.
+// oldSisters is the record's sisters count before this store. Families the form does not show
+// (sisters 4 to 7) stay as they are; a family that the form changes is changed field by field.
+// A sisters count outside the set's capacity (only from a damaged record) must not index past
+// it, so the brother's family is dropped when there is no room.
+void StoreNieces(const FormValues& v, int oldSisters, PatientRecord& record)
+{
+    PatientRecord before = record;
+    before.sisters.count = oldSisters;
+    const NieceData shown = LoadNieceData(before);
+    if (v.sistersCount == oldSisters && v.nieces == shown)
+        return;
+    RelativeGroupSet& nieces = record.nieces;
+    const bool hadBrother = oldSisters >= 0 && oldSisters < kGroupCapacity && nieces.count > oldSisters;
+    RelativeGroup brother;
+    if (hadBrother)
+        brother = nieces.groups[static_cast<std::size_t>(oldSisters)];
+
+    const int sisters = std::clamp(v.sistersCount, 0, kGroupCapacity);
+    for (int s = 0; s < 3; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        const bool newSister = s >= oldSisters && s < sisters;
+        if (newSister && v.nieces.sisters[i] == shown.sisters[i])
+            nieces.groups[i].count = 0; // what the slot held was not hers
+        else if (newSister)
+            StoreNieceFamily(v.nieces.sisters[i], kNothingShown, nieces.groups[i]);
+        else
+            StoreNieceFamily(v.nieces.sisters[i], shown.sisters[i], nieces.groups[i]);
+    }
+    for (int s = std::max(oldSisters, 3); s < sisters; ++s)
+        nieces.groups[static_cast<std::size_t>(s)].count = 0;
+
+    nieces.count = sisters;
+    const bool keepBrother = v.nieces.brother.count > 0 || (hadBrother && v.nieces.brother == shown.brother);
+    if (keepBrother && sisters < kGroupCapacity) {
+        StoreNieceFamily(v.nieces.brother, hadBrother ? shown.brother : NieceFamilyValues{}, brother);
+        nieces.groups[static_cast<std::size_t>(sisters)] = brother;
+        ++nieces.count;
+    }
 }
 
 std::string AgeTextIf(int ticked, int age)
@@ -258,29 +375,21 @@ void StoreFormValues(const FormValues& v, PatientRecord& record)
         const auto relative = static_cast<FormRelative>(r);
         StoreRelative(v.Relative(relative), RecordRelative(record, relative), FieldsOf(relative).bilateral != kNoField);
     }
+    // The cousins' sets hold one family per aunt.
+    if (record.maternalAunts.count != v.maternalAuntsCount)
+        record.maternalCousins.count = v.maternalAuntsCount;
+    if (record.paternalAunts.count != v.paternalAuntsCount)
+        record.paternalCousins.count = v.paternalAuntsCount;
+    const int oldSisters = record.sisters.count;
     record.sisters.count = v.sistersCount;
     record.maternalAunts.count = v.maternalAuntsCount;
     record.paternalAunts.count = v.paternalAuntsCount;
     record.daughters.count = v.daughtersCount;
-    record.maternalCousins.count = v.maternalAuntsCount;
-    record.paternalCousins.count = v.paternalAuntsCount;
 
-    // Nieces: one family per sister, then the brother's after the sisters' families. A sisters
-    // count outside the set's capacity (only from a damaged record) must not index past it, so
-    // the count is kept within 0..7 and the brother's family is dropped when there is no room.
-    RelativeGroupSet& nieces = record.nieces;
-    nieces.count = std::clamp(v.sistersCount, 0, kGroupCapacity);
-    for (std::size_t s = 0; s < 3; ++s)
-        StoreNieceFamily(v.nieces.sisters[s], nieces.groups[s]);
-    for (std::size_t s = 3; s < 6; ++s)
-        nieces.groups[s].count = 0;
-    if (v.nieces.brother.count > 0 && nieces.count < kGroupCapacity) {
-        StoreNieceFamily(v.nieces.brother, nieces.groups[static_cast<std::size_t>(nieces.count)]);
-        ++nieces.count;
-    }
+    StoreNieces(v, oldSisters, record);
 
     record.age = v.womanAge;
-    record.ovarianCancer = v.ovarianCancer;
+    StoreCheck(v.ovarianCancer, record.ovarianCancer);
     record.ageAtOvarianCancer = v.ageAtOvarianCancer;
     record.hrtUse = v.hrtUse;
     record.hrtType = v.hrtType;
@@ -288,23 +397,49 @@ void StoreFormValues(const FormValues& v, PatientRecord& record)
     StoreDuration(v.hrtYearsUsedText, record.hrtYearsUsed);
     StoreDuration(v.hrtYearsIntendedText, record.hrtYearsIntended);
     StoreDuration(v.hrtYearsSinceUseText, record.hrtYearsSinceUse);
-    record.hrtYearsSinceUse = std::clamp(record.hrtYearsSinceUse, 0.0, 5.0);
 
     record.SetMenopause(v.menopauseStatus, v.ageAtMenopause);
 
-    if (v.units == kUnitsImperial)
-        record.SetHeightWeightMetric(HeightFromImperial(v.heightFeet, v.heightInches),
-                                     WeightFromImperial(v.weightStone, v.weightPounds));
-    else
-        record.SetHeightWeightMetric(v.heightM, v.weightKg);
+    // Height and weight keep their stored values while the form shows them as loaded.
+    FormValues shown;
+    shown.units = v.units;
+    LoadHeightWeight(record, shown);
+    double heightM = record.heightM;
+    double weightKg = record.weightKg;
+    if (v.units == kUnitsImperial) {
+        if (!SameNumberText(v.heightFeet, shown.heightFeet) || !SameNumberText(v.heightInches, shown.heightInches))
+            heightM = HeightFromImperial(v.heightFeet, v.heightInches);
+        if (!SameNumberText(v.weightStone, shown.weightStone) || !SameNumberText(v.weightPounds, shown.weightPounds))
+            weightKg = WeightFromImperial(v.weightStone, v.weightPounds);
+    } else {
+        if (!SameNumberText(v.heightM, shown.heightM))
+            heightM = v.heightM;
+        if (!SameNumberText(v.weightKg, shown.weightKg))
+            weightKg = v.weightKg;
+    }
+    record.SetHeightWeightMetric(heightM, weightKg);
 
-    record.hyperplasia = static_cast<std::uint8_t>(v.hyperplasia != 0);
-    record.atypicalHyperplasia = static_cast<std::uint8_t>(v.atypicalHyperplasia != 0);
-    record.lcis = static_cast<std::uint8_t>(v.lcis != 0);
+    StoreCheck(v.hyperplasia, record.hyperplasia);
+    StoreCheck(v.atypicalHyperplasia, record.atypicalHyperplasia);
+    StoreCheck(v.lcis, record.lcis);
     record.ageAtMenarche = v.ageAtMenarche;
-    record.ashkenazi = v.ashkenazi;
+    StoreCheck(v.ashkenazi, record.ashkenazi);
 
-    record.SetParity(static_cast<ParityAnswer>(std::clamp(v.parity, 0, 2)), v.ageAtFirstChild);
+    if (v.parity != record.GetParity() || v.ageAtFirstChild != record.ageAtFirstChild)
+        record.SetParity(static_cast<ParityAnswer>(std::clamp(v.parity, 0, 2)), v.ageAtFirstChild);
+}
+
+NieceData LoadNieceData(const PatientRecord& record)
+{
+    NieceData nieces;
+    for (std::size_t s = 0; s < 3; ++s)
+        nieces.sisters[s] = LoadNieceFamily(record.nieces.groups[s]);
+    const int brotherFamily = record.sisters.count;
+    if (record.nieces.count > record.sisters.count && brotherFamily >= 0 && brotherFamily < kGroupCapacity)
+        nieces.brother = LoadNieceFamily(record.nieces.groups[static_cast<std::size_t>(brotherFamily)]);
+    else
+        nieces.brother.count = 0;
+    return nieces;
 }
 
 void LoadFormValues(const PatientRecord& record, FormValues& v)
@@ -324,13 +459,7 @@ void LoadFormValues(const PatientRecord& record, FormValues& v)
     v.paternalAuntsCount = record.paternalAunts.count;
     v.daughtersCount = record.daughters.count;
 
-    for (std::size_t s = 0; s < 3; ++s)
-        v.nieces.sisters[s] = LoadNieceFamily(record.nieces.groups[s]);
-    const int brotherFamily = record.sisters.count;
-    if (record.nieces.count > record.sisters.count && brotherFamily >= 0 && brotherFamily < kGroupCapacity)
-        v.nieces.brother = LoadNieceFamily(record.nieces.groups[static_cast<std::size_t>(brotherFamily)]);
-    else
-        v.nieces.brother.count = 0;
+    v.nieces = LoadNieceData(record);
 
     v.womanAge = record.age;
     v.ovarianCancer = record.ovarianCancer;
@@ -344,17 +473,7 @@ void LoadFormValues(const PatientRecord& record, FormValues& v)
     v.menopauseStatus = record.GetMenopauseStatus();
     v.ageAtMenopause = record.GetAgeAtMenopause();
 
-    if (v.units == kUnitsImperial) {
-        const ImperialHeight h = HeightToImperial(record.heightM);
-        const ImperialWeight w = WeightToImperial(record.weightKg);
-        v.heightFeet = h.feet;
-        v.heightInches = h.inches;
-        v.weightStone = w.stone;
-        v.weightPounds = w.pounds;
-    } else {
-        v.heightM = HeightForMetricDisplay(record.heightM);
-        v.weightKg = WeightForMetricDisplay(record.weightKg);
-    }
+    LoadHeightWeight(record, v);
 
     v.hyperplasia = record.hyperplasia;
     v.atypicalHyperplasia = record.atypicalHyperplasia;

@@ -39,11 +39,15 @@ struct RelativeFormValues {
 struct NieceFamilyValues {
     int count = 0;
     std::array<int, 2> ages{kUnknownInt, kUnknownInt};
+
+    bool operator==(const NieceFamilyValues&) const = default;
 };
 
 struct NieceData {
     std::array<NieceFamilyValues, 3> sisters; // sisters 1 to 3
     NieceFamilyValues brother;
+
+    bool operator==(const NieceData&) const = default;
 };
 
 struct FormValues {
@@ -114,6 +118,13 @@ struct ExchangeResult {
 // possible or either age is unknown.
 std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer);
 
+// The three HRT durations: empty text is 0 years; otherwise the whole text must be a number of
+// years (white space around it allowed), 0 or more, and "How long ago HRT last used:" at most 5.
+// A text equal to the one values already hold is not checked again, so that a stored value
+// outside the range, shown and left alone, stays as it is. The message names the field and its
+// range.
+inline constexpr double kMaxHrtYearsSinceUse = 5.0;
+
 // Reads every entry in ExchangeOrder() into values. At the first invalid entry it stops: the
 // fields read before it hold their new values, that field and all later ones keep theirs.
 // A patient id containing white space is refused (kPatientIdMessage), and so is one of more than
@@ -126,12 +137,27 @@ ExchangeResult ReadFormEntries(const FormEntries& entries, FormValues& values);
 FormEntries FillFormEntries(const FormValues& values);
 
 // Writes the form values into the record: id, the twelve relatives and the four counts, the
-// cousins' counts, the niece encoding, the woman's own factors, the HRT durations (read like
-// "%lf"; empty text gives 0.0, text not starting with a number leaves the field unchanged;
-// hrtYearsSinceUse is then limited to 0..5), menopause, height and weight by the units choice,
-// the benign-disease flags, menarche, Ashkenazi inheritance and parity. Relatives beyond the
-// form's columns and the relatives' ovarian and second-breast ages are never touched.
+// cousins' counts, the niece encoding, the woman's own factors, the HRT durations (empty text
+// gives 0.0), menopause, height and weight by the units choice, the benign-disease flags,
+// menarche, Ashkenazi inheritance and parity. Relatives beyond the form's columns and the
+// relatives' ovarian and second-breast ages are never touched.
+//
+// Only what differs from what the record shows is written, so that values loaded from a record
+// and stored back leave it bit for bit as it was, whatever it holds:
+//  - a box is written when its ticked state differs from the record's (a stored 2 stays 2);
+//  - a number shown rounded (height, weight, the HRT durations) keeps its stored value while its
+//    text is the text the record shows; in imperial units height and weight are each one value;
+//  - parity is written when the answer or the age at first child differs;
+//  - the cousins' numbers of families follow the aunts' counts only when these change;
+//  - a niece family (NieceFamilyValues) is written field by field where it differs from the
+//    record: a changed count, and a changed age of niece 1 or 2, who is then recorded as affected
+//    when counted (the dialog lists affected nieces); a niece newly counted by a raised count is
+//    recorded as affected. Nieces 3 to 7, the families of sisters 4 to 7 and every other field of a niece are
+//    kept. The brother's family follows the sisters' families, moving with the sisters' count.
 void StoreFormValues(const FormValues& values, PatientRecord& record);
+
+// The niece families of sisters 1 to 3 and of the brother, as the form shows them.
+NieceData LoadNieceData(const PatientRecord& record);
 
 // Fills the form values from the record. Keeps units and patientNumber; the height and weight
 // go into the fields of the current units.

@@ -4,6 +4,7 @@
 #include "form/ValueEntry.h"
 
 #include <string>
+#include <vector>
 
 void HalfSistersController::Start()
 {
@@ -34,7 +35,24 @@ void HalfSistersController::OnCountEdited(int side)
 
 bool HalfSistersController::Accept()
 {
-    return ReadFields({&m_record.paternalHalfSisters, &m_record.maternalHalfSisters});
+    std::array<RelativeGroup, kSides> read{m_record.paternalHalfSisters, m_record.maternalHalfSisters};
+    const bool ok = ReadFields({&read[0], &read[1]});
+    if (ok) {
+        static const char* const kWho[kSides] = {"Half-sisters on the father's side",
+                                                 "Half-sisters on the mother's side"};
+        const RelativeGroup* stored[kSides] = {&m_record.paternalHalfSisters, &m_record.maternalHalfSisters};
+        std::vector<std::string> notes;
+        for (int s = 0; s < kSides; ++s) {
+            const auto i = static_cast<std::size_t>(s);
+            if (!(*stored[s] == read[i]))
+                notes.push_back(UnshownMembersNote(kWho[s], "half-sister", 2, *stored[s], read[i].count));
+        }
+        if (!m_notice.Confirm(m_screen, notes))
+            return false;
+    }
+    m_record.paternalHalfSisters = read[0];
+    m_record.maternalHalfSisters = read[1];
+    return ok;
 }
 
 bool HalfSistersController::ReadFields(Sides target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/DialogScreen.h"
+#include "form/UnshownRelatives.h"
 #include "patients/PatientRecord.h"
 
 #include <array>
@@ -10,8 +11,10 @@
 //
 // The dialog works on its own copies: re-reads after a non-empty count change store there. OK
 // reads, side by side, the count and then each half-sister's flag and age into the record; an
-// invalid entry is reported, stops the read with the fields before it written, and keeps the
-// dialog open with the focus on it. Members 3 to 7 are never touched.
+// invalid entry (a count outside 0..7 included) is reported, stops the read with the fields
+// before it written, and keeps the dialog open with the focus on it. Members 3 to 7 are never
+// touched: when a side holding them is changed, OK first says what becomes of them
+// (UnshownRelativesNotice) and stores nothing.
 //
 // Enabling per side: count 0 disables both half-sisters, 1 enables the first, any other value
 // both.
@@ -50,4 +53,5 @@ private:
     PatientRecord& m_record;
     DialogScreen& m_screen;
     std::array<RelativeGroup, kSides> m_copy;
+    UnshownRelativesNotice m_notice;
 };

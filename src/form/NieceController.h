@@ -3,16 +3,26 @@
 #include "form/DialogScreen.h"
 #include "form/FormDialogs.h"
 #include "form/FormValues.h"
+#include "form/UnshownRelatives.h"
+
+#include <string>
+#include <vector>
 
 // "Niece data": for sisters 1 to 3 and a brother, how many daughters had breast cancer and the
 // ages of the first two. The form keeps one dialog for its whole life and hands in, at every
 // opening, the sisters it shows (read-only here) and its niece data, which the dialog edits in
 // place.
 //
-// Reading order: the four counts, then the two ages of each column. OK and every re-read after a
-// non-empty change of a count store into the niece data; what a re-read stored stays when the
-// dialog is closed without OK. An invalid entry is reported, stops the read (later values keep
-// theirs) and keeps the dialog open with the focus on it.
+// Reading order: the four counts, then the two ages of each column. Every re-read after a
+// non-empty change of a count stores into the dialog's own copy; OK stores the fields into the
+// niece data, and any other way of closing leaves it as it was. An invalid entry (a count outside
+// 0..7 included) is reported, stops the read (later values keep theirs) and keeps the dialog
+// open with the focus on it.
+//
+// A family of the record may hold what the dialog cannot show (NieceDialogSisters::families):
+// nieces 1 and 2 recorded without breast cancer, and nieces 3 to 7. When the user changes such a
+// column, OK first says what will become of them (UnshownRelativesNotice) and keeps the dialog
+// open; a second OK stores. A changed age of an unaffected niece records her with breast cancer.
 //
 // Enabling, applied after every exchange:
 //  1. with s sisters, sister k's count (k = 1..3) is enabled for k <= s, or for every k when
@@ -50,11 +60,16 @@ public:
     static bool SisterCountEnabled(int sistersCount, int sister);
 
 private:
-    NieceFamilyValues& Family(int column);
-    bool ReadFields();
-    void ApplyEnabling();
+    static NieceFamilyValues& Family(NieceData& data, int column);
+    bool ReadFields(NieceData& data);
+    void ApplyEnabling(NieceData& data);
+    // What becomes of the unshown nieces of the columns that read changes.
+    std::vector<std::string> UnshownNotes(NieceData& read) const;
 
     DialogScreen& m_screen;
     NieceDialogSisters m_sisters;
     NieceData* m_nieces = nullptr;
+    NieceData m_loaded; // the niece data as handed in
+    NieceData m_work;   // what the fields hold, as last read
+    UnshownRelativesNotice m_notice;
 };

@@ -69,8 +69,13 @@ PedigreeFileText ExportPedigreeFile(const std::vector<PatientRecord>& records, c
     PedigreeExporter exporter(options);
     for (std::size_t i = 0; i < records.size(); ++i) {
         PedigreeExportResult one = exporter.Export(records[i], firstPosition + static_cast<int>(i));
+        if (!one.Writable()) {
+            out.refusals.push_back(FormatExportRefusal(one));
+            continue;
+        }
         AppendPedigreeFamily(out.text, options.format, one.pedigree);
         out.warnings.insert(out.warnings.end(), one.warnings.begin(), one.warnings.end());
+        ++out.written;
     }
     return out;
 }

@@ -39,9 +39,14 @@ std::optional<std::string> ImportPedigreeFamilies(std::string_view text, const P
 
 struct PedigreeFileText {
     std::string text;
-    std::vector<ExportWarning> warnings;
+    std::vector<ExportWarning> warnings; // of the families written
+    // The families the format's readers would refuse, which are not in text, each as
+    // FormatExportRefusal says it.
+    std::vector<std::string> refusals;
+    int written = 0; // families in text
 };
 
-// The patients (records[0] at position firstPosition of the patient file) as one file.
+// The patients (records[0] at position firstPosition of the patient file) as one file, without
+// the families the format's readers would refuse.
 PedigreeFileText ExportPedigreeFile(const std::vector<PatientRecord>& records, const PedigreeExportOptions& options,
                                     int firstPosition = 1);

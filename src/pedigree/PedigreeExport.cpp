@@ -12,11 +12,35 @@ std::string FormatExportWarning(const ExportWarning& warning)
     return s + ": " + warning.text;
 }
 
+std::string FormatExportRefusal(const PedigreeExportResult& result)
+{
+    return "refused: family " + result.pedigree.familyId + ": " + result.refused + "; not written";
+}
+
 namespace {
 
 std::string Years(double value)
 {
     return FormatSignificant(value, 6);
+}
+
+// The format as the warnings name it.
+const char* LossFormatName(PedigreeFormat format)
+{
+    switch (format) {
+    case PedigreeFormat::CanRisk: return "CanRisk 2";
+    case PedigreeFormat::Boadicea: return "BOADICEA";
+    case PedigreeFormat::Ped: return "PED";
+    }
+    return "";
+}
+
+std::string IdList(const std::vector<std::string>& ids)
+{
+    std::string list;
+    for (const std::string& id : ids)
+        list += (list.empty() ? "" : ", ") + id;
+    return list;
 }
 
 class Exporter {
@@ -68,17 +92,21 @@ public:
         }
 
         AddFactors();
-        if (!m_unknownAges.empty()) {
-            std::string ids;
-            for (const std::string& id : m_unknownAges)
-                ids += (ids.empty() ? "" : ", ") + id;
-            Warn("", "relatives of unknown age, written with age 0 (unknown): " + ids);
+        if (m_options.format != PedigreeFormat::Ped) {
+            if (!m_unknownAges.empty())
+                Warn("", "relatives of unknown age, written with age 0 (unknown): " + IdList(m_unknownAges));
+            if (!m_uAges.empty())
+                Warn("", "ages given as u, written as unknown, which comes back as ? (u leaves a relative's "
+                         "history out of her risk, ? estimates the age): "
+                             + IdList(m_uAges));
         }
         AddFormatWarnings();
         for (PedigreePerson& p : m_result.pedigree.people) {
             p.name = p.id;
             p.ashkenazi = r.ashkenazi != 0;
         }
+        if (auto refusal = ReaderRefusal(m_result.pedigree, m_options.format))
+            m_result.refused = *refusal;
         return std::move(m_result);
     }
 
@@ -124,7 +152,9 @@ private:
             break;
         case kTestBrca1: tests[static_cast<std::size_t>(Gene::Brca1)] = positive; break;
         case kTestBrca2: tests[static_cast<std::size_t>(Gene::Brca2)] = positive; break;
-        default: Warn(id, "genetic test code " + std::to_string(code) + " is not a known result; written as untested");
+        default:
+            if (!Ped())
+                Warn(id, "genetic test code " + std::to_string(code) + " is not a known result; written as untested");
         }
         return tests;
     }
@@ -135,10 +165,21 @@ private:
         if (age <= 0)
             return 0;
         if (age > kMaxPedigreeAge) {
-            Warn(id, "age " + std::to_string(age) + " written as " + std::to_string(kMaxPedigreeAge));
+            if (!Ped())
+                Warn(id, "age " + std::to_string(age) + " written as " + std::to_string(kMaxPedigreeAge));
             return kMaxPedigreeAge;
         }
         return age;
+    }
+
+    bool Ped() const { return m_options.format == PedigreeFormat::Ped; }
+
+    // A loss of her factors: a warning of its own in a CanRisk file, which holds them; the other
+    // formats hold none and name them all in one warning.
+    void FactorLoss(const std::string& text)
+    {
+        if (m_options.format == PedigreeFormat::CanRisk)
+            Warn("", text);
     }
 
     int Diagnosis(const std::string& id, int age) { return age > 0 ? WrittenAge(id, age) : kAffectedAtUnknownAge; }
@@ -150,12 +191,12 @@ private:
         PedigreePerson& self = Add("Self", PedigreeSex::Female, "Father", "Mother");
         self.target = true;
         self.age = WrittenAge("Self", m_record.age);
-        if (self.age == 0)
-            Warn("Self", "the woman's age is not given; written as 0, which other programs refuse for the "
-                         "woman assessed");
         SetYearOfBirth(self);
-        if (m_record.ovarianCancer != 0)
+        if (m_record.ovarianCancer != 0) {
             self.ovarian = Diagnosis("Self", m_record.ageAtOvarianCancer);
+            if (m_record.ageAtOvarianCancer == 0)
+                m_uAges.push_back("Self (age at ovarian cancer)");
+        }
         self.tests = TestsFor("Self", m_record.geneticTest);
     }
 
@@ -164,20 +205,40 @@ private:
     {
         PedigreePerson& p = Add(id, PedigreeSex::Female, father, mother);
         const bool breast = r.affectedBreast != 0 || r.bilateral != 0;
+        if (r.bilateral != 0 && r.affectedBreast == 0 && !Ped())
+            Warn(id, "second breast affected without breast cancer ticked: written as breast cancer in both "
+                     "breasts, which comes back ticked");
         if (breast)
             p.breast1 = Diagnosis(id, r.age);
         if (r.bilateral != 0)
             p.breast2 = Diagnosis(id, r.ageAtSecondBreast);
         if (r.affectedOvary != 0)
             p.ovarian = Diagnosis(id, r.ageAtOvarianCancer);
-        // With breast cancer the record's age is the age at the first diagnosis; otherwise it is
-        // the age she has reached.
-        int age = breast ? 0 : WrittenAge(id, r.age);
+        int latest = 0;
         for (int diagnosis : {p.breast1, p.breast2, p.ovarian})
-            age = std::max(age, diagnosis);
+            latest = std::max(latest, diagnosis);
+        // With breast cancer the record's age is the age at the first diagnosis and her present
+        // age is not known: the latest age at diagnosis stands for it (a reader needs an age or a
+        // year of birth for everyone with a cancer). Otherwise the record's age is the age she has
+        // reached, written as it is; an ovarian cancer after it cannot be, and readers refuse it.
+        int age = breast ? latest : WrittenAge(id, r.age);
+        bool ageReplaced = false;
+        if (!breast && latest > age) {
+            if (!Ped())
+                Warn(id, (age > 0 ? "age " + std::to_string(age) + " is below her age at ovarian cancer, "
+                                  : std::string(r.age == 0 ? "age u" : "age ?") + " with ovarian cancer at ")
+                             + std::to_string(latest) + ": written as " + std::to_string(latest)
+                             + ", which comes back as her age");
+            age = latest;
+            ageReplaced = true;
+        }
         p.age = age;
         SetYearOfBirth(p);
-        if (p.age == 0)
+        const bool uAge = (r.age == 0 && !ageReplaced) || (r.bilateral != 0 && r.ageAtSecondBreast == 0)
+                          || (r.affectedOvary != 0 && r.ageAtOvarianCancer == 0);
+        if (uAge)
+            m_uAges.push_back(id);
+        else if (p.age == 0)
             m_unknownAges.push_back(id);
         p.tests = TestsFor(id, r.geneticTest);
         return p;
@@ -237,6 +298,7 @@ private:
     {
         const PatientRecord& r = m_record;
         PedigreeFactors& f = m_result.pedigree.factors;
+        const std::string format = LossFormatName(m_options.format);
         if (r.ageAtMenarche > 0)
             f.menarche = r.ageAtMenarche;
         if (r.parity == 0) {
@@ -247,13 +309,18 @@ private:
         } else if (r.ageAtFirstChild < -5) {
             f.parity = 1; // parous, age at first child not known
         }
+        if (f.parity == 1)
+            FactorLoss("parous: written as parity 1, which CanRisk reads as exactly one live birth (the record keeps "
+                       "only whether she has children)");
 
         switch (r.menopause.status) {
-        case kPremenopausal: Warn("", "premenopausal: CanRisk 2 files have no way to say so; not written"); break;
+        case kPremenopausal:
+            FactorLoss(std::string("premenopausal: ") + format + " files have no way to say so; not written");
+            break;
         case kPerimenopausal:
             if (r.age > 0) {
                 f.menopause = r.age;
-                Warn("", "perimenopausal: written as menopause at her present age, " + std::to_string(r.age));
+                FactorLoss("perimenopausal: written as menopause at her present age, " + std::to_string(r.age));
             }
             break;
         case kMenopauseNoInformation: break;
@@ -261,7 +328,8 @@ private:
             if (r.menopause.ageAtMenopause > 0)
                 f.menopause = r.menopause.ageAtMenopause;
             else
-                Warn("", "postmenopausal at an unknown age: not written (the format holds an age at menopause)");
+                FactorLoss("postmenopausal at an unknown age: not written (" + format
+                           + " files hold an age at menopause)");
         }
 
         const double height = r.heightM > 100 ? r.heightM * 0.01 : r.heightM;
@@ -270,7 +338,7 @@ private:
             if (r.weightKg > 1e-7)
                 f.bmi = RoundToSignificant(r.weightKg / (height * height), 10);
         } else if (r.weightKg > 1e-7) {
-            Warn("", "weight " + Years(r.weightKg) + " kg without a height: no BMI written");
+            FactorLoss("weight " + Years(r.weightKg) + " kg without a height: no BMI written");
         }
 
         if (r.hrtUse == kHrtNever) {
@@ -278,10 +346,10 @@ private:
         } else if (r.hrtUse == kHrtStoppedFiveOrMoreYearsAgo || r.hrtUse == kHrtStoppedLessThanFiveYearsAgo) {
             f.mhtUse = MhtUse::Former;
             if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo)
-                Warn("", "HRT stopped less than 5 years ago: written as former use (F), which does not say when");
+                FactorLoss("HRT stopped less than 5 years ago: written as former use (F), which does not say when");
             if (r.hrtType == 0)
-                Warn("", "oestrogen-only HRT of a former user: written as former use (F), which does not say "
-                         "the type");
+                FactorLoss("oestrogen-only HRT of a former user: written as former use (F), which does not say "
+                           "the type");
         } else {
             f.mhtUse = r.hrtType == 0 ? MhtUse::CurrentOestrogen : MhtUse::CurrentCombined;
         }
@@ -297,7 +365,7 @@ private:
             if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo)
                 add(r.hrtYearsSinceUse, "since last use");
             if (!years.empty())
-                Warn("", "HRT years (" + years + ") are not written: the format has no place for them");
+                FactorLoss("HRT years (" + years + ") are not written: " + format + " files have no place for them");
         }
 
         std::string benign;
@@ -307,7 +375,8 @@ private:
             if (flag != 0)
                 benign += (benign.empty() ? "" : ", ") + std::string(name);
         if (!benign.empty())
-            Warn("", "benign breast disease (" + benign + ") is not written: the format has no place for it");
+            FactorLoss("benign breast disease (" + benign + ") is not written: " + format
+                       + " files have no place for it");
     }
 
     void AddFormatWarnings()
@@ -325,6 +394,13 @@ private:
             add(f.heightCm.has_value(), "height");
             add(f.bmi.has_value(), "BMI");
             add(f.mhtUse.has_value() && *f.mhtUse != MhtUse::Never, "HRT use");
+            const PatientRecord& r = m_record;
+            add(r.menopause.status == kPremenopausal, "premenopausal status");
+            add(r.hrtUse != kHrtNever
+                    && (r.hrtYearsUsed != 0.0 || r.hrtYearsIntended != 0.0 || r.hrtYearsSinceUse != 0.0),
+                "HRT years");
+            add(r.hyperplasia != 0 || r.atypicalHyperplasia != 0 || r.lcis != 0, "benign breast disease");
+            add(!f.heightCm.has_value() && r.weightKg > 1e-7, "weight");
             if (!given.empty())
                 Warn("", "her personal factors (" + given
                              + ") are not written: BOADICEA files have no place "
@@ -341,6 +417,7 @@ private:
     const PedigreeExportOptions& m_options;
     PedigreeExportResult m_result;
     std::vector<std::string> m_unknownAges;
+    std::vector<std::string> m_uAges;
 };
 
 } // namespace

@@ -31,7 +31,10 @@
 // Ages: the woman's Age is her age and her Yob the export year minus it. A relative with breast
 // or ovarian cancer is written with her latest known age at diagnosis as Age ("AU" for a cancer at
 // unknown age), one without with the age she has reached; Yob is the export year minus Age. A
-// relative with no known age is written with Age 0 and Yob 0 and named in a warning.
+// relative with no known age is written with Age 0 and Yob 0 and named in a warning; an age "u" is
+// written the same way and named apart, since a reader takes it as "?" (and the model reads the
+// two differently). A relative's age below her age at ovarian cancer is written as that age and
+// named in a warning.
 //
 // Genetic tests: negative is S:N for BRCA1 and BRCA2, BRCA1 found S:P for BRCA1, BRCA2 found S:P
 // for BRCA2; the other genes 0:0.
@@ -39,7 +42,9 @@
 // Her factors go into the CanRisk header lines: menarche, parity (0 nulliparous, 1 parous),
 // first_live_birth, menopause (her age at menopause; a perimenopausal woman's present age),
 // height in cm, BMI from height and weight, mht_use (N never, F former, E/C current
-// oestrogen-only or combined). Whatever the chosen format cannot hold is named in a warning.
+// oestrogen-only or combined). Whatever the chosen format cannot hold is named in a warning that
+// names the format; a BOADICEA or PED file holds none of her factors and names them in one.
+// A family that the format's readers must refuse (ReaderRefusal) is not written.
 
 struct PedigreeExportOptions {
     int year = 2025;                                 // the year of the export
@@ -58,7 +63,14 @@ std::string FormatExportWarning(const ExportWarning& warning);
 struct PedigreeExportResult {
     Pedigree pedigree;
     std::vector<ExportWarning> warnings;
+    // Why the format's readers would refuse the family (ReaderRefusal); such a family is not
+    // written. Empty when it may be written.
+    std::string refused;
+    bool Writable() const { return refused.empty(); }
 };
+
+// "refused: family F: reason; not written".
+std::string FormatExportRefusal(const PedigreeExportResult& result);
 
 // The family of record under familyId, as it is.
 PedigreeExportResult ExportPedigree(const PatientRecord& record, const std::string& familyId,

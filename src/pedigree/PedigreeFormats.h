@@ -102,6 +102,15 @@ private:
 // HOXB13 column; header lines only for the factors that are given); BOADICEA writes the genes
 // BRCA1 to CHEK2; PED one line per person.
 std::string PedigreeFileHeader(PedigreeFormat format);
+
+// The most people a CanRisk or BOADICEA family may hold.
+inline constexpr std::size_t kMaxPedigreePeople = 275;
+
+// Why the format's readers must refuse the whole family, or nullopt. CanRisk and BOADICEA readers
+// refuse a target without an age or a year of birth, anyone with a cancer but no year of birth,
+// and more than kMaxPedigreePeople people; PED readers refuse none of these. For example
+// "the woman (Self) has no age, which BOADICEA readers require of the woman assessed".
+std::optional<std::string> ReaderRefusal(const Pedigree& family, PedigreeFormat format);
 void AppendPedigreeFamily(std::string& out, PedigreeFormat format, const Pedigree& family);
 // The header and every family, in order.
 std::string FormatPedigreeFile(PedigreeFormat format, const std::vector<Pedigree>& families);

@@ -162,6 +162,28 @@ void AppendPedFamily(std::string& out, const Pedigree& family)
 
 } // namespace
 
+std::optional<std::string> ReaderRefusal(const Pedigree& family, PedigreeFormat format)
+{
+    if (format == PedigreeFormat::Ped)
+        return std::nullopt;
+    const std::string readers = std::string(PedigreeFormatName(format)) + " readers";
+    if (family.people.size() > kMaxPedigreePeople)
+        return std::to_string(family.people.size()) + " people, more than the " + std::to_string(kMaxPedigreePeople)
+               + " " + readers + " take";
+    std::string affected;
+    for (const PedigreePerson& p : family.people) {
+        if (p.target && (p.age <= 0 || p.yearOfBirth <= 0))
+            return "the woman (" + p.id + ") has no age, which " + readers + " require of the woman assessed";
+        const bool cancer = p.breast1 != 0 || p.breast2 != 0 || p.ovarian != 0 || p.prostate != 0 || p.pancreatic != 0;
+        if (cancer && p.yearOfBirth <= 0)
+            affected += (affected.empty() ? "" : ", ") + p.id;
+    }
+    if (!affected.empty())
+        return "a cancer without any age of the person (" + affected + "), which " + readers
+               + " refuse: they need a year of birth for everyone with a cancer";
+    return std::nullopt;
+}
+
 std::string PedigreeFileHeader(PedigreeFormat format)
 {
     switch (format) {

@@ -31,7 +31,9 @@ const std::string kMinimal = "##CanRisk 2.0\n" + kColumns + "fam1\tfather\t0\tF\
 // CanRisk file cannot hold: premenopausal status (Brca1Fam-02 at 40, Bilat-07 at 39; YoungW-01 at
 // 34 is below the age where it counts), the years of HRT use (Hrt-04, Wide-05) and benign breast
 // disease (Hrt-04, Bilat-07, OvCa-08). Ashk-03, perimenopausal, is written as menopausal at her
-// present age, which the model makes of her anyway.
+// present age, which the model makes of her anyway. Unknown-06, whose mother, sister and aunt had
+// cancer at unknown ages, is not written: CanRisk readers refuse anyone with a cancer and no year
+// of birth, and with it the whole file.
 TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses)
 {
     const std::string pedigree = (m_dir / "families.canrisk.txt").string();
@@ -42,7 +44,11 @@ TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses
     EXPECT_NE(run.out.find("warning: family Hrt-04: benign breast disease (hyperplasia) is not written"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(run.out.substr(run.out.rfind("Wrote")), "Wrote 8 families to " + pedigree + " as CanRisk 2.0\n");
+    EXPECT_NE(run.out.find("refused: family Unknown-06: a cancer without any age of the person (Mother, Sis1, "
+                           "MatA1), which CanRisk readers refuse"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.substr(run.out.rfind("Wrote")), "Wrote 7 of 8 families to " + pedigree + " as CanRisk 2.0\n");
 
     run = RunWith({"import", pedigree, back, "--year", "2025"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -54,14 +60,14 @@ TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses
               "recorded as stopped 5 or more years ago\n"
               "approximated: family OvCa-08: former HRT use (F) does not say how long ago, its type or its length: "
               "recorded as stopped 5 or more years ago\n"
-              "Wrote 8 patients to "
+              "Wrote 7 patients to "
                   + back + " (0 dropped, 3 approximated)\n");
 
     const auto before = RiskLines(RunWith({"batch", kExample, "--jobs", "1"}).out);
     const auto after = RiskLines(RunWith({"batch", back, "--jobs", "1"}).out);
     ASSERT_EQ(before.size(), 8u);
-    ASSERT_EQ(after.size(), 8u);
-    for (const char* id : {"YoungW-01", "Ashk-03", "Unknown-06"})
+    ASSERT_EQ(after.size(), 7u);
+    for (const char* id : {"YoungW-01", "Ashk-03"})
         EXPECT_EQ(after.at(id), before.at(id));
     for (const char* id : {"Brca1Fam-02", "Hrt-04", "Wide-05", "Bilat-07", "OvCa-08"})
         EXPECT_NE(after.at(id), before.at(id)) << id;
@@ -160,6 +166,24 @@ TEST_F(CliTest, ExportChoosesThePatientAndTheFormat)
         {"no such id", {"export", kExample, out, "--id", "Nobody"}, 1, kExample + ": No matching ID 'Nobody'\n"},
         {"both", {"export", kExample, out, "--id", "x", "--patient", "1"}, 2, ""},
         {"unknown format", {"export", kExample, out, "--format", "gedcom"}, 2, ""},
+        {"a family that readers refuse, alone",
+         {"export", kExample, out, "--id", "Unknown-06"},
+         1,
+         "refused: family Unknown-06: a cancer without any age of the person (Mother, Sis1, MatA1), which CanRisk "
+         "readers refuse: they need a year of birth for everyone with a cancer; not written\nNo family can be "
+         "written as CanRisk 2.0; nothing was written to '"
+             + out + "'.\n"},
+        {"--strict with a family that readers refuse",
+         {"export", kExample, out, "--strict"},
+         1,
+         "refused: family Unknown-06: a cancer without any age of the person (Mother, Sis1, MatA1), which CanRisk "
+         "readers refuse: they need a year of birth for everyone with a cancer; not written\n--strict: not every "
+         "family can be written as CanRisk 2.0; nothing was written to '"
+             + out + "'.\n"},
+        {"PED readers take it",
+         {"export", kExample, out, "--id", "Unknown-06", "-f", "ped", "--strict"},
+         0,
+         "Unknown-06\tSelf\t"},
         {"over the patient file",
          {"export", kExample, kExample},
          2,

@@ -113,14 +113,27 @@ const Impossible kImpossible[] = {
          r.paternalGrandmother.ageAtOvarianCancer = INT_MIN;
      },
      "Paternal Gran: Age at ovarian cancer", "-2147483648"},
-    {"a brother's daughter at 111",
+    {"a brother's daughter at 126",
      [](PatientRecord& r) {
          r.sisters.count = 1;
          r.nieces.count = 2;
          r.nieces.groups[1].count = 1;
-         r.nieces.groups[1].members[0].age = 111;
+         r.nieces.groups[1].members[0].age = 126;
      },
-     "Niece 1 (daughter of brother 1): Age", "111"},
+     "Niece 1 (daughter of brother 1): Age", "126"},
+    {"her ovarian cancer at 111 (a relative's may be)",
+     [](PatientRecord& r) {
+         r.ovarianCancer = 1;
+         r.ageAtOvarianCancer = 111;
+     },
+     "Age at ovarian cancer", "111"},
+    {"mother's ovarian cancer at 126",
+     [](PatientRecord& r) {
+         r.mother.age = 125;
+         r.mother.affectedOvary = 1;
+         r.mother.ageAtOvarianCancer = 126;
+     },
+     "Mother: Age at ovarian cancer", "126"},
     {"a maternal cousin at 340",
      [](PatientRecord& r) {
          r.maternalAunts.count = 2;
@@ -220,6 +233,17 @@ TEST(ModelInputRanges, ValuesTheFormStoresAreValid)
              r.SetParity(kParous, 5);
              r.SetMenopause(kPostmenopausal, 75);
              r.mother.age = 110;
+         }},
+        {"relatives at 111 to 125, as other programs' pedigrees give them",
+         [](PatientRecord& r) {
+             r.maternalGrandmother.age = 125;
+             r.paternalGrandmother.age = 111;
+             r.paternalGrandmother.affectedOvary = 1;
+             r.paternalGrandmother.ageAtOvarianCancer = 125;
+             r.mother.affectedBreast = 1;
+             r.mother.bilateral = 1;
+             r.mother.age = 70;
+             r.mother.ageAtSecondBreast = 125;
          }},
         {"every unknown answer ?",
          [](PatientRecord& r) {

@@ -103,11 +103,8 @@ protected:
 TEST_F(FormControllerTest, StartCommitsTheInitialForm)
 {
     EXPECT_TRUE(dialogs.messages.empty());
-    // The form writes the nieces of sisters 1-3 as affected, whatever their count.
-    PatientRecord expected;
-    for (std::size_t s = 0; s < 3; ++s)
-        expected.nieces.groups[s].members[0].affectedBreast = expected.nieces.groups[s].members[1].affectedBreast = 1;
-    EXPECT_EQ(file.Current(), expected);
+    // Nothing the user did not enter is written.
+    EXPECT_EQ(file.Current(), PatientRecord{});
     EXPECT_EQ(screen.entries.Text(kFieldHrtYearsUsed), "0");
     EXPECT_EQ(screen.entries.Text(kFieldHeightM), "?");
     EXPECT_EQ(screen.entries.Choice(kFieldParity), kParityUnknown);
@@ -254,7 +251,7 @@ TEST_F(FormControllerTest, UnitsSwitchBothWays)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(FormControllerTest, ShowingARecordNormalisesIt)
+TEST_F(FormControllerTest, ShowingARecordKeepsWhatTheFormCannotEnter)
 {
     PatientRecord fromFile;
     fromFile.id = "F1";
@@ -265,7 +262,8 @@ TEST_F(FormControllerTest, ShowingARecordNormalisesIt)
     second.id = "F2";
     file.Replace({fromFile, second});
     form.ShowFirstPatient();
-    EXPECT_EQ(file.Current().hrtYearsSinceUse, 5.0);
+    EXPECT_EQ(file.Current().hrtYearsSinceUse, 7.0); // kept until the user changes it
+    EXPECT_EQ(screen.entries.Text(kFieldHrtYearsSinceUse), "7");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(screen.entries.Text(kFieldSistersNumber), "7");
     EXPECT_EQ(file.Current().sisters.count, 7);

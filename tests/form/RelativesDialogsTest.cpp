@@ -58,18 +58,20 @@ TEST_F(ExtraRelativesTest, TypedCountEnablesItsMembersAndIsWrittenAtOnce)
 {
     struct Row {
         const char* count;
-        std::array<bool, 5> enabled;
+        std::array<bool, 7> enabled;
     };
     const Row rows[] = {
-        {"0", {false, false, false, false, false}}, {"1", {true, false, false, false, false}},
-        {"4", {true, true, true, true, false}},     {"5", {true, true, true, true, true}},
-        {"7", {true, true, true, true, true}},      {"-1", {true, true, true, true, true}},
+        {"0", {false, false, false, false, false, false, false}},
+        {"1", {true, false, false, false, false, false, false}},
+        {"4", {true, true, true, true, false, false, false}},
+        {"5", {true, true, true, true, true, false, false}},
+        {"7", {true, true, true, true, true, true, true}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.count);
         TypeCount(r.count);
         EXPECT_EQ(group.count, std::stoi(r.count));
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < 7; ++k) {
             EXPECT_EQ(screen.Enabled(C::BreastField(k)), r.enabled[static_cast<std::size_t>(k)]) << k;
             EXPECT_EQ(screen.Enabled(C::AgeField(k)), r.enabled[static_cast<std::size_t>(k)]) << k;
         }
@@ -101,7 +103,7 @@ TEST_F(ExtraRelativesTest, OkWritesShownFieldsAndLeavesTheRestOfEachRelative)
     expected.members[1].affectedBreast = 1;
     expected.members[1].age = 0;
     expected.members[2].age = kUnknownInt;
-    EXPECT_EQ(group, expected); // bilateral flags and members 6 and 7 untouched
+    EXPECT_EQ(group, expected); // bilateral flags untouched
 }
 
 TEST_F(ExtraRelativesTest, InvalidEntryStopsTheReadWithEarlierFieldsStored)
@@ -213,14 +215,14 @@ TEST_F(NieceTest, ASiblingsCountDecidesItsAgeEntriesAndIsStoredAsTyped)
         bool first;
         bool second;
     };
-    // A negative count leaves the ages as the count before it (3) set them.
-    const Row rows[] = {{"0", false, false}, {"1", true, false}, {"2", true, true},
-                        {"3", true, true},   {"-2", true, true}, {"1", true, false}};
+    const Row rows[] = {
+        {"0", false, false}, {"1", true, false}, {"2", true, true}, {"3", true, true}, {"1", true, false}};
     dialog.Load(Sisters(3), nieces);
+    const int before = nieces.brother.count;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.count);
         TypeCount(C::kBrother, r.count);
-        EXPECT_EQ(nieces.brother.count, std::stoi(r.count));
+        EXPECT_EQ(nieces.brother.count, before); // only OK stores
         EXPECT_EQ(screen.Enabled(C::AgeField(C::kBrother, 0)), r.first);
         EXPECT_EQ(screen.Enabled(C::AgeField(C::kBrother, 1)), r.second);
     }
@@ -234,6 +236,7 @@ TEST_F(NieceTest, ASiblingsCountDecidesItsAgeEntriesAndIsStoredAsTyped)
 TEST_F(NieceTest, InvalidAgeStopsTheReadAfterTheCounts)
 {
     dialog.Load(Sisters(3), nieces);
+    const NieceData before = nieces;
     screen.Type(C::AgeField(0, 0), "41");
     screen.Type(C::AgeField(1, 0), "");
     screen.Type(C::AgeField(2, 0), "43");
@@ -242,10 +245,25 @@ TEST_F(NieceTest, InvalidAgeStopsTheReadAfterTheCounts)
 
     EXPECT_EQ(screen.messages, Messages{kIntEntryMessage});
     EXPECT_EQ(screen.focus, C::AgeField(1, 0));
+    EXPECT_EQ(nieces, before); // nothing is stored without a successful OK
+
+    screen.Type(C::AgeField(1, 0), "42");
+    EXPECT_TRUE(dialog.Accept());
     EXPECT_EQ(nieces.sisters[2].count, 2);
     EXPECT_EQ(nieces.sisters[0].ages[0], 41);
-    EXPECT_EQ(nieces.sisters[1].ages[0], 50);
-    EXPECT_EQ(nieces.sisters[2].ages[0], 50);
+    EXPECT_EQ(nieces.sisters[1].ages[0], 42);
+    EXPECT_EQ(nieces.sisters[2].ages[0], 43);
+}
+
+TEST_F(NieceTest, CountsBeyondAGroupAreRefused)
+{
+    dialog.Load(Sisters(3), nieces);
+    const NieceData before = nieces;
+    screen.Type(C::CountField(0), "8");
+    EXPECT_FALSE(dialog.Accept());
+    EXPECT_EQ(screen.messages, Messages{"Please enter an integer between 0 and 7."});
+    EXPECT_EQ(screen.focus, C::CountField(0));
+    EXPECT_EQ(nieces, before);
 }
 
 TEST_F(NieceTest, AfterFinishNothingIsStored)
@@ -296,8 +314,10 @@ TEST_F(CousinTest, UnclesDaughtersCountBecomesOneFamilyOrNone)
         int firstFamilyCount;
     };
     const Row rows[] = {
-        {"0", 1, 0, 0},   {"2", 0, 1, 2}, {"1", 1, 1, 1},
-        {"-1", 1, 0, -1}, {"0", 2, 2, 0}, // a second uncle's family, not shown here, is kept
+        {"0", 1, 0, 0},
+        {"2", 0, 1, 2},
+        {"1", 1, 1, 1},
+        {"0", 2, 2, 0}, // a second uncle's family, not shown here, is kept
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.typed << " with " << r.storedBefore);
@@ -350,7 +370,7 @@ TEST_F(CousinTest, FamilyCountEnablesItsCousins)
         const char* count;
         int enabled;
     };
-    const Row rows[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"7", 2}, {"-3", 2}};
+    const Row rows[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"7", 2}};
     CousinController dialog(record, screen);
     dialog.Start();
     for (int family = 0; family < C::kFamilies; ++family) {
@@ -440,7 +460,7 @@ TEST_F(HalfSistersTest, CountEnablesHalfSistersOnItsSide)
         const char* count;
         int enabled;
     };
-    const Row rows[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"6", 2}, {"-1", 2}};
+    const Row rows[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"6", 2}};
     HalfSistersController dialog(record, screen);
     dialog.Start();
     for (int side = 0; side < C::kSides; ++side) {
@@ -472,6 +492,14 @@ TEST_F(HalfSistersTest, OkWritesBothSidesAndRereadsAloneNothing)
     screen.Type(C::AgeField(0, 1), "u");
     EXPECT_EQ(record, expected);
 
+    // The third half-sisters are not shown: OK first says what becomes of them.
+    EXPECT_FALSE(dialog.Accept());
+    EXPECT_EQ(record, expected);
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_NE(screen.messages[0].find("Half-sisters on the mother's side: half-sister 3, not shown here, will no "
+                                      "longer be counted."),
+              std::string::npos)
+        << screen.messages[0];
     EXPECT_TRUE(dialog.Accept());
     expected.maternalHalfSisters.count = 1;
     expected.maternalHalfSisters.members[0].affectedBreast = 1;

@@ -84,7 +84,7 @@ SummaryInputs::FormPart FormPartOf(const PatientRecord& record)
 void Draw(const PatientRecord& record, const RiskResults& results)
 {
     const ReportInputs inputs =
-        MakeReportInputs(results, ReportPatient{record, FormPartOf(record), 1, 1, "patients.txt"}, "2025-01-01");
+        MakeReportInputs(results, ReportPatient{record, FormPartOf(record), 1, 1, "patients.txt", ""}, "2025-01-01");
     // The printed report on an A4 sheet at 600 dots per inch, the tree on a sheet of its own when
     // it needs one.
     RecordingSurface page;

@@ -210,6 +210,39 @@ TEST(FamilyLikelihood, NothingKnownGivesThePopulationFrequencies)
     EXPECT_LT(CarrierProbabilitiesOf(fresh).brca1, PopulationCarrierProbabilities(model.params).brca1 * 0.999);
 }
 
+// Relatives may be older than the woman can be (pedigrees of other programs reach 125): the
+// tables give every age from 90 on the values of their last band, so such an age is defined and
+// counts as 90 does.
+TEST(FamilyLikelihood, RelativesBeyondTheLastBandCountAsItsEnd)
+{
+    const RiskModel& model = Model();
+    const auto posterior = [&](int age) {
+        PatientRecord r;
+        r.age = 45;
+        r.maternalGrandmother.affectedBreast = 1;
+        r.maternalGrandmother.bilateral = 1;
+        r.maternalGrandmother.age = 60;
+        r.maternalGrandmother.ageAtSecondBreast = age;
+        r.paternalGrandmother.age = age;
+        r.paternalGrandmother.affectedOvary = 1;
+        r.paternalGrandmother.ageAtOvarianCancer = age;
+        r.mother.age = age;
+        GenotypePosterior post;
+        EXPECT_EQ(ComputeGenotypePosterior(r, model.params, model.pen, post), PosteriorStatus::Ok);
+        return post;
+    };
+    const GenotypePosterior at90 = posterior(90);
+    for (int age : {91, 110, 111, 125}) {
+        SCOPED_TRACE(age);
+        const GenotypePosterior older = posterior(age);
+        for (int g = 0; g < 6; ++g)
+            for (int m = 0; m < 3; ++m) {
+                EXPECT_TRUE(std::isfinite(older.p[g][m]));
+                EXPECT_EQ(older.p[g][m], at90.p[g][m]);
+            }
+    }
+}
+
 TEST(FamilyLikelihood, GeneticTestsRestrictTheGenotypes)
 {
     const RiskModel& model = Model();

@@ -107,14 +107,20 @@ TEST(PedigreeExport, EveryExamplePatientComesBackExceptForTheNamedLosses)
         const PedigreeFileText file = ExportPedigreeFile(examples, {kYear, format});
         const PedigreeFileImport back = ImportPedigreeFile(file.text, {kYear});
         ASSERT_FALSE(back.Refused()) << back.error;
-        ASSERT_EQ(back.records.size(), examples.size());
+        // Unknown-06's relatives with a cancer at an unknown age make readers refuse her family.
+        ASSERT_EQ(file.refusals.size(), 1u);
+        EXPECT_EQ(file.refusals[0].rfind("refused: family Unknown-06: ", 0), 0u) << file.refusals[0];
+        ASSERT_EQ(back.records.size(), examples.size() - 1);
         const std::vector<std::string> warnings = WarningLines(file.warnings);
-        for (std::size_t i = 0; i < examples.size(); ++i) {
+        for (std::size_t i = 0, j = 0; i < examples.size(); ++i) {
+            if (examples[i].id == "Unknown-06")
+                continue;
             SCOPED_TRACE(std::string(PedigreeFormatName(format)) + " " + examples[i].id);
             std::vector<std::string> losses;
             const PatientRecord expected = format == PedigreeFormat::CanRisk ? WithCanRiskLosses(examples[i], losses)
                                                                              : WithBoadiceaLosses(examples[i]);
-            EXPECT_TRUE(back.records[i] == expected) << FormatPatientFile({back.records[i], expected});
+            const PatientRecord& got = back.records[j++];
+            EXPECT_TRUE(got == expected) << FormatPatientFile({got, expected});
             for (const std::string& loss : losses)
                 EXPECT_TRUE(Contains(warnings, "family " + examples[i].id + ": " + loss)) << loss;
         }
@@ -216,9 +222,7 @@ TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
              r.id = "P";
          },
          "##mht_use=N\n",
-         {"family P, person Self: the woman's age is not given; written as 0, which other programs refuse "
-          "for the woman assessed",
-          "family P: relatives of unknown age, written with age 0 (unknown): Mother, PatGM, MatGM"}},
+         {"family P: relatives of unknown age, written with age 0 (unknown): Mother, PatGM, MatGM"}},
         {"parous at an unknown age, height in cm, weight, current oestrogen with years, perimenopausal",
          [](PatientRecord& r) {
              r.parity = 1;
@@ -235,9 +239,11 @@ TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
              r.hyperplasia = 1;
          },
          "##menarche=11\n##parity=1\n##menopause=50\n##height=165\n##BMI=25.71166208\n##mht_use=E\n",
-         {"family P: perimenopausal: written as menopause at her present age, 50",
-          "family P: HRT years (4 used, 2.5 intended) are not written: the format has no place for them",
-          "family P: benign breast disease (hyperplasia, LCIS) is not written: the format has no place for "
+         {"family P: parous: written as parity 1, which CanRisk reads as exactly one live birth (the record keeps "
+          "only whether she has children)",
+          "family P: perimenopausal: written as menopause at her present age, 50",
+          "family P: HRT years (4 used, 2.5 intended) are not written: CanRisk 2 files have no place for them",
+          "family P: benign breast disease (hyperplasia, LCIS) is not written: CanRisk 2 files have no place for "
           "it"}},
         {"nulliparous, postmenopausal at an unknown age, weight without height, a relative aged 'u'",
          [](PatientRecord& r) {
@@ -248,7 +254,7 @@ TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
              r.hrtUse = kHrtStoppedFiveOrMoreYearsAgo;
          },
          "##parity=0\n##mht_use=F\n",
-         {"family P: postmenopausal at an unknown age: not written (the format holds an age at menopause)",
+         {"family P: postmenopausal at an unknown age: not written (CanRisk 2 files hold an age at menopause)",
           "family P: weight 60 kg without a height: no BMI written"}},
     };
     for (const auto& c : cases) {
@@ -265,8 +271,10 @@ TEST(PedigreeExport, WritesHerFactorsAndWarnsOfWhatTheFormatCannotHold)
         EXPECT_EQ(text.substr(0, text.find("##FamID")), "##CanRisk 2.0\n" + c.headerLines);
         std::vector<std::string> expected = c.warnings;
         if (r.mother.age == 0 && r.age != 0)
-            expected.push_back("family P: relatives of unknown age, written with age 0 (unknown): Mother");
+            expected.push_back("family P: ages given as u, written as unknown, which comes back as ? (u leaves a "
+                               "relative's history out of her risk, ? estimates the age): Mother");
         EXPECT_EQ(WarningLines(result.warnings), expected);
+        EXPECT_EQ(result.Writable(), r.age != 0);
     }
 }
 
@@ -297,5 +305,157 @@ TEST(PedigreeExport, FamilyIdsAreValidAndUnique)
             EXPECT_TRUE(IsValidPersonId(p.id)) << p.id;
         EXPECT_EQ(WarningLines(result.warnings).front().find("is written as family") != std::string::npos,
                   row.patientId != row.familyId);
+    }
+}
+
+// A relative's Age is what the record holds: the age she has reached, or with breast cancer the
+// latest age at diagnosis (her present age is not in the record). Where a reader could not take
+// it, or would read it back differently, a warning names her.
+TEST(PedigreeExport, RelativesAreWrittenWithTheAgesTheRecordHolds)
+{
+    const struct {
+        const char* name;
+        RelativeRecord sister;
+        int age, breast1, breast2, ovarian;
+        const char* warning; // part of the warning naming Sis1, or "" for none
+    } rows[] = {
+        // clang-format off
+        {"unaffected at 43",                 {0, 0, 0, 43, -99, -99, 0},   43, 0, 0, 0,   ""},
+        {"ovarian cancer at 40, now 43",     {0, 0, 1, 43, 40, -99, 0},    43, 0, 0, 40,  ""},
+        {"ovarian cancer at 53, aged 43",    {0, 0, 1, 43, 53, -99, 0},    53, 0, 0, 53,  "age 43 is below her age at ovarian cancer, 53: written as 53"},
+        {"ovarian cancer at 53, age ?",      {0, 0, 1, -99, 53, -99, 0},   53, 0, 0, 53,  "age ? with ovarian cancer at 53: written as 53"},
+        {"ovarian cancer at 53, age u",      {0, 0, 1, 0, 53, -99, 0},     53, 0, 0, 53,  "age u with ovarian cancer at 53: written as 53"},
+        {"breast at 50, ovarian at 60",      {1, 0, 1, 50, 60, -99, 0},    60, 50, 0, 60, ""},
+        {"both breasts at 45 and 52",        {1, 1, 0, 45, -99, 52, 0},    52, 45, 52, 0, ""},
+        {"second breast without the first",  {0, 1, 0, 45, -99, 52, 0},    52, 45, 52, 0, "second breast affected without breast cancer ticked"},
+        {"age u",                            {0, 0, 0, 0, -99, -99, 0},    0, 0, 0, 0,    "ages given as u"},
+        {"second breast at u",               {1, 1, 0, 45, -99, 0, 0},     45, 45, -1, 0, "ages given as u"},
+        {"age ?",                            {0, 0, 0, -99, -99, -99, 0},  0, 0, 0, 0,    "relatives of unknown age"},
+        {"age 130",                          {0, 0, 0, 130, -99, -99, 0},  125, 0, 0, 0,  "age 130 written as 125"},
+        {"age 118",                          {0, 0, 0, 118, -99, -99, 0},  118, 0, 0, 0,  ""},
+        // clang-format on
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PatientRecord r;
+        r.id = "P";
+        r.age = 40;
+        r.mother.age = 70;
+        r.maternalGrandmother.age = 90;
+        r.paternalGrandmother.age = 90;
+        r.sisters.count = 1;
+        r.sisters.members[0] = row.sister;
+        const PedigreeExportResult result = ExportPedigree(r, "P", {kYear, PedigreeFormat::CanRisk});
+        const PedigreePerson* sister = result.pedigree.Find("Sis1");
+        ASSERT_NE(sister, nullptr);
+        EXPECT_EQ(sister->age, row.age);
+        EXPECT_EQ(sister->yearOfBirth, row.age > 0 ? kYear - row.age : 0);
+        EXPECT_EQ(sister->breast1, row.breast1);
+        EXPECT_EQ(sister->breast2, row.breast2);
+        EXPECT_EQ(sister->ovarian, row.ovarian);
+        const std::vector<std::string> warnings = WarningLines(result.warnings);
+        std::vector<std::string> aboutHer;
+        for (const std::string& line : warnings)
+            if (line.find("Sis1") != std::string::npos)
+                aboutHer.push_back(line);
+        if (*row.warning == '\0') {
+            EXPECT_TRUE(aboutHer.empty()) << aboutHer.front();
+        } else {
+            ASSERT_EQ(aboutHer.size(), 1u);
+            EXPECT_NE(aboutHer[0].find(row.warning), std::string::npos) << aboutHer[0];
+        }
+
+        // Without a warning she comes back as she was.
+        if (*row.warning == '\0') {
+            const PedigreeImportResult back = ImportPedigree(result.pedigree, {kYear});
+            EXPECT_EQ(back.record.sisters.members[0], row.sister);
+        }
+    }
+}
+
+// Each warning names the format being written; PED, which has no ages, tests or factors, says so
+// once and warns of nothing it has no column for.
+TEST(PedigreeExport, LossListsNameTheFormatWritten)
+{
+    PatientRecord r;
+    r.id = "P";
+    r.age = 45;
+    r.SetMenopause(kPremenopausal, kUnknownInt);
+    r.SetParity(kParous, 25);
+    r.hrtUse = kHrtStoppedLessThanFiveYearsAgo;
+    r.hrtYearsUsed = 3;
+    r.lcis = 1;
+    r.mother.age = 130;
+    r.mother.geneticTest = 7;
+    r.maternalGrandmother.age = 0;
+    r.paternalGrandmother.age = kUnknownInt;
+    const struct {
+        PedigreeFormat format;
+        const char* own;
+        std::vector<const char*> others;
+    } rows[] = {
+        {PedigreeFormat::CanRisk, "CanRisk 2 files", {"BOADICEA", "PED"}},
+        {PedigreeFormat::Boadicea, "BOADICEA files", {"CanRisk", "PED"}},
+        {PedigreeFormat::Ped, "PED files", {"CanRisk", "BOADICEA", "age", "test"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(PedigreeFormatName(row.format));
+        const std::vector<std::string> warnings = WarningLines(ExportPedigree(r, "P", {kYear, row.format}).warnings);
+        EXPECT_TRUE(Contains(warnings, row.own));
+        for (const std::string& line : warnings) {
+            if (row.format == PedigreeFormat::Ped) {
+                EXPECT_EQ(line.find("PED files hold the family tree and breast cancer only"), 10u) << line;
+                continue;
+            }
+            for (const char* other : row.others)
+                EXPECT_EQ(line.find(other), std::string::npos) << line;
+        }
+        EXPECT_EQ(Contains(warnings, "parity 1, which CanRisk reads as exactly one live birth"),
+                  row.format == PedigreeFormat::CanRisk);
+    }
+}
+
+// A family that readers must refuse is not written: the woman without an age, anyone with a
+// cancer and no age at all. PED readers take both.
+TEST(PedigreeExport, FamiliesReadersRefuseAreNotWritten)
+{
+    const struct {
+        const char* name;
+        std::function<void(PatientRecord&)> change;
+        const char* reason; // "" when written
+    } rows[] = {
+        {"the woman's age 0", [](PatientRecord& r) { r.age = 0; },
+         "the woman (Self) has no age, which CanRisk readers require of the woman assessed"},
+        {"a sister with breast cancer at an unknown age",
+         [](PatientRecord& r) {
+             r.sisters.count = 1;
+             r.sisters.members[0] = {1, 0, 0, kUnknownInt, -99, -99, 0};
+         },
+         "a cancer without any age of the person (Sis1)"},
+        {"the same with her ovarian cancer at 50",
+         [](PatientRecord& r) {
+             r.sisters.count = 1;
+             r.sisters.members[0] = {1, 0, 1, kUnknownInt, 50, -99, 0};
+         },
+         ""},
+        {"her own ovarian cancer at an unknown age", [](PatientRecord& r) { r.ovarianCancer = 1; }, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PatientRecord r;
+        r.id = "P";
+        r.age = 45;
+        row.change(r);
+        for (PedigreeFormat format : {PedigreeFormat::CanRisk, PedigreeFormat::Boadicea, PedigreeFormat::Ped}) {
+            const PedigreeFileText file = ExportPedigreeFile({r, r}, {kYear, format});
+            const bool refused = *row.reason != '\0' && format != PedigreeFormat::Ped;
+            EXPECT_EQ(file.written, refused ? 0 : 2);
+            ASSERT_EQ(file.refusals.size(), refused ? 2u : 0u);
+            EXPECT_EQ(file.text, refused ? PedigreeFileHeader(format) : file.text);
+            if (refused && format == PedigreeFormat::CanRisk) {
+                EXPECT_EQ(file.refusals[0].rfind("refused: family P: " + std::string(row.reason), 0), 0u)
+                    << file.refusals[0];
+            }
+        }
     }
 }

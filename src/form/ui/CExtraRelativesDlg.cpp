@@ -36,6 +36,7 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
+    constexpr int kPerRow = 4;
     for (int k = 0; k < kShownMembers; ++k) {
         const auto i = static_cast<std::size_t>(k);
         auto* number = new QLabel(QString::number(k + 1), this);
@@ -48,9 +49,12 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
         ageRow->addStretch(1);
         ageRow->addWidget(ageLabel);
         ageRow->addWidget(m_age[i]);
-        grid->addWidget(number, 0, k);
-        grid->addWidget(m_breast[i], 1, k, Qt::AlignRight);
-        grid->addLayout(ageRow, 2, k);
+        // Two rows of columns, relatives 1 to 4 above 5 to 7, so that the dialog stays narrow.
+        const int row = 3 * (k / kPerRow);
+        const int column = k % kPerRow;
+        grid->addWidget(number, row, column);
+        grid->addWidget(m_breast[i], row + 1, column, Qt::AlignRight);
+        grid->addLayout(ageRow, row + 2, column);
         m_screen.AddBox(C::BreastField(k), m_breast[i]);
         m_screen.AddEntry(C::AgeField(k), m_age[i], {ageLabel});
     }

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 
 // "Extra relatives": the widgets of ExtraRelativesController, which holds every rule: the count
-// of one group of the record and the breast-cancer flag and age of its members 1 to 5.
+// of one group of the record and the breast-cancer flag and age of its seven members.
 class CExtraRelativesDlg : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "form/ui/CGeneticTestDlg.h"
 
 #include "form/ui/DialogKeys.h"
+#include "form/ui/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -76,7 +77,8 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenC
         root->setContentsMargins(6, 6, 6, 6);
         root->setSpacing(3);
     }
-    root->setSizeConstraint(QLayout::SetFixedSize);
+    if (!ScrollAllButLastItem(*this, root))
+        root->setSizeConstraint(QLayout::SetFixedSize);
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);
 }
 

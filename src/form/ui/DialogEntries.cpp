@@ -1,8 +1,11 @@
 #include "form/ui/DialogEntries.h"
 
+#include "form/ui/ScreenFit.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -53,5 +56,8 @@ void ArrangeDialog(QDialog* dialog, QLayout* root, ScreenClass screenClass)
                 inner->setSpacing(3);
         }
     }
+    // A dialog larger than the screen scrolls its fields above its buttons.
+    if (ScrollAllButLastItem(*dialog, qobject_cast<QBoxLayout*>(root)))
+        return;
     root->setSizeConstraint(QLayout::SetFixedSize);
 }

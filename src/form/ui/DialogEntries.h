@@ -29,5 +29,6 @@ QCheckBox* MakeLeftTextCheck(const QString& text, QWidget* parent);
 
 // Sizes a dialog to its layout and applies the arrangement for the screen class: the compact
 // one (smaller font, tighter spacing) where the class uses the compact layout, the main one
-// otherwise.
+// otherwise. A dialog that is then larger than the screen scrolls its fields, with the last item
+// of root (its row of buttons) below them (ScrollAllButLastItem).
 void ArrangeDialog(QDialog* dialog, QLayout* root, ScreenClass screenClass);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "form/ui/ScreenFit.h"
 #include "reports/FamilyTree.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportOutput.h"
@@ -67,7 +68,7 @@ CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, QWidget* parent, Rep
     layout->setSpacing(0);
     layout->addWidget(m_frame, 1);
     layout->addLayout(buttons);
-    resize(800, 600);
+    ResizeWithinScreen(*this, QSize(800, 600));
 }
 
 void CFamilyViewDlg::copyToClipboard()
@@ -84,6 +85,6 @@ void CFamilyViewDlg::print()
     QPrinter printer(QPrinter::HighResolution);
     if (!prompts.ConfirmPrint(printer, this))
         return;
-    if (const auto message = PrintFamilyTree(printer, m_record))
+    if (const auto message = PrintFamilyTree(printer, m_record, m_patientFile.toStdString()))
         prompts.ShowMessage(this, *message);
 }

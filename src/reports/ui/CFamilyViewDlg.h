@@ -17,6 +17,8 @@ public:
     explicit CFamilyViewDlg(const PatientRecord& record, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
 
     DrawingFrame* Frame() const { return m_frame; }
+    // The open patient file, which printing to a file never replaces.
+    void SetPatientFile(const QString& path) { m_patientFile = path; }
 
 public slots:
     // The tree as a picture of the frame's size, or of the tree's when it is larger (SVG and
@@ -28,5 +30,6 @@ public slots:
 private:
     PatientRecord m_record;
     ReportPrompts* m_prompts;
+    QString m_patientFile;
     DrawingFrame* m_frame = nullptr;
 };

@@ -8,10 +8,13 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "form/ui/ScreenFit.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/QPainterSurface.h"
 #include "reports/ui/ReportOutput.h"
 #include "reports/ui/ReportPrompts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -104,7 +107,19 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass,
     layout->addWidget(m_chart, 2);
     layout->addSpacing(FooterHeight() + kGap);
     layout->addLayout(buttons);
-    resize(size.width, sizeHint().height());
+
+    // On a screen too short for it, the tree and the chart give up height (the tree three parts
+    // in five) down to kMinDrawingHeight each, and scroll their drawings.
+    const int excess = sizeHint().height() - AvailableClientSize(*this).height();
+    if (excess > 0) {
+        constexpr int kMinDrawingHeight = 60;
+        const int tree = std::max(size.treeHeight - excess * 3 / 5, kMinDrawingHeight);
+        const int chart = std::max(size.chartHeight - (excess - (size.treeHeight - tree)), kMinDrawingHeight);
+        m_tree->setMinimumHeight(tree);
+        m_chart->setMinimumHeight(chart);
+        layout->activate();
+    }
+    ResizeWithinScreen(*this, QSize(size.width, sizeHint().height()));
 }
 
 QFont CPrintPreviewDlg::SummaryFont() const

@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "evaluation/ModelInputRanges.h"
 #include "form/ui/CurrentScreen.h"
+#include "form/ui/ScreenFit.h"
 #include "reports/RiskChart.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/DrawingFrame.h"
@@ -87,13 +89,29 @@ CRisksDlg::CRisksDlg(QWidget* parent, ReportPrompts* prompts) : QDialog(parent),
     risksColumn->addLayout(risks);
     risksColumn->addWidget(m_note);
 
-    auto* layout = new QGridLayout(this);
+    auto* layout = new QGridLayout;
     layout->addLayout(risksColumn, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addLayout(buttons, 0, 1, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(m_chart, 1, 0);
     layout->addLayout(carrierColumn, 1, 1);
     layout->setRowStretch(1, 1);
     layout->setColumnStretch(0, 1);
+    auto* root = new QHBoxLayout(this);
+    root->addLayout(layout);
+
+    // On a screen too small for it, the results scroll and the buttons stand beside them.
+    root->activate();
+    const QSize wanted = sizeHint();
+    const QSize available = AvailableClientSize(*this);
+    if (wanted.width() > available.width() || wanted.height() > available.height()) {
+        layout->removeItem(buttons);
+        buttons->setParent(nullptr);
+        root->removeItem(layout);
+        layout->setParent(nullptr);
+        root->addWidget(ScrollingPane(layout, this), 1);
+        root->addLayout(buttons);
+        ResizeWithinScreen(*this, wanted);
+    }
 }
 
 void CRisksDlg::SetResults(const RiskResults& results)

@@ -137,8 +137,8 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
         static char* appArgv[] = {appName, nullptr};
         ownApp = std::make_unique<QGuiApplication>(appArgc, appArgv);
     }
-    const ReportPatient patient{record, form, number, count,
-                                QFileInfo(QString::fromStdString(patients)).fileName().toStdString()};
+    const ReportPatient patient{
+        record, form, number, count, QFileInfo(QString::fromStdString(patients)).fileName().toStdString(), patients};
     if (const auto message = ExportReportPdf(output, MakeReportInputs(results, patient))) {
         err << *message << "\n";
         return 1;

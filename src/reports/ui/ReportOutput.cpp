@@ -18,6 +18,7 @@
 
 #include "form/ui/CurrentScreen.h"
 #include "patients/AtomicFile.h"
+#include "patients/PatientFileGuard.h"
 #include "reports/ui/QPainterSurface.h"
 
 namespace {
@@ -120,6 +121,8 @@ std::optional<QString> PrintSheets(QPrinter& printer, const SheetPlanner& plan)
 
 std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in)
 {
+    if (auto refusal = CheckNotPatientFile(printer.outputFileName().toStdString(), in.patientFile, "report"))
+        return QString::fromStdString(*refusal);
     return PrintSheets(printer, [&](DrawingSurface& surface, int pageWidth, int pageHeight, int X, int Y) {
         const auto g = std::make_shared<ReportPageGeometry>(
             FitSummaryFont(PrintedReportPageGeometry(pageWidth, pageHeight, X, Y, ScreenDpi()), in, &printer));
@@ -131,8 +134,10 @@ std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in)
     });
 }
 
-std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record)
+std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record, const std::string& patientFile)
 {
+    if (auto refusal = CheckNotPatientFile(printer.outputFileName().toStdString(), patientFile, "family tree"))
+        return QString::fromStdString(*refusal);
     return PrintSheets(printer, [&](DrawingSurface& surface, int pageWidth, int pageHeight, int X, int Y) {
         FamilyTreeGeometry g = FamilyViewPrintTreeGeometry(pageWidth, X, Y);
         g.screenDpi = ScreenDpi();
@@ -149,6 +154,8 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
 {
     if (path.empty())
         return QObject::tr("Could not save the report: no file name given").toStdString();
+    if (auto refusal = CheckNotPatientFile(path, in.patientFile, "report"))
+        return refusal;
     const auto failure = [&path](const QString& reason) {
         return QObject::tr("Could not save '%1': %2").arg(QString::fromStdString(path), reason).toStdString();
     };

@@ -47,18 +47,20 @@ using SheetPlanner =
 std::optional<QString> PrintSheets(QPrinter& printer, const SheetPlanner& plan);
 
 // The report on the printer, laid out in inches from its resolution; a family tree too large for
-// the first page at the readable label size is printed on the next.
+// the first page at the readable label size is printed on the next. A printer that prints to a
+// file refuses the patient file (in.patientFile).
 std::optional<QString> PrintReport(QPrinter& printer, const ReportInputs& in);
 // The family tree alone, with the tree's printout geometry (parents' line 2 inches down), within
-// half-inch margins.
-std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record);
+// half-inch margins. A printer that prints to a file refuses patientFile.
+std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& record,
+                                       const std::string& patientFile = {});
 
 // Writes the report as an A4 PDF at 600 dots per inch with the printed page's geometry (from the
 // paper's top-left corner): one page, or two when the tree needs a page of its own (that page
 // larger than A4 when even A4 is too small for it). Its text stays text. The file is saved as
 // WriteFileAtomically saves (complete or not at all; a device or pipe is written into; owner
 // and permissions kept). Returns nothing on success, else a message naming the path and the
-// reason.
+// reason; path may not be the patient file (in.patientFile).
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in);
 
 using PictureDrawing = std::function<void(DrawingSurface& surface)>;

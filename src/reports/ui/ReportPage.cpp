@@ -73,6 +73,7 @@ ReportInputs MakeReportInputs(const RiskResults& results, const ReportPatient& p
     in.chart = ChartDataFrom(results);
     in.header = {patient.record.id, patient.number, patient.count, patient.fileName, date};
     in.footer = ReportFooterLines(results.startAge, results.horizon, HasEstimatedRelativeAge(patient.record));
+    in.patientFile = patient.patientFile;
     return in;
 }
 

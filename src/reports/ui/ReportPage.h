@@ -24,6 +24,9 @@ struct ReportPatient {
     int number = 0;       // her position in the file, from 1; 0 when not known
     int count = 0;        // patients in the file
     std::string fileName; // the patient file's name without its folder
+    // The patient file's path, which a report saved or printed to a file never replaces; empty
+    // for a file not saved yet.
+    std::string patientFile;
 };
 
 // Everything the page draws. The summary's results part carries the "Risks" dialog's rounding
@@ -34,6 +37,7 @@ struct ReportInputs {
     RiskChartData chart;
     ReportHeader header;
     std::vector<std::string> footer;
+    std::string patientFile; // as in ReportPatient
 };
 
 // Gathers the inputs from an evaluation's results (its texts and curves as the evaluation set

@@ -32,7 +32,7 @@ TEST_F(ExtraRelativesDlgTest, EachMembersWidgetsShowAndStoreThatMember)
     CExtraRelativesDlg dialog("Sisters:", m_group, Messages());
     EXPECT_EQ(dialog.CountEdit()->text(), "5");
     EXPECT_TRUE(dialog.BreastBox(4)->isChecked());
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(dialog.AgeEdit(k)->text(), QString::number(40 + k)) << k;
         dialog.AgeEdit(k)->setText(QString::number(60 + k));
         dialog.BreastBox(k)->setChecked(k % 2 == 1);
@@ -40,11 +40,25 @@ TEST_F(ExtraRelativesDlgTest, EachMembersWidgetsShowAndStoreThatMember)
     dialog.OkButton()->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    for (std::size_t k = 0; k < 5; ++k) {
+    for (std::size_t k = 0; k < 7; ++k) {
         EXPECT_EQ(m_group.members[k].age, 60 + static_cast<int>(k)) << k;
         EXPECT_EQ(m_group.members[k].affectedBreast, k % 2 == 1 ? 1 : 0) << k;
     }
-    EXPECT_EQ(m_group.members[5].age, 45);
+}
+
+TEST_F(ExtraRelativesDlgTest, ACountBeyondSevenKeepsTheDialogOpenWithItsMessage)
+{
+    CExtraRelativesDlg dialog("Daughters:", m_group, Messages());
+    Show(dialog);
+    dialog.CountEdit()->setText("8");
+    m_messages.clear();
+    dialog.OkButton()->click();
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Please enter an integer between 0 and 7."});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.focusWidget(), dialog.CountEdit());
+    EXPECT_EQ(m_group.count, 5);
+    dialog.reject();
 }
 
 TEST_F(ExtraRelativesDlgTest, TypingACountRereadsAndDisablesTheMembersBeyondIt)

@@ -1,0 +1,128 @@
+// Every window and dialog fits the screen it is shown on, with its buttons and the status bar
+// reachable without scrolling. Run on small screens (see CMakeLists.txt): 640 x 480, and
+// 1920 x 1080 at a scale factor of 1.5.
+#include "AppTestSupport.h"
+
+#include "app/CMainFrame.h"
+#include "form/ScreenClass.h"
+#include "form/ui/CAgeEntryDlg.h"
+#include "form/ui/CCousinDlg.h"
+#include "form/ui/CExtraRelativesDlg.h"
+#include "form/ui/CGeneticTestDlg.h"
+#include "form/ui/CHalfSistersDlg.h"
+#include "form/ui/CNieceDlg.h"
+#include "form/ui/CurrentScreen.h"
+#include "reports/ui/CFamilyViewDlg.h"
+#include "reports/ui/CPrintPreviewDlg.h"
+#include "reports/ui/CRisksDlg.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QRect GlobalRect(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+bool InsideScrollArea(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* w = widget.parentWidget(); w != nullptr && w != &window; w = w->parentWidget())
+        if (qobject_cast<const QScrollArea*>(w) != nullptr)
+            return true;
+    return false;
+}
+
+// Shows window, then checks that it lies on the screen's available area, frame included, and that
+// every push button (and any extra widget) lies on it too without scrolling.
+// The main window's own buttons belong to its form, which scrolls: pass checkButtons false there.
+void ExpectFitsScreen(QWidget& window, std::initializer_list<const QWidget*> extra = {}, bool checkButtons = true)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QRect available = window.screen()->availableGeometry();
+    SCOPED_TRACE(window.windowTitle().toStdString());
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << "window " << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " at "
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << "; screen " << available.width() << "x"
+        << available.height();
+    const QRect client = GlobalRect(window);
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!checkButtons || !button->isVisibleTo(&window))
+            continue;
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_TRUE(client.contains(GlobalRect(*button)));
+        EXPECT_FALSE(InsideScrollArea(*button, window));
+    }
+    for (const QWidget* widget : extra)
+        EXPECT_TRUE(client.contains(GlobalRect(*widget))) << widget->metaObject()->className();
+}
+
+class ScreenFitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As the program does at start-up.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        SetCurrentScreen(ClassifyScreen(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX())));
+    }
+    static void Ignore(const std::string&) {}
+    PatientRecord FullFamily()
+    {
+        PatientRecord r;
+        r.age = 40;
+        r.sisters.count = r.maternalAunts.count = r.paternalAunts.count = r.daughters.count = kGroupCapacity;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenFitTest, MainWindowAndItsStatusBar)
+{
+    ScratchSettings scratch;
+    ScriptedPrompts prompts;
+    CMainFrame frame(*scratch.settings, prompts);
+    frame.ShowInitially();
+    ExpectFitsScreen(frame, {frame.statusBar()}, false);
+}
+
+TEST_F(ScreenFitTest, ResultsDialogs)
+{
+    CRisksDlg risks;
+    ExpectFitsScreen(risks);
+    CPrintPreviewDlg preview(ReportInputs{}, CurrentScreenClass());
+    ExpectFitsScreen(preview);
+    CFamilyViewDlg family(FullFamily());
+    ExpectFitsScreen(family);
+}
+
+TEST_F(ScreenFitTest, RelativesDialogs)
+{
+    PatientRecord record = FullFamily();
+    CExtraRelativesDlg extra(QStringLiteral("Sisters:"), record.sisters, Ignore);
+    ExpectFitsScreen(extra);
+    CNieceDlg nieces(Ignore);
+    NieceData nieceData;
+    nieces.Load(NieceDialogSisters{}, nieceData);
+    ExpectFitsScreen(nieces);
+    CCousinDlg cousins(record, Ignore);
+    ExpectFitsScreen(cousins);
+    CHalfSistersDlg halfSisters(record, Ignore);
+    ExpectFitsScreen(halfSisters);
+    CGeneticTestDlg tests(record);
+    ExpectFitsScreen(tests);
+    COvarianAgeDlg age(50, Ignore);
+    ExpectFitsScreen(age);
+    nieces.Finish();
+}
