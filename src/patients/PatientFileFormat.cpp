@@ -1,5 +1,6 @@
 #include "patients/PatientFileFormat.h"
 
+#include "patients/NumberText.h"
 #include "patients/PatientFields.h"
 #include "patients/PrintableText.h"
 
@@ -67,9 +68,8 @@ void AppendGeneralNumber(std::string& out, double value)
 {
     if (!std::isfinite(value))
         value = kUnknownNumber;
-    // to_chars with a precision is specified to give printf's "%.6g" in the C locale.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const auto result = FormatGeneral(buffer, buffer + sizeof buffer, value, 6);
     out.append(buffer, result.ptr);
 }
 
@@ -410,7 +410,7 @@ private:
         if (token.size() > kMaxNumberChars)
             return Fail(TooLong("a number", token));
         const std::string_view digits = WithoutPlus(token);
-        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        const auto result = ParseDouble(digits.data(), digits.data() + digits.size(), value);
         if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size() || !std::isfinite(value))
             return Fail("expected a number, found " + Quoted(token));
         return true;
