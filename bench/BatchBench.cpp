@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The batch risk file on generated patients, each benchmark with the ratio to what it is measured
 // against (counters "ratio"):
 //
@@ -11,7 +12,6 @@
 // The machine may be shared: run with --benchmark_repetitions=5 and read the medians; the pairs
 // are measured side by side, round after round, so that a change in load hits both alike.
 #include "PatientGenerator.h"
-
 #include "cli/Cli.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/PatientBatch.h"

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 // corvane-genpatients [--shapes] COUNT OUT.txt: writes COUNT generated patients (1 to 100000) as
 // a patient file, one record at a time, crash-safely. The patients are realistic families
 // (PatientGenerator), or with --shapes records of every shape the file can hold
 // (RecordShapeGenerator), for testing what loads and stores records.
 #include "PatientGenerator.h"
 #include "RecordShapes.h"
-
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
 

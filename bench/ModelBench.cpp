@@ -1,11 +1,12 @@
-#include <benchmark/benchmark.h>
-
+// SPDX-License-Identifier: Apache-2.0
 #include "FamilyTestData.h"
 #include "model/FamilyLikelihood.h"
 #include "model/GeneticParameters.h"
 #include "model/PenetranceTable.h"
 #include "model/PopulationIncidence.h"
 #include "model/RiskProjection.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading and writing a 100,000-patient file, in memory and through a file.
 //
 // ReadFromBuffer builds 100,000 fixed-size records of about 8.7 KB each; its time is dominated by
@@ -5,7 +6,6 @@
 // OpenFromFile and SaveToFile work on the window's list, which keeps its records compact (its
 // "list_MB" counter: the megabytes the compact records take).
 #include "PatientGenerator.h"
-
 #include "patients/PatientFile.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"

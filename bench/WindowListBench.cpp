@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's patient list without a window: opening a patient file into the list, saving it,
 // and the window's risk-file run (WriteWindowRiskFile, the routine behind the Edit menu's "&Risk")
 // against the run of `corvane-cli batch` (the same engine reading the file's blocks), both in this

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Times corvane-cli batch on a generated file of 100,000 patients and prints each figure beside
 # the one it is measured against:
 #   one job: time a patient;  two jobs against one;  batch (two jobs) against convert (same file)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Patient file reading and writing, with the generator of realistic patients.
 add_library(corvane_patient_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/PatientGenerator.cpp)
 target_link_libraries(corvane_patient_generator PUBLIC corvane_core)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Times corvane.evaluate_file() (the Python module) on a generated file of 100,000 patients beside
 # corvane-cli batch on the same file with the same number of jobs, checks that both give the
 # same figures, and prints the ratio of their times. Goal: the module at most 1.2x the CLI.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Times the R package beside corvane-cli batch on a generated file of 100,000 patients, with the
 # same number of jobs: evaluate_file() against the batch (goal: at most 1.3x), and evaluate_frame()
 # on the frames of those patients against evaluate_file() (goal: at most 2x). Checks that

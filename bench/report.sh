@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Times `corvane --report N` from a large patient file against the same report from a small
 # file (the large file's first 10 patients), and prints the ratio (goal: at most 2x). Runs
 # alternate between the two, round after round, so that a change in the machine's load hits both

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # The web edition's speed and size beside their goals, in one run (headless Chromium):
 #   page ready from 127.0.0.1 (goal 1 s); Calculate Risk on the largest example family (50 ms);
 #   the risk file of 20,000 generated patients in the page against corvane-cli batch --jobs 1 on

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The web edition's figures beside their goals, in one run: page ready, Calculate Risk on the
 largest example family, the risk file of PATIENTS in the page against corvane-cli batch --jobs 1,
 and the size of the site. Usage: web_bench.py SITE CORVANE_CLI PATIENTS EXAMPLE PATIENT_NO."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The window's list without a window: open, save, and the risk-file run against the batch's
 # (see WindowListBench.cpp); bench/window.sh times the window itself.
 if(TARGET corvane_gui)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Times the window opening a generated file of 100,000 patients against the same window with a
 # small file (its first 10 patients), and prints the peak memory beside the goal (at most 100 MB).
 # Each run starts `corvane --screenshot` on a virtual display: the program reads the file, shows

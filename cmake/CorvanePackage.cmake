@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian packages: `cpack -G DEB` in the build folder (scripts/package.sh) writes, in
 # package/ there, corvane_<version>_<arch>.deb with the programs and, when the Python module is
 # built, python3-corvane_<version>_<arch>.deb with the module (the install component python). The

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # One interface target carries the warning flags; every project target links it.
 add_library(corvane_warnings INTERFACE)
 target_compile_options(corvane_warnings INTERFACE

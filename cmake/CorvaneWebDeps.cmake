@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What the core needs from Debian's header-only libraries, for the WebAssembly build: a folder
 # of links to nlohmann/json and fast_float alone, so that no other header of /usr/include can
 # shadow Emscripten's own C library. Threads are not used there (the page's runs are single

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DSOURCE_DIR=... -DVERSION=... -DOUTPUT=... -P VersionText.cmake
 #
 # Writes OUTPUT, a header defining CORVANE_VERSION_TEXT: VERSION, followed by " (git 1a2b3c4)"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // corvane-icon-png SVG SIZE OUT.png: draws the SVG picture into a SIZE x SIZE PNG with a
 // transparent background. Used by the build to make the icon's fixed sizes from its one drawing.
 

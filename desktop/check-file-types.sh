@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # check-file-types.sh MIME_XML DESKTOP_ENTRY BIN_DIR SOURCE_DIR
 #
 # Checks the file types and the desktop entry as a desktop sees them once installed: MIME_XML

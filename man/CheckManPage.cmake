@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DPAGE=page.1 [-DPROGRAM=corvane-cli] -P CheckManPage.cmake
 #
 # Without PROGRAM: fails when groff warns about PAGE. With PROGRAM: fails unless PAGE has a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages that Corvane needs to build, test and run, if any is missing.
 # Safe to run again: it does nothing when everything is present.
 set -euo pipefail

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Formats the C++ sources with clang-format and the root .clang-format.
 #   scripts/format.sh           rewrite every file that differs
-#   scripts/format.sh --check   only report the files that differ; exit 1 when any does
+#   scripts/format.sh --check   only report the files that differ, and those without the licence's
+#                               SPDX line at their top; exit 1 when any does
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,10 @@ if [ "${1:-}" = "--check" ]; then
     for f in "${files[@]}"; do
         if ! clang-format --style=file "$f" | cmp -s - "$f"; then
             echo "not formatted: $f (scripts/format.sh rewrites it)"
+            bad=1
+        fi
+        if ! head -n 3 "$f" | grep -q 'SPDX-License-Identifier: Apache-2.0'; then
+            echo "no licence line: $f (its first line: // SPDX-License-Identifier: Apache-2.0)"
             bad=1
         fi
     done

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the libFuzzer targets (clang++, AddressSanitizer, UndefinedBehaviorSanitizer) in
 # build-fuzz and runs each for SECONDS seconds (default 60), one after the other, starting from
 # its seeds in tests/fuzz/corpus/NAME and from what earlier runs found (build-fuzz/corpus/NAME).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds what Corvane's Debian packages ship and makes them, in a Release build folder of their
 # own (build-package): build-package/package/corvane_<version>_<arch>.deb with the programs and
 # python3-corvane_<version>_<arch>.deb with the Python module. Tests and benchmarks are not built.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the R package corvane: assembles build-r/corvane from r/corvane and the Qt-free core
 # sources it compiles (patients, model, evaluation, pedigree and the table conversion), then
 # makes the source package build-r/corvane_<version>.tar.gz with R CMD build.

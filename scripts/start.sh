@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds Corvane and starts it on the bundled example patient file.
 set -euo pipefail
 cd "$(dirname "$0")/.."

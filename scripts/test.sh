@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks the formatting of the C++ sources; builds Corvane and runs every test twice: once in a
 # normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; builds the web edition
 # and tests it in headless Chromium; checks the Debian package made from the normal build and the R

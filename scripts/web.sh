@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds Corvane's web edition with Emscripten into build-web/site/ (static files only: the page,
 # its script, styles and Web Worker, the WebAssembly module and its glue, the example file).
 #   scripts/web.sh                 build

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 // The JavaScript interface of the web edition (embind): the form's field table, the session
 // that drives the core's form controller for the page, and the risk file that the page's Web
 // Worker computes.
 
 #include "WebSession.h"
-
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/PatientBatch.h"
 #include "evaluation/Version.h"

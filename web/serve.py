@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Serves the web edition's folder on 127.0.0.1 only: python3 serve.py FOLDER PORT."""
 import functools
 import http.server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/CBigFontStatic.h"
 
 CBigFontStatic::CBigFontStatic(const QString& text, QWidget* parent) : QLabel(text, parent)

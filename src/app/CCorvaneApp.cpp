@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/CCorvaneApp.h"
 
 #include "app/AppSettings.h"
-#include "app/CMainFrame.h"
 #include "app/CCorvaneView.h"
+#include "app/CMainFrame.h"
 #include "app/CStartupDlg.h"
 #include "app/DesktopShell.h"
 #include "app/KeyFilters.h"
@@ -18,7 +19,6 @@
 #include <QWidget>
 
 #include <iostream>
-
 #include <utility>
 
 CCorvaneApp::CCorvaneApp(AppSettings& settings, Prompts& prompts, DesktopShell& shell)

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <functional>
 
 #include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/FamilyTreeLayout.h"
 #include "reports/ui/DrawingFrame.h"
+
+#include <functional>
 
 // The framed white area of the patient form that shows the current patient's family tree,
 // drawn with the form picture's geometry for the screen class. It keeps its size: a tree too

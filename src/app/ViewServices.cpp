@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/ViewServices.h"
 
 #include "app/Prompts.h"
@@ -5,9 +6,9 @@
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/Version.h"
 #include "form/PatientDocument.h"
+#include "form/ui/QtFormDialogs.h"
 #include "patients/PatientFile.h"
 #include "patients/PatientFileGuard.h"
-#include "form/ui/QtFormDialogs.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CRisksDlg.h"
 #include "reports/ui/ReportCommand.h"

@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
-
 #include "cli/ProgressBar.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/RiskModel.h"

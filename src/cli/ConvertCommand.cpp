@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
-
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"

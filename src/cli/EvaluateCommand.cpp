@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
-
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/EvaluationJson.h"
 #include "evaluation/ModelInputRanges.h"

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
-
 #include "cli/ProgressBar.h"
 #include "patients/AtomicFile.h"
-#include "patients/PatientFileGuard.h"
 #include "patients/PatientFileFormat.h"
+#include "patients/PatientFileGuard.h"
 #include "patients/PatientFileIO.h"
 #include "pedigree/PedigreeExchange.h"
 

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/Cli.h"
-#include "patients/StandardStreams.h"
-
 #include "patients/FdOutputBuffer.h"
+#include "patients/StandardStreams.h"
 
 #include <iostream>
 #include <ostream>

@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "evaluation/PatientBatch.h"
-
 #include "patients/PatientFileFormat.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // What a caller stops a long run with. Natively it is std::stop_token, handed out by a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "form/HalfSistersController.h"
 
 #include "form/DialogEntryReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The patient form's conversions between the stored height and weight (metres and kilograms,

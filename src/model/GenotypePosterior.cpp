@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/GenotypePosterior.h"
 
 CarrierProbabilities CarrierProbabilitiesFromMajor(const std::array<double, 6>& r)

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <array>
 
 #include "model/GeneticParameters.h"
 #include "model/ModelTables.h"
+
+#include <array>
 
 // Probability of each of the woman's 18 genotypes: p[g][m], row g a MajorGenotype, column m a
 // MinorGenotype. The caller owns it; after a successful ComputeGenotypePosterior it sums to 1.

@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
+
+#include "model/GeneticParameters.h"
+#include "model/ModelReporter.h"
+#include "model/ModelTables.h"
+#include "model/PopulationIncidence.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "model/GeneticParameters.h"
-#include "model/ModelReporter.h"
-#include "model/ModelTables.h"
-#include "model/PopulationIncidence.h"
 
 // Messages of the baseline-survival root finder.
 inline constexpr const char* kRootNotBracketedMessage = "Root must be bracketed in rtsafe";

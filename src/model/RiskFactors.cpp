@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/RiskFactors.h"
+
+#include "model/ModelTables.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
-
-#include "model/ModelTables.h"
 
 namespace {
 

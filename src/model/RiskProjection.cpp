@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/RiskProjection.h"
+
+#include "model/RiskFactors.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "model/RiskFactors.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "patients/NumberText.h"
 
 #include <fast_float/fast_float.h>

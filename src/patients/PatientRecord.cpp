@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "patients/PatientRecord.h"
 
 void PatientRecord::SetHeightWeightMetric(double heightMetres, double weightKilograms)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "pedigree/PedigreeImport.h"
 
 #include "pedigree/PedigreeNumbers.h"

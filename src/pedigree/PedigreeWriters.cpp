@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "pedigree/PedigreeFormats.h"
-
 #include "pedigree/PedigreeNumbers.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // corvane._corvane: the C++ half of the Python package `corvane`. The public functions, their
 // documentation and the exceptions are in corvane/__init__.py; these return plain values and
 // describe failures as dicts, which the Python half turns into exceptions.

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/FamilyTreeLayout.h"
+
+#include <string>
+#include <vector>
 
 // Lays out the woman's pedigree in area (LayoutFamilyTree) and draws it: circles for women,
 // squares for men, solid black for breast cancer, cross-hatched for ovarian cancer, an arrow at

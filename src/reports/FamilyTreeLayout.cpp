@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/FamilyTreeLayout.h"
+
+#include "reports/FamilyTree.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,8 +9,6 @@
 #include <map>
 #include <tuple>
 #include <utility>
-
-#include "reports/FamilyTree.h"
 
 namespace {
 

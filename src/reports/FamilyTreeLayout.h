@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
+
+#include <string>
+#include <vector>
 
 // Where every symbol, label and line of a pedigree stands, worked out before anything is drawn,
 // so that the tree can be checked and fitted to the area it is given.

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 #include "evaluation/RiskResults.h"
 #include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // What the summary tells, gathered by the caller from three places.
 struct SummaryInputs {

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ReportNotes.h"
+
+#include "evaluation/Version.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
-
-#include "evaluation/Version.h"
 
 std::string ReportHeaderLeft(const ReportHeader& header)
 {

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
+
+#include <string>
+#include <vector>
 
 // What the report page says around its results: the header line that files it, the legend of
 // the family tree and the footer notes.

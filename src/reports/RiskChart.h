@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <array>
-#include <string>
 
 #include "evaluation/RiskResults.h"
 #include "form/ScreenClass.h"
 #include "reports/DrawingSurface.h"
+
+#include <array>
+#include <string>
 
 // The chart's data: n intervals of step years from startAge; the series hold cumulative risks as
 // fractions for indices 0 to n. n below 1 means no chart; n above 9 is taken as 9 (the series

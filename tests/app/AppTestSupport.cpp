@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 #include "app/AppSettings.h"
@@ -9,9 +10,9 @@
 #include "patients/PatientFile.h"
 
 #include <QStringList>
-#include <QWidget>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWidget>
 
 #include <deque>
 #include <functional>

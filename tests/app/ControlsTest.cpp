@@ -1,11 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
-
 #include "app/CBigFontStatic.h"
 #include "app/CBitmapStatic.h"
 #include "app/CHyperLink.h"
 
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 TEST(HyperLink, ErrorTexts)

@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
-
 #include "patients/PatientFileFormat.h"
 
 #include <QAction>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

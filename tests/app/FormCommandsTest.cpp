@@ -1,14 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the window does with the form's entries when the user acts: every edit is kept and
 // reaches the file, and an invalid entry stops the action instead of letting it go on with other
 // values. Each test drives the real widgets of the main window.
 
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneView.h"
-#include "form/ui/CFindPatientDlg.h"
 #include "app/CMainFrame.h"
 #include "form/ValueEntry.h"
 #include "form/ui/CExtraRelativesDlg.h"
+#include "form/ui/CFindPatientDlg.h"
 #include "patients/PatientFileIO.h"
 #include "reports/ui/CRisksDlg.h"
 
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 // The form has one arrangement per screen class: a field that appears or disappears moves and
 // resizes nothing else, the form fits the window's default size in every state, and the patient
 // scroll bar stays where it is for every patient.
 
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "form/FormValues.h"
@@ -16,7 +16,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,15 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
 // The real form view and the real relatives dialogs, shown a record and left without an edit,
 // give back the same record bit for bit, whatever it holds.
 #include "AppTestSupport.h"
 #include "RecordShapes.h"
-
 #include "app/CCorvaneView.h"
 #include "form/ui/QtFormDialogs.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 namespace {

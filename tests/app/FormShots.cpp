@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shows the main window as it opens on a patient file and saves a picture of it in each state
 // that shows or hides fields: HRT stopped less than five years ago, current HRT, her ovarian
 // cancer ticked, imperial units, and all of them at once. For each picture it prints where the
@@ -6,7 +7,6 @@
 // Usage (under a display, e.g. xvfb-run): corvane-form-shots PATIENTS.txt OUTPUT_DIRECTORY
 
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/FamilyTreePicture.h"

@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/FamilyTreePicture.h"
@@ -18,20 +18,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 namespace {
 PatientFile PatientsWithIds(std::initializer_list<std::string> ids)

@@ -1,7 +1,7 @@
-#include "AppTestSupport.h"
-
+// SPDX-License-Identifier: Apache-2.0
 #include "app/KeyFilters.h"
 
+#include "AppTestSupport.h"
 #include "app/Prompts.h"
 
 #include <QApplication>
@@ -10,12 +10,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "reports/ui/CFamilyViewDlg.h"
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-
 #include <gtest/gtest.h>
 
 #include <functional>

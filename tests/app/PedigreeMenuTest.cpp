@@ -1,12 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
-
 #include <gtest/gtest.h>
 
 namespace {

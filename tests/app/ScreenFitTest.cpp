@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every window and dialog fits the screen it is shown on, with its buttons and the status bar
 // reachable without scrolling. Run on small screens (see CMakeLists.txt): 640 x 480, and
 // 1920 x 1080 at a scale factor of 1.5.
 #include "AppTestSupport.h"
-
 #include "app/CMainFrame.h"
 #include "form/ScreenClass.h"
 #include "form/ui/CAgeEntryDlg.h"
@@ -22,7 +22,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 #include <memory>

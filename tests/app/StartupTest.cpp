@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
-
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
-#include "app/AppSettings.h"
+// SPDX-License-Identifier: Apache-2.0
 #include "app/WindowPlacement.h"
+
+#include "app/AppSettings.h"
 
 #include <gtest/gtest.h>
 

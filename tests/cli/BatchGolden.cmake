@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DPROGRAM=corvane-cli -DCHECK=corvane-golden-check -DPATIENTS=file.txt -DGOLDEN=table.tsv
 #       -DWORK_DIR=dir -P BatchGolden.cmake
 # Runs "batch" on PATIENTS and "evaluate --json" for each patient (the lifetime risk is not in the

@@ -1,5 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "CliFixture.h"
-
 #include "evaluation/Version.h"
 
 TEST_F(CliTest, CheckReportsCountAndVersionOrTheProblem)

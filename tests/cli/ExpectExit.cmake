@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DPROGRAM=... -DARGS=a;b -DEXPECTED_STATUS=n -DEXPECTED_OUTPUT=text [-DSTDOUT_FILE=path] -P ExpectExit.cmake
 # Runs PROGRAM and fails unless it exits with EXPECTED_STATUS and its output contains EXPECTED_OUTPUT.
 # With STDOUT_FILE, standard output goes to that file (a full device, for example).

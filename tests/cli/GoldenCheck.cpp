@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Compares measured results with a golden table, each column within its own tolerance.
 // Usage: corvane-golden-check GOLDEN.tsv MEASURED.tsv
 //

@@ -1,16 +1,16 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "CliFixture.h"
-
 #include "patients/PatientFileFormat.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 extern char** environ;
 

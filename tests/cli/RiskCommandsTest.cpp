@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "CliFixture.h"
 #include "RecordBuilders.h"
-
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
+
+#include "RecordBuilders.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "RecordBuilders.h"
 
 struct Family {
     std::string name;

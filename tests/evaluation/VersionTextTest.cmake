@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -P VersionTextTest.cmake
 #
 # Runs cmake/VersionText.cmake on made-up trees: a clone before and after a new commit, the same

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
 // Showing a record in the form and in each relatives dialog, and leaving them without an edit,
 // gives back the same record bit for bit, whatever the record holds.
 #include "FakeDialogScreen.h"
 #include "RecordShapes.h"
-
 #include "form/CousinController.h"
 #include "form/ExtraRelativesController.h"
 #include "form/FormController.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "FakeDialogScreen.h"
 #include "form/AgeEntryController.h"
 #include "form/CousinController.h"
 #include "form/ExtraRelativesController.h"
@@ -11,8 +13,6 @@
 #include <array>
 #include <string>
 #include <vector>
-
-#include "FakeDialogScreen.h"
 
 namespace {
 

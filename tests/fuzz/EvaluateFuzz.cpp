@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading, evaluating and drawing: every patient of a file the reader accepts is evaluated, and
 // either her results are fractions within [0, 1] (cumulative curves that never fall, carrier
 // probabilities and a posterior that sum to 1) or the evaluation reports why it cannot give
@@ -5,14 +6,13 @@
 // surface that records every call, which must be left as it was found.
 
 #include "FuzzCheck.h"
-
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
 #include "form/FormValues.h"
 #include "patients/PatientFileFormat.h"
 #include "reports/FamilyTree.h"
-#include "reports/RiskChart.h"
 #include "reports/RecordingSurface.h"
+#include "reports/RiskChart.h"
 #include "reports/ui/ReportPage.h"
 
 #include <cmath>

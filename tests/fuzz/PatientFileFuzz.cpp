@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The patient file readers: the whole-buffer reader and the record-at-a-time reader must agree
 // on every input (the same records, or the same message), the block reader of the batch must
 // accept exactly the files they accept with the same records, the window's way (one reused
@@ -5,7 +6,6 @@
 // a second read.
 
 #include "FuzzCheck.h"
-
 #include "patients/CompactPatientRecord.h"
 #include "patients/PatientFileFormat.h"
 

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pedigree readers and the import: no input may break them, and what they read must survive
 // a write and a second read; an imported family must make a record that the patient file holds
 // and that exports to a pedigree the readers take back. Seed inputs: corpus/pedigree_file, a few
 // of the sample files in tests/data/pedigree.
 
 #include "FuzzCheck.h"
-
 #include "patients/PatientFileFormat.h"
 #include "pedigree/PedigreeExchange.h"
 

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
 // The form's entry parsers: any text gives a value or nothing, a value shown again reads back
 // as itself, and every kind of white space around an entry counts alike.
 
 #include "FuzzCheck.h"
-
 #include "form/ValueEntry.h"
 
 #include <cstddef>

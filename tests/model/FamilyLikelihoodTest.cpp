@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/FamilyLikelihood.h"
 
-#include <cmath>
+#include "FamilyTestData.h"
 
 #include <gtest/gtest.h>
 
-#include "FamilyTestData.h"
+#include <cmath>
 
 namespace {
 

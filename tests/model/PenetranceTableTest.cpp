@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/PenetranceTable.h"
 
-#include <cmath>
-#include <limits>
+#include "RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
-#include "RecordBuilders.h"
+#include <cmath>
+#include <limits>
 
 TEST(GeneticParameters, GenotypeFrequencies)
 {

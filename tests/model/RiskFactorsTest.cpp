@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/RiskFactors.h"
 
-#include <cmath>
-#include <functional>
+#include "model/ModelTables.h"
 
 #include <gtest/gtest.h>
 
-#include "model/ModelTables.h"
+#include <cmath>
+#include <functional>
 
 namespace {
 

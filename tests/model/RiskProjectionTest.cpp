@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "model/RiskProjection.h"
-
-#include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "FamilyTestData.h"
 #include "model/FamilyLikelihood.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

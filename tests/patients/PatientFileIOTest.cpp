@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "patients/PatientFileIO.h"
 
 #include "patients/AtomicFile.h"
@@ -5,22 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
-
-#include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;

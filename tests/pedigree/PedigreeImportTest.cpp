@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "pedigree/PedigreeImport.h"
 
+#include "PedigreeTestSupport.h"
 #include "patients/PatientFileFormat.h"
 #include "pedigree/PedigreeFormats.h"
-
-#include "PedigreeTestSupport.h"
 
 #include <gtest/gtest.h>
 

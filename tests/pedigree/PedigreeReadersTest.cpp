@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "PedigreeTestSupport.h"
 #include "pedigree/PedigreeExchange.h"
 #include "pedigree/PedigreeFormats.h"
-
-#include "PedigreeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "pedigree/PedigreeExchange.h"
-
+// SPDX-License-Identifier: Apache-2.0
 #include "PatientGenerator.h"
 #include "patients/PatientFileFormat.h"
+#include "pedigree/PedigreeExchange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Shared fixtures: the programs of the build to compare with, and patient files."""
 import os
 import pathlib

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """corvane.dask on a distributed cluster: the same rows as one call per file."""
 import logging
 import shutil

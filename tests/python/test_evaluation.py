@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """corvane against corvane-cli: the same patients give the same numbers and the same refusals."""
 import json
 import math

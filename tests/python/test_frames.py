@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Patients held in tables: the layout of evaluate_frame() and its refusals."""
 import numpy as np
 import pandas as pd

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/FamilyTreeLayout.h"
-
-#include <set>
-
-#include <gtest/gtest.h>
 
 #include "TreeChecks.h"
 #include "patients/PatientFile.h"
 #include "patients/PatientFileIO.h"
 #include "reports/FamilyTree.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 

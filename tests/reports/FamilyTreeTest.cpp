@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/FamilyTree.h"
-
-#include <algorithm>
-#include <map>
-
-#include <gtest/gtest.h>
 
 #include "RecordingSurface.h"
 #include "TreeChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/PatientSummary.h"
 
-#include <functional>
+#include "RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
-#include "RecordingSurface.h"
+#include <functional>
 
 namespace {
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
+
+#include "reports/DrawingSurface.h"
 
 #include <string>
 #include <vector>
-
-#include "reports/DrawingSurface.h"
 
 // A surface that keeps every call with its coordinates and text, and the font, pen and fill in
 // force when a shape or text was drawn. A font's height is the absolute value it was selected

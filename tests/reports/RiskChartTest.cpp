@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/RiskChart.h"
 
-#include <gtest/gtest.h>
-
 #include "RecordingSurface.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/SvgSurface.h"
 
+#include "FamilyTestData.h"
+#include "RecordingSurface.h"
 #include "reports/FamilyTree.h"
 #include "reports/ReportNotes.h"
 #include "reports/RiskChart.h"
@@ -10,9 +13,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "FamilyTestData.h"
-#include "RecordingSurface.h"
 
 namespace {
 

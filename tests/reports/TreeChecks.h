@@ -1,4 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
+
+#include "RecordingSurface.h"
+#include "patients/PatientRecord.h"
+#include "reports/FamilyTreeLayout.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "RecordingSurface.h"
-#include "patients/PatientRecord.h"
-#include "reports/FamilyTreeLayout.h"
 
 // Checks of a drawn family tree made from what reached the surface, apart from the layout's own
 // bookkeeping: a symbol is the box of an ellipse or rectangle, a label the box of a text (the

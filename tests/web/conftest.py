@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Fixtures of the web edition's browser tests: the built site served on 127.0.0.1 and a fresh
 headless Chromium driven through chromedriver."""
 import functools

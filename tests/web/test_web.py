@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The web edition in a real headless Chromium: the same texts as corvane-cli, refused entries,
 the risk file, the family tree, accessibility and privacy."""
 import json

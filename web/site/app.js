@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page of Corvane's web edition. Every rule of the form is the core's: this script builds
 // the fields from the core's field table, moves texts and choices between the page and the
 // core's form controller, and passes the user's events on. It makes no request but for the

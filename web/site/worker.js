@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Computes the risk file of a patient file in the page's background, reporting progress; the
 // page ends the worker to cancel.
 'use strict';

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Conditions with classes, so that tryCatch() can tell them apart.
 
 corvane_abort <- function(message, class, ..., call = NULL) {

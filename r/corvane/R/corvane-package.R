@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The layout of the tables and the version, as the compiled core gives them.
 .corvane <- new.env(parent = emptyenv())
 

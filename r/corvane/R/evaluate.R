@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 #' Evaluate the patients of a file or of data frames
 #'
 #' `evaluate_file()` evaluates every patient of a patient file on Corvane's parallel batch engine,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The women's and the relatives' data frames and the plain columns the compiled half takes. Only
 # types are converted here: what a value means is the core's business.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 #' Read and write patient files
 #'
 #' `read_patients()` reads a Corvane patient file ("v6", "v6Beta" or without a header) into two

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 #' Import and export pedigree files
 #'
 #' `import_pedigree()` reads a CanRisk (versions 1 to 4) or BOADICEA (format 4.0) pedigree file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C++ half of the R package corvane: the core's reader, writer, batch engine, evaluation and
 // pedigree exchange behind .Call entry points. The R functions (R/*.R) document the interface and
 // raise the conditions; these only convert values and describe failures as lists with a `kind`.
@@ -13,8 +14,8 @@
 #include "patients/PatientTables.h"
 #include "pedigree/PedigreeExchange.h"
 
-#include <Rcpp.h>
 #include <R_ext/Rdynload.h>
+#include <Rcpp.h>
 
 #include <atomic>
 #include <chrono>

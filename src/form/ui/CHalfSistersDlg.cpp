@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "form/ui/CHalfSistersDlg.h"
 
 #include "form/ui/DialogKeys.h"

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "form/ui/DialogEntries.h"
 
 #include "form/ui/ScreenFit.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>

@@ -1,12 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 #include "form/FormDialogs.h"
+#include "form/ui/CNieceDlg.h"
 
 #include <QPointer>
 
 #include <functional>
-
-#include "form/ui/CNieceDlg.h"
 
 class QDialog;
 class QWidget;

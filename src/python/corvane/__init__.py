@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Corvane's breast-cancer risk evaluation from Python.
 
 The same C++ engine as the Corvane programs: a woman's risk of breast cancer within 10 years and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Registry-scale runs with Dask: many patient files as one Dask DataFrame.
 
     import corvane.dask

@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/CFamilyViewDlg.h"
-
-#include <QHBoxLayout>
-#include <QPrinter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "form/ui/ScreenFit.h"
 #include "reports/FamilyTree.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportOutput.h"
 #include "reports/ui/ReportPrompts.h"
+
+#include <QHBoxLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <QDialog>
 
 #include "patients/PatientRecord.h"
 #include "reports/ui/DrawingFrame.h"
+
+#include <QDialog>
 
 class ReportPrompts;
 

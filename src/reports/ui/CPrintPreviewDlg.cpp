@@ -1,4 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/CPrintPreviewDlg.h"
+
+#include "form/ui/ScreenFit.h"
+#include "reports/ui/DrawingFrame.h"
+#include "reports/ui/QPainterSurface.h"
+#include "reports/ui/ReportOutput.h"
+#include "reports/ui/ReportPrompts.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -7,12 +14,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
-
-#include "form/ui/ScreenFit.h"
-#include "reports/ui/DrawingFrame.h"
-#include "reports/ui/QPainterSurface.h"
-#include "reports/ui/ReportOutput.h"
-#include "reports/ui/ReportPrompts.h"
 
 #include <algorithm>
 

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <QDialog>
-#include <QFont>
 
 #include "form/ScreenClass.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportPage.h"
+
+#include <QDialog>
+#include <QFont>
 
 class ReportPrompts;
 

@@ -1,4 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/CRisksDlg.h"
+
+#include "evaluation/ModelInputRanges.h"
+#include "form/ui/CurrentScreen.h"
+#include "form/ui/ScreenFit.h"
+#include "reports/RiskChart.h"
+#include "reports/ui/CPrintPreviewDlg.h"
+#include "reports/ui/DrawingFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,13 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include "evaluation/ModelInputRanges.h"
-#include "form/ui/CurrentScreen.h"
-#include "form/ui/ScreenFit.h"
-#include "reports/RiskChart.h"
-#include "reports/ui/CPrintPreviewDlg.h"
-#include "reports/ui/DrawingFrame.h"
 
 namespace {
 

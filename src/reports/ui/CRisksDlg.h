@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <QDialog>
-#include <array>
-#include <functional>
 
 #include "evaluation/RiskResults.h"
 #include "reports/ui/ReportPage.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;

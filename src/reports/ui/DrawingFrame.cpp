@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/DrawingFrame.h"
+
+#include "reports/ui/QPainterSurface.h"
 
 #include <QPainter>
 #include <QScrollBar>
-#include <algorithm>
 
-#include "reports/ui/QPainterSurface.h"
+#include <algorithm>
 
 DrawingFrame::DrawingFrame(Drawing draw, QWidget* parent, Extent extent)
     : QAbstractScrollArea(parent), m_draw(std::move(draw)), m_extent(std::move(extent))

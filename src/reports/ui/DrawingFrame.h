@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
+
+#include "reports/DrawingSurface.h"
 
 #include <QAbstractScrollArea>
 #include <QSize>
-#include <functional>
 
-#include "reports/DrawingSurface.h"
+#include <functional>
 
 // A frame that paints with a drawing routine in its own pixels: (0, 0) is the top-left corner of
 // its drawing area and width by height that area's size. It paints nothing else, so the routine

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/QPainterSurface.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

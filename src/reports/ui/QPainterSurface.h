@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
+
+#include "reports/DrawingSurface.h"
 
 #include <QFont>
 #include <QPainter>
-#include <vector>
 
-#include "reports/DrawingSurface.h"
+#include <vector>
 
 // The drawing surface on a QPainter: a widget, a printer, a PDF or SVG file, an image. Units are
 // the painter's logical units, which the caller leaves equal to the device's units (pixels or

@@ -1,5 +1,15 @@
+// SPDX-License-Identifier: Apache-2.0
 // corvane-render: draws each patient's family tree (as "Family View" and the form's picture
 // show it), risk chart and report page into PNG, SVG and PDF files without a display.
+
+#include "evaluation/Version.h"
+#include "reports/FamilyTree.h"
+#include "reports/PatientSummary.h"
+#include "reports/RiskChart.h"
+#include "reports/ui/RenderSources.h"
+#include "reports/ui/ReportCommand.h"
+#include "reports/ui/ReportOutput.h"
+#include "reports/ui/ReportPage.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -7,17 +17,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+
 #include <cstdio>
 #include <functional>
-
-#include "evaluation/Version.h"
-#include "reports/FamilyTree.h"
-#include "reports/PatientSummary.h"
-#include "reports/RiskChart.h"
-#include "reports/ui/ReportCommand.h"
-#include "reports/ui/ReportOutput.h"
-#include "reports/ui/ReportPage.h"
-#include "reports/ui/RenderSources.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/RenderSources.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QRegularExpression>
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
 #include "patients/PatientFile.h"
 #include "patients/PatientFileIO.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 
 QString ExamplePatientsPath()
 {

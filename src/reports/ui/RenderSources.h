@@ -1,12 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <QString>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "evaluation/RiskResults.h"
 #include "patients/PatientRecord.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 // Where corvane-render takes its patients and their results from: a patient file (by default
 // the example file that comes with the program), evaluated by the risk model.

@@ -1,14 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportCommand.h"
-
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <CLI/CLI.hpp>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <string_view>
-
-#include <unistd.h>
 
 #include "form/FormValues.h"
 #include "patients/FdOutputBuffer.h"
@@ -18,6 +9,17 @@
 #include "patients/StandardStreams.h"
 #include "reports/ui/ReportOutput.h"
 #include "reports/ui/ReportPage.h"
+
+#include <CLI/CLI.hpp>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+#include <unistd.h>
 
 SummaryInputs::FormPart SummaryFormPart(const FormValues& values)
 {

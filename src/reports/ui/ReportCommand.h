@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <functional>
-#include <iosfwd>
-#include <string>
 
 #include "evaluation/RiskResults.h"
 #include "patients/PatientRecord.h"
 #include "reports/PatientSummary.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
 
 struct FormValues;
 

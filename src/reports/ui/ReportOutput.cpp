@@ -1,4 +1,10 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportOutput.h"
+
+#include "form/ui/CurrentScreen.h"
+#include "patients/AtomicFile.h"
+#include "patients/PatientFileGuard.h"
+#include "reports/ui/QPainterSurface.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -12,14 +18,10 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSvgGenerator>
+
 #include <algorithm>
 #include <memory>
 #include <ostream>
-
-#include "form/ui/CurrentScreen.h"
-#include "patients/AtomicFile.h"
-#include "patients/PatientFileGuard.h"
-#include "reports/ui/QPainterSurface.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <QString>
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/ui/ReportPage.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QByteArray;
 class QFont;

@@ -1,7 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "evaluation/RiskResults.h"
 #include "patients/PatientRecord.h"
@@ -10,6 +8,9 @@
 #include "reports/PatientSummary.h"
 #include "reports/ReportNotes.h"
 #include "reports/RiskChart.h"
+
+#include <string>
+#include <vector>
 
 // The risk report: a header line that files it (the patient's id and number, the patient file,
 // the date, the program and its version), the text summary, the family tree with its legend, the

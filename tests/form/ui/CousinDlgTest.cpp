@@ -1,12 +1,11 @@
-#include "form/ui/CCousinDlg.h"
-
+// SPDX-License-Identifier: Apache-2.0
+#include "DialogTestSupport.h"
 #include "form/ValueEntry.h"
+#include "form/ui/CCousinDlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "DialogTestSupport.h"
 
 // The rules of "Cousin data" are tested on CousinController; these tests check that the widgets
 // reach them.

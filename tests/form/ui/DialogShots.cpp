@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Renders each relatives dialog for screen classes 0 to 3 into PNG files, to look at layouts.
 // Usage: corvane-dialog-shots OUTPUT_DIRECTORY
 

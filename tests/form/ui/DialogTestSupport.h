@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 #include "form/ui/DialogEntries.h"
@@ -6,7 +7,6 @@
 #include <QDialog>
 #include <QSignalBlocker>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <string>

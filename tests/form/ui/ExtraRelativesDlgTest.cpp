@@ -1,14 +1,13 @@
-#include "form/ui/CExtraRelativesDlg.h"
-
+// SPDX-License-Identifier: Apache-2.0
+#include "DialogTestSupport.h"
 #include "form/ValueEntry.h"
+#include "form/ui/CExtraRelativesDlg.h"
 #include "form/ui/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "DialogTestSupport.h"
 
 // The rules of "Extra relatives" are tested on ExtraRelativesController; these tests check that
 // the widgets reach them.

@@ -1,11 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "DialogTestSupport.h"
 #include "form/ui/CGeneticTestDlg.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
-
-#include "DialogTestSupport.h"
 
 // The rules of "Genetic testing results" are tested on GeneticTestController; these tests check
 // that the widgets reach them.

@@ -1,12 +1,11 @@
-#include "form/ui/CHalfSistersDlg.h"
-
+// SPDX-License-Identifier: Apache-2.0
+#include "DialogTestSupport.h"
 #include "form/ValueEntry.h"
+#include "form/ui/CHalfSistersDlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "DialogTestSupport.h"
 
 // The rules of "Half-sisters data" are tested on HalfSistersController; this test checks that
 // the widgets reach them.

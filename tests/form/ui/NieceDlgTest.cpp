@@ -1,11 +1,10 @@
-#include "form/ui/CNieceDlg.h"
-
+// SPDX-License-Identifier: Apache-2.0
+#include "DialogTestSupport.h"
 #include "form/ValueEntry.h"
+#include "form/ui/CNieceDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "DialogTestSupport.h"
 
 // The rules of "Niece data" are tested on NieceController; these tests check that the widgets
 // reach them.

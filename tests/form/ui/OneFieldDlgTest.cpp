@@ -1,11 +1,12 @@
-#include "form/ui/CAgeEntryDlg.h"
-#include "form/ui/CFindPatientDlg.h"
-#include "form/ui/QtFormDialogs.h"
-
+// SPDX-License-Identifier: Apache-2.0
+#include "DialogTestSupport.h"
 #include "form/ValueEntry.h"
+#include "form/ui/CAgeEntryDlg.h"
 #include "form/ui/CExtraRelativesDlg.h"
+#include "form/ui/CFindPatientDlg.h"
 #include "form/ui/CNieceDlg.h"
 #include "form/ui/DialogKeys.h"
+#include "form/ui/QtFormDialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,6 @@
 #include <QTimer>
 
 #include <functional>
-
-#include "DialogTestSupport.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/QPainterSurface.h"
+
+#include "reports/FamilyTree.h"
+#include "reports/RiskChart.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
-
 #include <gtest/gtest.h>
-
-#include "reports/FamilyTree.h"
-#include "reports/RiskChart.h"
 
 namespace {
 

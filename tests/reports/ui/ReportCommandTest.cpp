@@ -1,10 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportCommand.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
 #include "evaluation/EvaluatePatient.h"
@@ -12,8 +7,13 @@
 #include "evaluation/Version.h"
 #include "patients/PatientFileFormat.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 

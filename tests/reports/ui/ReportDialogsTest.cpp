@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "ReportTestSupport.h"
+#include "TreeChecks.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/CRisksDlg.h"
@@ -11,11 +14,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
-#include "ReportTestSupport.h"
-#include "TreeChecks.h"
 
 namespace {
 

@@ -1,26 +1,26 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportOutput.h"
 
+#include "ReportTestSupport.h"
+#include "TreeChecks.h"
+#include "reports/ui/QPainterSurface.h"
+
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <functional>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
-
-#include "ReportTestSupport.h"
-#include "TreeChecks.h"
-#include "reports/ui/QPainterSurface.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportPage.h"
-
-#include <QImage>
-#include <QPainter>
-#include <algorithm>
-
-#include <gtest/gtest.h>
 
 #include "RecordingSurface.h"
 #include "ReportTestSupport.h"
 #include "TreeChecks.h"
 #include "evaluation/Version.h"
 #include "reports/ui/QPainterSurface.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
+
+#include "evaluation/RiskResults.h"
+#include "reports/ui/ReportPage.h"
+#include "reports/ui/ReportPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,12 +11,9 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
 #include <algorithm>
 #include <vector>
-
-#include "evaluation/RiskResults.h"
-#include "reports/ui/ReportPage.h"
-#include "reports/ui/ReportPrompts.h"
 
 // Shared pieces of the report dialog and output tests.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 example_file <- function() system.file("extdata", "families.txt", package = "corvane")
 fixture <- function(name) test_path("fixtures", name)
 

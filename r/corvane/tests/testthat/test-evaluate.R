@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 test_that("the example file gives the golden table's figures", {
   golden <- read.delim(fixture("families_golden.tsv"), comment.char = "#", stringsAsFactors = FALSE)
   tolerance <- golden[golden$id == "tolerance", ]

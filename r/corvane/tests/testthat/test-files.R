@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 test_that("a file read and written again is the same bytes", {
   patients <- read_patients(example_file())
   expect_identical(nrow(patients$women), 8L)
