@@ -131,15 +131,15 @@ int main(int argc, char** argv)
         }
         opening.push_back(Seconds(start));
         if (round == 0)
-            std::printf("opened %d patients: the list takes %.1f MB (%.0f bytes a patient); peak memory %.1f MB "
-                        "(%.1f MB before opening)\n",
-                        patients.Count(), static_cast<double>(patients.CompactBytes()) / 1e6,
-                        static_cast<double>(patients.CompactBytes()) / patients.Count(), PeakKilobytes() / 1024.0,
-                        peakBefore / 1024.0);
+            std::printf(
+                "opened %d patients: the list takes %.1f MB (%.0f bytes a patient); peak memory %.1f MB (%.1f MB before opening)\n",
+                patients.Count(), static_cast<double>(patients.CompactBytes()) / 1e6,
+                static_cast<double>(patients.CompactBytes()) / patients.Count(), PeakKilobytes() / 1024.0,
+                peakBefore / 1024.0);
     }
-    std::printf("opening the file into the list: %.3f s the first time, median of %d more %.3f s (goal at most "
-                "0.5 s)\n",
-                opening.front(), rounds, Median(std::vector<double>(opening.begin() + 1, opening.end())));
+    std::printf(
+        "opening the file into the list: %.3f s the first time, median of %d more %.3f s (goal at most 0.5 s)\n",
+        opening.front(), rounds, Median(std::vector<double>(opening.begin() + 1, opening.end())));
 
     const std::string dir = std::filesystem::temp_directory_path().string();
     const std::string stem = dir + "/corvane-window-bench-" + std::to_string(::getpid());

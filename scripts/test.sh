@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the formatting of the C++ sources; builds Corvane and runs every test twice: once in a
-# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; checks the Debian
-# package made from the normal build; then runs each fuzz target for a few seconds (when clang++
-# is there). Fails on any failure or sanitizer report.
+# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; builds the web edition
+# and tests it in headless Chromium; checks the Debian package made from the normal build and the R
+# package; then runs each fuzz target for a few seconds (when clang++ is there). Fails on any
+# failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,8 +23,20 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_PYTHON=
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Web edition: build it with Emscripten, then test the page in headless Chromium"
+scripts/web.sh
+# axe-core, the accessibility audit that the tests run inside the page: npm's package (Debian has
+# none), installed into the build tree, never committed.
+if [ ! -f build-web/axe/node_modules/axe-core/axe.min.js ]; then
+  npm install --no-audit --no-fund --prefix build-web/axe axe-core@4
+fi
+CORVANE_CLI=$PWD/build/bin/corvane-cli /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/web
+
 echo "== Debian package: make it, unpack it into a scratch folder and check the installed programs"
 scripts/package.sh --check
+
+echo "== R package: build it and run R CMD check on it (the testthat tests, the vignette)"
+scripts/r-package.sh --check
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

@@ -74,14 +74,16 @@ CStartupDlg::CStartupDlg(AppSettings& settings, Prompts& prompts, DesktopShell& 
         accept();
     });
     connect(m_help, &QPushButton::clicked, this, [this] {
-        OpenDocument(kHelpDocument,
-                     QStringLiteral("Could not start application. This could be because the file is in a different "
-                                    "directory or because you don't have Word"));
+        OpenDocument(
+            kHelpDocument,
+            QStringLiteral(
+                "Could not start application. This could be because the file is in a different directory or because you don't have Word"));
     });
     connect(m_presentation, &QPushButton::clicked, this, [this] {
-        OpenDocument(kPresentationDocument,
-                     QStringLiteral("Could not start application. This could be because the file is in a different "
-                                    "directory or because you don't have PowerPoint"));
+        OpenDocument(
+            kPresentationDocument,
+            QStringLiteral(
+                "Could not start application. This could be because the file is in a different directory or because you don't have PowerPoint"));
     });
 
     auto* mailRow = new QHBoxLayout;

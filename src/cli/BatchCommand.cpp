@@ -112,10 +112,8 @@ void AddBatchCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<BatchOptions>();
     CLI::App* command = app.add_subcommand(
-        "batch", "Write the risk file of every patient: one line per patient in file order, five TAB-separated "
-                 "fields (id or *, 10-year risk, 10-year population risk, BRCA1 and BRCA2 carrier probability, "
-                 "\"%.5g\"). A patient who cannot be evaluated gets nan and a warning on standard error. OUT "
-                 "appears only when complete; a refused patient file leaves it as it was.");
+        "batch",
+        "Write the risk file of every patient: one line per patient in file order, five TAB-separated fields (id or *, 10-year risk, 10-year population risk, BRCA1 and BRCA2 carrier probability, \"%.5g\"). A patient who cannot be evaluated gets nan and a warning on standard error. OUT appears only when complete; a refused patient file leaves it as it was.");
     command->add_option("PATIENTS", options->input, "Patient file to evaluate")->required();
     command->add_option("-o,--output", options->output, "Risk file to write (default: standard output)");
     command->add_option("-j,--jobs", options->jobs, "Worker threads (default: every core)")->check(CLI::Range(1, 256));

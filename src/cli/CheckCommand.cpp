@@ -46,8 +46,8 @@ void AddCheckCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* command = app.add_subcommand(
-        "check", "Read a patient file with every check and print the number of patients and the version found "
-                 "(v6, v6Beta or no header), or the first problem, naming the record and the field.");
+        "check",
+        "Read a patient file with every check and print the number of patients and the version found (v6, v6Beta or no header), or the first problem, naming the record and the field.");
     command->add_option("PATIENTS", options->path, "Patient file to check")->required();
     command->callback([options, &context] { context.status = RunCheck(*options, context); });
 }

@@ -69,9 +69,8 @@ void AddConvertCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<ConvertOptions>();
     CLI::App* command = app.add_subcommand(
-        "convert", "Read a patient file of any accepted version (v6, v6Beta, no header) and write it as v6. "
-                   "OUT is replaced only when the whole file was read and written; a refused IN leaves OUT "
-                   "as it was.");
+        "convert",
+        "Read a patient file of any accepted version (v6, v6Beta, no header) and write it as v6. OUT is replaced only when the whole file was read and written; a refused IN leaves OUT as it was.");
     command->add_option("IN", options->input, "Patient file to read")->required();
     command->add_option("OUT", options->output, "Patient file to write (may be IN itself)")->required();
     command->callback([options, &context] { context.status = RunConvert(*options, context); });

@@ -131,9 +131,8 @@ void AddEvaluateCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<EvaluateOptions>();
     CLI::App* command = app.add_subcommand(
-        "evaluate", "Show the full results of one patient (default the first): 10-year and lifetime risk, "
-                    "carrier probabilities, personal and population, and the chart's points; as a table or, "
-                    "with --json, as one JSON object. The patient file is never changed.");
+        "evaluate",
+        "Show the full results of one patient (default the first): 10-year and lifetime risk, carrier probabilities, personal and population, and the chart's points; as a table or, with --json, as one JSON object. The patient file is never changed.");
     command->add_option("PATIENTS", options->path, "Patient file to read")->required();
     CLI::Option* patient = command->add_option("-p,--patient", options->patient, "Patient number, from 1")
                                ->check(CLI::Validator(

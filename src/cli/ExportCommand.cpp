@@ -145,16 +145,8 @@ void AddExportCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<ExportOptions>();
     CLI::App* command = app.add_subcommand(
-        "export", "Write patients as a pedigree file: every patient as one family each (default), or the one chosen "
-                  "with --patient or --id. CanRisk files are written as version 2 with the woman's factors in header "
-                  "lines; BOADICEA as import format 4.0; PED as a LINKAGE pedigree with breast cancer as the "
-                  "phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); "
-                  "made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, "
-                  "cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of "
-                  "unknown age, benign breast disease, HRT years, premenopausal status, ...). A family that the "
-                  "format's readers must refuse (a woman without an age, a cancer without any age) is named in a "
-                  "'refused:' line and not written. OUT is replaced only when it was written completely; the "
-                  "patient file is never changed.");
+        "export",
+        "Write patients as a pedigree file: every patient as one family each (default), or the one chosen with --patient or --id. CanRisk files are written as version 2 with the woman's factors in header lines; BOADICEA as import format 4.0; PED as a LINKAGE pedigree with breast cancer as the phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of unknown age, benign breast disease, HRT years, premenopausal status, ...). A family that the format's readers must refuse (a woman without an age, a cancer without any age) is named in a 'refused:' line and not written. OUT is replaced only when it was written completely; the patient file is never changed.");
     command->add_option("PATIENTS", options->input, "Patient file to read")->required();
     command->add_option("OUT", options->output, "Pedigree file to write")->required();
     command->add_option("-f,--format", options->format, "canrisk (default), boadicea or ped")
@@ -163,9 +155,9 @@ void AddExportCommand(CLI::App& app, CliContext& context)
                                ->check(CLI::PositiveNumber);
     CLI::Option* id = command->add_option("--id", options->id, "Only this patient, by id (the first with it)");
     patient->excludes(id);
-    command->add_flag("--strict", options->strict,
-                      "Write nothing and exit 1 when the format's readers would refuse any family (a woman without "
-                      "an age, a cancer without any age); without it such families are named and left out");
+    command->add_flag(
+        "--strict", options->strict,
+        "Write nothing and exit 1 when the format's readers would refuse any family (a woman without an age, a cancer without any age); without it such families are named and left out");
     command
         ->add_option("--year", options->year,
                      "Year of the export (default this year): a year of birth is this year minus the age")

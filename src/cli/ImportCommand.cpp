@@ -89,24 +89,16 @@ void AddImportCommand(CLI::App& app, CliContext& context)
 {
     auto options = std::make_shared<ImportOptions>();
     CLI::App* command = app.add_subcommand(
-        "import", "Read a CanRisk (versions 1 to 4) or BOADICEA (format 4.0) pedigree file and write a patient file, "
-                  "one "
-                  "patient per family, each the family's target (Target 1) with her relatives placed by their relation "
-                  "to her. One line is printed for each thing the patient record cannot hold: 'refused:' (the file "
-                  "cannot be imported: no target or several, a male target, more than 7 in a group, a person positive "
-                  "for both BRCA1 and BRCA2, a person in two places of the family), 'dropped:' (relatives outside the "
-                  "record's shape, men's cancers, other genes, pathology, factors without a place) or 'approximated:' "
-                  "(a negative test for one gene only, HRT use without its length, BMI without a height, ...). Exit "
-                  "status 1 when anything was refused, and with --strict when anything was dropped or approximated; "
-                  "then nothing is written. OUT is replaced only when it was written completely.");
+        "import",
+        "Read a CanRisk (versions 1 to 4) or BOADICEA (format 4.0) pedigree file and write a patient file, one patient per family, each the family's target (Target 1) with her relatives placed by their relation to her. One line is printed for each thing the patient record cannot hold: 'refused:' (the file cannot be imported: no target or several, a male target, more than 7 in a group, a person positive for both BRCA1 and BRCA2, a person in two places of the family), 'dropped:' (relatives outside the record's shape, men's cancers, other genes, pathology, factors without a place) or 'approximated:' (a negative test for one gene only, HRT use without its length, BMI without a height, ...). Exit status 1 when anything was refused, and with --strict when anything was dropped or approximated; then nothing is written. OUT is replaced only when it was written completely.");
     command->add_option("PEDIGREE", options->input, "Pedigree file to read")->required();
     command->add_option("OUT", options->output, "Patient file to write")->required();
     command->add_flag("--strict", options->strict,
                       "Write nothing and exit 1 when anything was dropped or approximated");
     command
-        ->add_option("--year", options->year,
-                     "Year of the import (default this year): an age given only as a year of birth is this year "
-                     "minus it")
+        ->add_option(
+            "--year", options->year,
+            "Year of the import (default this year): an age given only as a year of birth is this year minus it")
         ->check(CLI::Range(1900, 9999));
     command->callback([options, &context] { context.status = RunImport(*options, context); });
 }

@@ -2,6 +2,7 @@
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/PatientRiskRow.h"
+#include "patients/NumberText.h"
 #include "patients/PrintableText.h"
 
 #include <charconv>
@@ -24,10 +25,9 @@ struct RiskFileChunk {
 
 void AppendRiskFileNumber(std::string& out, double value)
 {
-    // to_chars with a precision is specified to give printf's text for the same precision in
-    // the C locale, "nan" and "inf" included, at a fraction of snprintf's cost.
+    // printf's "%.5g" in the C locale, "nan" and "inf" included, at a fraction of snprintf's cost.
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 5);
+    const auto result = FormatGeneral(text, text + sizeof text, value, 5);
     out.append(text, result.ptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/PatientBatch.h"
+#include "evaluation/StopToken.h"
 #include "model/FamilyLikelihood.h"
 #include "model/GeneticParameters.h"
 #include "model/PenetranceTable.h"
@@ -10,7 +11,6 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -73,7 +73,7 @@ struct BatchRiskOptions {
     // second, and at the end.
     std::function<void(int written)> progress;
     // A stop request ends the batch after the lines written so far (the outcome says cancelled).
-    std::stop_token stop;
+    StopToken stop;
 };
 
 struct BatchRiskOutcome {

@@ -129,8 +129,7 @@ std::string PosteriorStatusText(PosteriorStatus status)
     case PosteriorStatus::InconsistentGeneticTests:
         return "the genetic test results of the family contradict each other (no genotype fits them all)";
     case PosteriorStatus::BeyondModelLimits:
-        return "the family exceeds the model's limits (a count outside 0 to 7, or more than seven siblings of "
-               "one parent)";
+        return "the family exceeds the model's limits (a count outside 0 to 7, or more than seven siblings of one parent)";
     case PosteriorStatus::ValueOutOfRange: return "a value lies outside its valid range";
     }
     return "unknown problem";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/RiskModel.h"
+#include "evaluation/StopToken.h"
 #include "patients/PatientRecord.h"
 
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -83,7 +83,7 @@ struct PatientBatchOptions {
     int progressEvery = 500;
     std::chrono::milliseconds progressPeriod{100};
     // A stop request ends the run: no further chunk is evaluated or delivered.
-    std::stop_token stop;
+    StopToken stop;
 };
 
 struct PatientBatchOutcome {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluation/StopToken.h"
 #include "patients/PatientRecord.h"
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ struct RiskTable {
 // ends the run early.
 struct RiskRunControl {
     std::function<void(int done)> progress;
-    std::stop_token stop;
+    StopToken stop;
 };
 
 struct RiskTableOutcome {

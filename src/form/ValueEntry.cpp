@@ -1,5 +1,7 @@
 #include "form/ValueEntry.h"
 
+#include "patients/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -107,7 +109,7 @@ NumberScan ScanNumber(std::string_view text, std::size_t pos)
         ++first;
     const char* begin = text.data() + first;
     const char* end = text.data() + pos;
-    const auto [ptr, ec] = std::from_chars(begin, end, scan.value, std::chars_format::general);
+    const auto [ptr, ec] = ParseDouble(begin, end, scan.value);
     scan.inRange = ec == std::errc{} && ptr == end && std::isfinite(scan.value);
     return scan;
 }
@@ -163,7 +165,7 @@ std::string FormatIntEntry(int value)
 std::string FormatG(double value)
 {
     char buffer[64];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const auto [ptr, ec] = FormatGeneral(buffer, buffer + sizeof buffer, value, 6);
     if (ec != std::errc{})
         return {};
     return std::string(buffer, ptr);

@@ -147,7 +147,7 @@ GenotypeArray ByGenotype(const std::array<std::array<double, 3>, 3>& byClass, Ge
 
 // The likelihood of a relative's history by ovarian class and minor genotype, before her genetic
 // test (see PersonLikelihood).
-std::array<std::array<double, 3>, 3> HistoryLikelihoods(int kind, const RelativeRecord& rel, int womanAge,
+std::array<std::array<double, 3>, 3> HistoryLikelihoods(RelativeKind kind, const RelativeRecord& rel, int womanAge,
                                                         const PenetranceTable& pen)
 {
     std::array<std::array<double, 3>, 3> l;
@@ -219,7 +219,7 @@ std::array<std::array<double, 3>, 3> HistoryLikelihoods(int kind, const Relative
     return l;
 }
 
-GenotypeArray LikelihoodVector(int kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen)
+GenotypeArray LikelihoodVector(RelativeKind kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen)
 {
     return ByGenotype(HistoryLikelihoods(kind, rel, womanAge, pen), GeneticTestOf(rel.geneticTest));
 }
@@ -263,7 +263,7 @@ struct Peeling {
 
     // Likelihood of the histories of a parent's children given the parent's genotype (g, m),
     // the other parent drawn from the population; 1 for no children.
-    GenotypeArray ChildrenLikelihood(const RelativeGroup& group, int kind)
+    GenotypeArray ChildrenLikelihood(const RelativeGroup& group, RelativeKind kind)
     {
         if (group.count == 0)
             return Filled(1.0);
@@ -388,7 +388,8 @@ bool SetWithin(const RelativeGroupSet& set)
 
 } // namespace
 
-double PersonLikelihood(int kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen, int g, int m)
+double PersonLikelihood(RelativeKind kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen, int g,
+                        int m)
 {
     if (!GeneticTestAllows(GeneticTestOf(rel.geneticTest), g))
         return 0.0;

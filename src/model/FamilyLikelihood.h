@@ -27,12 +27,14 @@ enum class PosteriorStatus {
 };
 
 // Probability of the recorded breast- and ovarian-cancer history of one relative given her
-// genotype (g, m). Age 0 means nothing is known of her (likelihood 1); a negative age is guessed
-// from the kind and the woman's age `womanAge`. A genetic test that excludes g gives 0.
-double PersonLikelihood(int kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen, int g, int m);
+// genotype (g, m): g the MajorGenotype, 0 to 5, m the MinorGenotype, 0 to 2. Age 0 means nothing
+// is known of her (likelihood 1); a negative age is guessed from the kind and the woman's age
+// `womanAge`. A genetic test that excludes g gives 0.
+double PersonLikelihood(RelativeKind kind, const RelativeRecord& rel, int womanAge, const PenetranceTable& pen, int g,
+                        int m);
 
-// Likelihood of the woman's own history given her genotype: free of breast cancer at her age,
-// with her ovarian-cancer history; 0 when her genetic test excludes g.
+// Likelihood of the woman's own history given her genotype (g 0 to 5, m 0 to 2): free of breast
+// cancer at her age, with her ovarian-cancer history; 0 when her genetic test excludes g.
 double OwnLikelihood(const PatientRecord& record, const PenetranceTable& pen, int g, int m);
 
 // Whether the record lies within the fixed family shape of the model (see BeyondModelLimits).

@@ -239,8 +239,8 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const st
         if (S_ISDIR(existing.st_mode))
             return Failure(path, std::strerror(EISDIR));
         if (!S_ISREG(existing.st_mode))
-            return Failure(path, "it is not a regular file (a block device or a socket), and only a regular file "
-                                 "is replaced");
+            return Failure(
+                path, "it is not a regular file (a block device or a socket), and only a regular file is replaced");
         mode = existing.st_mode & 07777;
         keepOwner = existing.st_uid != ::geteuid() || existing.st_gid != ::getegid();
     }
@@ -256,8 +256,9 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const st
     if (auto failure = WriteTo(temp.Fd(), path, write, failureReason))
         return failure;
     if (keepOwner && ::fchown(temp.Fd(), existing.st_uid, existing.st_gid) != 0) {
-        // Not allowed to give the file away: keep at least the group where we are a member of it.
-        ::fchown(temp.Fd(), static_cast<uid_t>(-1), existing.st_gid);
+        // Not allowed to give the file away: keep at least the group where we are a member of it,
+        // and when not even that, the file is still saved with ours.
+        [[maybe_unused]] const int kept = ::fchown(temp.Fd(), static_cast<uid_t>(-1), existing.st_gid);
     }
     // After the owner: a change of owner clears the set-user and set-group bits.
     if (::fchmod(temp.Fd(), mode) != 0)

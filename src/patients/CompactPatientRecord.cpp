@@ -1,5 +1,7 @@
 #include "patients/CompactPatientRecord.h"
 
+#include "patients/PatientFields.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,42 +12,37 @@ namespace {
 
 // ---- Where the slots are ------------------------------------------------------------------
 
-// The fourteen parts of the family in file order: a single relative, a group of 7 or a set of
-// 7 groups of 7.
-struct FamilyPart {
-    RelativeRecord PatientRecord::*single = nullptr;
-    RelativeGroup PatientRecord::*group = nullptr;
-    RelativeGroupSet PatientRecord::*set = nullptr;
-};
+// The counts in CountSlot's order: the groups' in file order, then the group sets' in file order.
+constexpr std::size_t PartsOfKind(RelationKind kind)
+{
+    std::size_t parts = 0;
+    for (const FamilyField& part : kFamilyFields)
+        parts += part.kind == kind ? 1 : 0;
+    return parts;
+}
 
-constexpr std::array<FamilyPart, 14> kParts{{
-    {&PatientRecord::mother, nullptr, nullptr},
-    {nullptr, &PatientRecord::sisters, nullptr},
-    {&PatientRecord::paternalGrandmother, nullptr, nullptr},
-    {&PatientRecord::maternalGrandmother, nullptr, nullptr},
-    {nullptr, &PatientRecord::paternalAunts, nullptr},
-    {nullptr, &PatientRecord::maternalAunts, nullptr},
-    {nullptr, &PatientRecord::daughters, nullptr},
-    {nullptr, nullptr, &PatientRecord::nieces},
-    {nullptr, &PatientRecord::paternalHalfSisters, nullptr},
-    {nullptr, &PatientRecord::maternalHalfSisters, nullptr},
-    {nullptr, nullptr, &PatientRecord::paternalCousins},
-    {nullptr, nullptr, &PatientRecord::maternalCousins},
-    {nullptr, nullptr, &PatientRecord::paternalUncleDaughters},
-    {nullptr, nullptr, &PatientRecord::maternalUncleDaughters},
-}};
+constexpr auto kGroups = [] {
+    std::array<RelativeGroup PatientRecord::*, PartsOfKind(RelationKind::Group)> groups{};
+    std::size_t i = 0;
+    for (const FamilyField& part : kFamilyFields)
+        if (part.kind == RelationKind::Group)
+            groups[i++] = part.group;
+    return groups;
+}();
 
-constexpr std::array<RelativeGroup PatientRecord::*, 6> kGroups{
-    &PatientRecord::sisters,   &PatientRecord::paternalAunts,       &PatientRecord::maternalAunts,
-    &PatientRecord::daughters, &PatientRecord::paternalHalfSisters, &PatientRecord::maternalHalfSisters,
-};
-constexpr std::array<RelativeGroupSet PatientRecord::*, 5> kSets{
-    &PatientRecord::nieces,
-    &PatientRecord::paternalCousins,
-    &PatientRecord::maternalCousins,
-    &PatientRecord::paternalUncleDaughters,
-    &PatientRecord::maternalUncleDaughters,
-};
+constexpr auto kSets = [] {
+    std::array<RelativeGroupSet PatientRecord::*, PartsOfKind(RelationKind::GroupSet)> sets{};
+    std::size_t i = 0;
+    for (const FamilyField& part : kFamilyFields)
+        if (part.kind == RelationKind::GroupSet)
+            sets[i++] = part.set;
+    return sets;
+}();
+
+static_assert(CompactPatientRecord::kCountSlots == kGroups.size() + kSets.size() * (1 + kGroupCapacity));
+static_assert(CompactPatientRecord::kRelativeSlots
+              == PartsOfKind(RelationKind::Single) + kGroups.size() * kGroupCapacity
+                     + kSets.size() * kGroupCapacity * kGroupCapacity);
 
 struct SlotPlace {
     std::uint8_t part = 0;
@@ -57,9 +54,9 @@ constexpr std::array<SlotPlace, CompactPatientRecord::kRelativeSlots> MakeSlotPl
 {
     std::array<SlotPlace, CompactPatientRecord::kRelativeSlots> places{};
     std::size_t slot = 0;
-    for (std::size_t p = 0; p < kParts.size(); ++p) {
-        const int groups = kParts[p].set != nullptr ? kGroupCapacity : 1;
-        const int members = kParts[p].single != nullptr ? 1 : kGroupCapacity;
+    for (std::size_t p = 0; p < kFamilyFields.size(); ++p) {
+        const int groups = kFamilyFields[p].kind == RelationKind::GroupSet ? kGroupCapacity : 1;
+        const int members = kFamilyFields[p].kind == RelationKind::Single ? 1 : kGroupCapacity;
         for (int g = 0; g < groups; ++g)
             for (int m = 0; m < members; ++m)
                 places[slot++] = {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(g),
@@ -79,10 +76,10 @@ void ForEachRelative(Record& r, bool countedOnly, Visit&& visit)
     const auto counted = [countedOnly](int count) {
         return countedOnly ? std::clamp(count, 0, kGroupCapacity) : kGroupCapacity;
     };
-    for (const FamilyPart& part : kParts) {
-        if (part.single != nullptr) {
+    for (const FamilyField& part : kFamilyFields) {
+        if (part.kind == RelationKind::Single) {
             visit(slot++, r.*part.single);
-        } else if (part.group != nullptr) {
+        } else if (part.kind == RelationKind::Group) {
             auto& group = r.*part.group;
             const int members = counted(group.count);
             for (int m = 0; m < members; ++m)
@@ -144,6 +141,10 @@ public:
         }
     }
 
+    void Put(int value) { Int(value); }
+    void Put(double value) { Number(value); }
+    void Put(std::uint8_t value) { Byte(value); }
+
 private:
     std::string& m_out;
 };
@@ -191,6 +192,10 @@ public:
         return value;
     }
 
+    void Get(int& value) { value = Int(); }
+    void Get(double& value) { value = Number(); }
+    void Get(std::uint8_t& value) { value = Byte(); }
+
     const char* Position() const { return m_p; }
     void Skip(std::size_t bytes) { m_p += bytes; }
 
@@ -235,27 +240,7 @@ std::string Encode(const PatientRecord& r, bool countedOnly)
     w.Length(r.id.size());
     w.Raw(r.id.data(), r.id.size());
 
-    w.Int(r.age);
-    w.Int(r.ovarianCancer);
-    w.Int(r.ageAtOvarianCancer);
-    w.Int(r.hrtUse);
-    w.Int(r.hrtType);
-    w.Number(r.hrtYearsUsed);
-    w.Number(r.hrtYearsIntended);
-    w.Number(r.hrtYearsSinceUse);
-    w.Number(r.weightKg);
-    w.Number(r.heightM);
-    w.Int(r.ageAtMenarche);
-    w.Int(r.ageAtFirstChild);
-    w.Int(r.parity);
-    w.Int(r.menopause.status);
-    w.Int(r.menopause.ageAtMenopause);
-    w.Byte(r.hyperplasia);
-    w.Byte(r.lcis);
-    w.Byte(r.atypicalHyperplasia);
-    w.Int(r.geneticTest);
-    w.Int(r.fatherGeneticTest);
-    w.Int(r.ashkenazi);
+    ForEachPatientField([&w, &r](const auto& field) { w.Put(field.Of(r)); });
 
     // The file does not hold these, so a record read from one has them at their defaults.
     if (countedOnly || ExtrasAreDefault(r)) {
@@ -298,8 +283,9 @@ std::string Encode(const PatientRecord& r, bool countedOnly)
         if (IsDefault(rel))
             return;
         ++number;
-        const int values[7] = {rel.affectedBreast,     rel.bilateral,         rel.affectedOvary, rel.age,
-                               rel.ageAtOvarianCancer, rel.ageAtSecondBreast, rel.geneticTest};
+        int values[kRelativeFields.size()];
+        for (std::size_t i = 0; i < kRelativeFields.size(); ++i)
+            values[i] = rel.*kRelativeFields[i].item;
         bool narrow = true;
         for (const int v : values)
             narrow = narrow && FitsByte(v);
@@ -335,27 +321,7 @@ void Decode(std::string_view bytes, PatientRecord& r, OnCount&& onCount, OnSlot&
     r.id.assign(in.Position(), idLength);
     in.Skip(idLength);
 
-    r.age = in.Int();
-    r.ovarianCancer = in.Int();
-    r.ageAtOvarianCancer = in.Int();
-    r.hrtUse = in.Int();
-    r.hrtType = in.Int();
-    r.hrtYearsUsed = in.Number();
-    r.hrtYearsIntended = in.Number();
-    r.hrtYearsSinceUse = in.Number();
-    r.weightKg = in.Number();
-    r.heightM = in.Number();
-    r.ageAtMenarche = in.Int();
-    r.ageAtFirstChild = in.Int();
-    r.parity = in.Int();
-    r.menopause.status = in.Int();
-    r.menopause.ageAtMenopause = in.Int();
-    r.hyperplasia = in.Byte();
-    r.lcis = in.Byte();
-    r.atypicalHyperplasia = in.Byte();
-    r.geneticTest = in.Int();
-    r.fatherGeneticTest = in.Int();
-    r.ashkenazi = in.Int();
+    ForEachPatientField([&in, &r](const auto& field) { in.Get(field.Of(r)); });
 
     const PatientRecord& d = DefaultRecord();
     if (in.Byte() != 0) {
@@ -394,13 +360,8 @@ void Decode(std::string_view bytes, PatientRecord& r, OnCount&& onCount, OnSlot&
                 v = static_cast<signed char>(in.Byte());
         }
         RelativeRecord& rel = RelativeSlot(r, slot);
-        rel.affectedBreast = values[0];
-        rel.bilateral = values[1];
-        rel.affectedOvary = values[2];
-        rel.age = values[3];
-        rel.ageAtOvarianCancer = values[4];
-        rel.ageAtSecondBreast = values[5];
-        rel.geneticTest = values[6];
+        for (std::size_t k = 0; k < kRelativeFields.size(); ++k)
+            rel.*kRelativeFields[k].item = values[k];
         onSlot(slot);
     }
 }
@@ -410,10 +371,10 @@ void Decode(std::string_view bytes, PatientRecord& r, OnCount&& onCount, OnSlot&
 RelativeRecord& RelativeSlot(PatientRecord& record, int slot)
 {
     const SlotPlace place = kSlotPlaces[static_cast<std::size_t>(slot)];
-    const FamilyPart& part = kParts[place.part];
-    if (part.single != nullptr)
+    const FamilyField& part = kFamilyFields[place.part];
+    if (part.kind == RelationKind::Single)
         return record.*part.single;
-    if (part.group != nullptr)
+    if (part.kind == RelationKind::Group)
         return (record.*part.group).members[place.member];
     return (record.*part.set).groups[place.group].members[place.member];
 }

@@ -17,8 +17,9 @@
 //
 // Layout (native byte order; an in-memory form, never written to a file):
 //   id          its length (7-bit groups) and its bytes
-//   own fields  in a fixed order; an integer in -127..127 as one byte, else 0x80 and 4 bytes;
-//               a number that is such an integer (not -0.0) as one byte, else 0x80 and 8 bytes
+//   own fields  in the order of kPatientFields (PatientFields.h); an integer in -127..127 as one
+//               byte, else 0x80 and 4 bytes; a number that is such an integer (not -0.0) as one
+//               byte, else 0x80 and 8 bytes; a flag as its byte
 //   extras      one byte: 1 when the fields the file does not hold (densityTested,
 //               densityPercent, the menopause constants) differ from the defaults, then them
 //   counts      6 bytes, bit i set for each of the 46 counts (CountSlot order) that is not 0,

@@ -1,5 +1,7 @@
 #include "patients/PatientFileFormat.h"
 
+#include "patients/NumberText.h"
+#include "patients/PatientFields.h"
 #include "patients/PrintableText.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <type_traits>
 
 const char* PatientFileVersionName(PatientFileVersion version)
 {
@@ -65,28 +68,37 @@ void AppendGeneralNumber(std::string& out, double value)
 {
     if (!std::isfinite(value))
         value = kUnknownNumber;
-    // to_chars with a precision is specified to give printf's "%.6g" in the C locale.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const auto result = FormatGeneral(buffer, buffer + sizeof buffer, value, 6);
     out.append(buffer, result.ptr);
 }
 
+namespace {
+
+void AppendValue(std::string& out, int value)
+{
+    AppendInt(out, value);
+}
+
+void AppendValue(std::string& out, double value)
+{
+    AppendGeneralNumber(out, value);
+}
+
+void AppendValue(std::string& out, std::uint8_t flag)
+{
+    AppendInt(out, flag != 0 ? 1 : 0);
+}
+
+} // namespace
+
 void AppendRelative(std::string& out, const RelativeRecord& r)
 {
-    // File order swaps the two ages of the fifth and sixth fields relative to memory.
-    AppendInt(out, r.affectedBreast);
-    out += kTab;
-    AppendInt(out, r.bilateral);
-    out += kTab;
-    AppendInt(out, r.affectedOvary);
-    out += kTab;
-    AppendInt(out, r.age);
-    out += kTab;
-    AppendInt(out, r.ageAtSecondBreast);
-    out += kTab;
-    AppendInt(out, r.ageAtOvarianCancer);
-    out += kTab;
-    AppendInt(out, r.geneticTest);
+    AppendInt(out, r.*kRelativeFields[0].item);
+    for (std::size_t i = 1; i < kRelativeFields.size(); ++i) {
+        out += kTab;
+        AppendInt(out, r.*kRelativeFields[i].item);
+    }
 }
 
 void AppendGroup(std::string& out, const RelativeGroup& group)
@@ -112,63 +124,18 @@ void AppendGroupSet(std::string& out, const RelativeGroupSet& set)
 void AppendPatientRecord(std::string& out, const PatientRecord& r)
 {
     AppendId(out, r.id);
-    const auto integer = [&out](int value) {
+    ForEachPatientField([&out, &r](const auto& field) {
         out += kTab;
-        AppendInt(out, value);
-    };
-    const auto number = [&out](double value) {
+        AppendValue(out, field.Of(r));
+    });
+    for (const FamilyField& part : kFamilyFields) {
         out += kTab;
-        AppendGeneralNumber(out, value);
-    };
-    integer(r.age);
-    integer(r.ageAtMenarche);
-    integer(r.parity);
-    integer(r.ageAtFirstChild);
-    integer(r.menopause.status);
-    integer(r.menopause.ageAtMenopause);
-    number(r.heightM);
-    number(r.weightKg);
-    integer(r.hyperplasia != 0 ? 1 : 0);
-    integer(r.atypicalHyperplasia != 0 ? 1 : 0);
-    integer(r.lcis != 0 ? 1 : 0);
-    integer(r.ovarianCancer);
-    integer(r.ageAtOvarianCancer);
-    integer(r.ashkenazi);
-    integer(r.hrtUse);
-    integer(r.hrtType);
-    number(r.hrtYearsUsed);
-    number(r.hrtYearsIntended);
-    number(r.hrtYearsSinceUse);
-    integer(r.geneticTest);
-    integer(r.fatherGeneticTest);
-    out += kTab;
-    AppendRelative(out, r.mother);
-    out += kTab;
-    AppendGroup(out, r.sisters);
-    out += kTab;
-    AppendRelative(out, r.paternalGrandmother);
-    out += kTab;
-    AppendRelative(out, r.maternalGrandmother);
-    out += kTab;
-    AppendGroup(out, r.paternalAunts);
-    out += kTab;
-    AppendGroup(out, r.maternalAunts);
-    out += kTab;
-    AppendGroup(out, r.daughters);
-    out += kTab;
-    AppendGroupSet(out, r.nieces);
-    out += kTab;
-    AppendGroup(out, r.paternalHalfSisters);
-    out += kTab;
-    AppendGroup(out, r.maternalHalfSisters);
-    out += kTab;
-    AppendGroupSet(out, r.paternalCousins);
-    out += kTab;
-    AppendGroupSet(out, r.maternalCousins);
-    out += kTab;
-    AppendGroupSet(out, r.paternalUncleDaughters);
-    out += kTab;
-    AppendGroupSet(out, r.maternalUncleDaughters);
+        switch (part.kind) {
+        case RelationKind::Single: AppendRelative(out, r.*part.single); break;
+        case RelationKind::Group: AppendGroup(out, r.*part.group); break;
+        case RelationKind::GroupSet: AppendGroupSet(out, r.*part.set); break;
+        }
+    }
 }
 
 void AppendPatientFileHeader(std::string& out, std::size_t recordCount)
@@ -352,10 +319,6 @@ private:
 
 namespace {
 
-// Names of a relative's seven fields in file order.
-constexpr std::array<const char*, 7> kRelativeFieldNames{
-    "affectedBreast", "bilateral", "affectedOvary", "age", "ageAtSecondBreast", "ageAtOvarianCancer", "geneticTest"};
-
 std::string Quoted(std::string_view token)
 {
     std::string quoted(1, '\'');
@@ -387,32 +350,34 @@ public:
         r.id.assign(id);
         m_id = &r.id;
 
-        if (!Int("age", r.age) || !Int("ageAtMenarche", r.ageAtMenarche) || !Int("parity", r.parity)
-            || !Int("ageAtFirstChild", r.ageAtFirstChild) || !Int("menopause.status", r.menopause.status)
-            || !Int("menopause.ageAtMenopause", r.menopause.ageAtMenopause) || !Number("heightM", r.heightM)
-            || !Number("weightKg", r.weightKg) || !Flag("hyperplasia", r.hyperplasia)
-            || !Flag("atypicalHyperplasia", r.atypicalHyperplasia) || !Flag("lcis", r.lcis)
-            || !Int("ovarianCancer", r.ovarianCancer) || !Int("ageAtOvarianCancer", r.ageAtOvarianCancer)
-            || !Int("ashkenazi", r.ashkenazi) || !Int("hrtUse", r.hrtUse) || !Int("hrtType", r.hrtType)
-            || !Number("hrtYearsUsed", r.hrtYearsUsed) || !Number("hrtYearsIntended", r.hrtYearsIntended)
-            || !Number("hrtYearsSinceUse", r.hrtYearsSinceUse))
+        const bool ownFields = EveryPatientField([this, &r](const auto& field) {
+            if (!ReadField(field.member, field.Of(r)))
+                return false;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>,
+                                         PatientField<&PatientRecord::hrtYearsSinceUse>>) {
+                // "v6Beta" files carry two numbers more here.
+                if (m_version == PatientFileVersion::V6Beta) {
+                    double discarded = 0.0;
+                    return ReadField("first extra number after hrtYearsSinceUse", discarded)
+                           && ReadField("second extra number after hrtYearsSinceUse", discarded);
+                }
+            }
+            return true;
+        });
+        if (!ownFields)
             return false;
-        if (m_version == PatientFileVersion::V6Beta) {
-            double discarded = 0.0;
-            if (!Number("first extra number after hrtYearsSinceUse", discarded)
-                || !Number("second extra number after hrtYearsSinceUse", discarded))
+        for (const FamilyField& part : kFamilyFields) {
+            EnterField(part.member);
+            bool read = false;
+            switch (part.kind) {
+            case RelationKind::Single: read = ReadRelative(r.*part.single); break;
+            case RelationKind::Group: read = ReadGroup(r.*part.group); break;
+            case RelationKind::GroupSet: read = ReadGroupSet(r.*part.set); break;
+            }
+            if (!read)
                 return false;
         }
-        return Int("geneticTest", r.geneticTest) && Int("fatherGeneticTest", r.fatherGeneticTest)
-               && Relative("mother", r.mother) && Group("sisters", r.sisters)
-               && Relative("paternalGrandmother", r.paternalGrandmother)
-               && Relative("maternalGrandmother", r.maternalGrandmother) && Group("paternalAunts", r.paternalAunts)
-               && Group("maternalAunts", r.maternalAunts) && Group("daughters", r.daughters)
-               && GroupSet("nieces", r.nieces) && Group("paternalHalfSisters", r.paternalHalfSisters)
-               && Group("maternalHalfSisters", r.maternalHalfSisters) && GroupSet("paternalCousins", r.paternalCousins)
-               && GroupSet("maternalCousins", r.maternalCousins)
-               && GroupSet("paternalUncleDaughters", r.paternalUncleDaughters)
-               && GroupSet("maternalUncleDaughters", r.maternalUncleDaughters);
+        return true;
     }
 
     const std::string& Error() const { return m_error; }
@@ -430,13 +395,13 @@ private:
         r.menopause.ageAtMenopause = ageAtMenopause;
     }
 
-    bool Int(const char* field, int& value)
+    bool ReadField(const char* field, int& value)
     {
         m_field = field;
         return ReadInt(value);
     }
 
-    bool Number(const char* field, double& value)
+    bool ReadField(const char* field, double& value)
     {
         m_field = field;
         const std::string_view token = m_tokens.Next();
@@ -445,16 +410,16 @@ private:
         if (token.size() > kMaxNumberChars)
             return Fail(TooLong("a number", token));
         const std::string_view digits = WithoutPlus(token);
-        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        const auto result = ParseDouble(digits.data(), digits.data() + digits.size(), value);
         if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size() || !std::isfinite(value))
             return Fail("expected a number, found " + Quoted(token));
         return true;
     }
 
-    bool Flag(const char* field, std::uint8_t& value)
+    bool ReadField(const char* field, std::uint8_t& value)
     {
         int read = 0;
-        if (!Int(field, read))
+        if (!ReadField(field, read))
             return false;
         value = read != 0 ? 1 : 0;
         return true;
@@ -490,11 +455,9 @@ private:
 
     bool ReadRelative(RelativeRecord& r)
     {
-        int* const targets[7] = {&r.affectedBreast,    &r.bilateral,          &r.affectedOvary, &r.age,
-                                 &r.ageAtSecondBreast, &r.ageAtOvarianCancer, &r.geneticTest};
-        for (std::size_t i = 0; i < 7; ++i) {
-            m_item = kRelativeFieldNames[i];
-            if (!ReadInt(*targets[i]))
+        for (const RelativeField& field : kRelativeFields) {
+            m_item = field.member;
+            if (!ReadInt(r.*field.item))
                 return false;
         }
         m_item = nullptr;
@@ -521,21 +484,8 @@ private:
         return true;
     }
 
-    bool Relative(const char* field, RelativeRecord& r)
+    bool ReadGroupSet(RelativeGroupSet& set)
     {
-        EnterField(field);
-        return ReadRelative(r);
-    }
-
-    bool Group(const char* field, RelativeGroup& group)
-    {
-        EnterField(field);
-        return ReadGroup(group);
-    }
-
-    bool GroupSet(const char* field, RelativeGroupSet& set)
-    {
-        EnterField(field);
         if (!ReadCount(set.count))
             return false;
         for (int i = 0; i < kGroupCapacity; ++i) {

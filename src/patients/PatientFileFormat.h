@@ -17,9 +17,10 @@
 //   line 2   the number of records n, 1 to kMaxPatients
 //   n lines  one record each, fields separated by one TAB, '\n' after every line
 //
-// A record is the id ("*" when empty) followed by integers and numbers in a fixed order (see
-// the writer in PatientFileFormat.cpp). A relative is seven integers; a group is its count and
-// that many relatives; a group set is its count and that many groups. Numbers are written as
+// A record is the id ("*" when empty) followed by integers and numbers in the order of the field
+// tables of PatientFields.h: the woman's own fields, then the parts of her family. A relative is
+// seven integers; a group is its count and that many relatives; a group set is its count and
+// that many groups. Numbers are written as
 // printf's "%g" writes them (six significant digits, no trailing zeros).
 //
 // The reader accepts three versions, told apart by the first token:

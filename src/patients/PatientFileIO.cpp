@@ -36,8 +36,8 @@ std::optional<std::string> OpenRegularFile(const std::string& path, int& fd)
     else if (S_ISDIR(info.st_mode))
         problem = OpenFailure(path, std::strerror(EISDIR));
     else if (!S_ISREG(info.st_mode))
-        problem = OpenFailure(path, "it is not a regular file (a device, a pipe or a socket), and only a patient "
-                                    "file can be opened");
+        problem = OpenFailure(
+            path, "it is not a regular file (a device, a pipe or a socket), and only a patient file can be opened");
     else if (static_cast<std::uint64_t>(info.st_size) > kMaxPatientFileBytes)
         problem = OpenFailure(path, PatientFileTooLargeMessage());
     if (problem) {

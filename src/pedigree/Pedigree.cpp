@@ -1,6 +1,7 @@
 #include "pedigree/Pedigree.h"
 
 #include <algorithm>
+#include <chrono>
 
 const char* GeneName(Gene gene)
 {
@@ -44,4 +45,10 @@ bool IsValidFamilyId(std::string_view id)
 bool IsValidPersonId(std::string_view id)
 {
     return IsIdText(id, 7);
+}
+
+int CurrentYear()
+{
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<int>(std::chrono::year_month_day(today).year());
 }

@@ -101,3 +101,7 @@ struct Pedigree {
 // id (1 to 7 of them).
 bool IsValidFamilyId(std::string_view id);
 bool IsValidPersonId(std::string_view id);
+
+// The calendar year now: the default year of an import (an age from a year of birth) and of an
+// export (a year of birth from an age).
+int CurrentYear();

@@ -1,13 +1,6 @@
 #include "pedigree/PedigreeExchange.h"
 
 #include <algorithm>
-#include <chrono>
-
-int CurrentYear()
-{
-    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    return static_cast<int>(std::chrono::year_month_day(today).year());
-}
 
 bool PedigreeFileImport::Refused() const
 {

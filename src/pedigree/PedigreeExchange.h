@@ -13,9 +13,6 @@
 
 // Whole pedigree files in and out of patient records, for the command line and the window.
 
-// The calendar year now, for the year of birth of an export and the age of an import.
-int CurrentYear();
-
 struct PedigreeFileImport {
     std::string error;                  // the reader's message when the file is malformed
     std::vector<PatientRecord> records; // one per family, in file order

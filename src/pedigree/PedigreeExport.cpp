@@ -96,9 +96,10 @@ public:
             if (!m_unknownAges.empty())
                 Warn("", "relatives of unknown age, written with age 0 (unknown): " + IdList(m_unknownAges));
             if (!m_uAges.empty())
-                Warn("", "ages given as u, written as unknown, which comes back as ? (u leaves a relative's "
-                         "history out of her risk, ? estimates the age): "
-                             + IdList(m_uAges));
+                Warn(
+                    "",
+                    "ages given as u, written as unknown, which comes back as ? (u leaves a relative's history out of her risk, ? estimates the age): "
+                        + IdList(m_uAges));
         }
         AddFormatWarnings();
         for (PedigreePerson& p : m_result.pedigree.people) {
@@ -206,8 +207,9 @@ private:
         PedigreePerson& p = Add(id, PedigreeSex::Female, father, mother);
         const bool breast = r.affectedBreast != 0 || r.bilateral != 0;
         if (r.bilateral != 0 && r.affectedBreast == 0 && !Ped())
-            Warn(id, "second breast affected without breast cancer ticked: written as breast cancer in both "
-                     "breasts, which comes back ticked");
+            Warn(
+                id,
+                "second breast affected without breast cancer ticked: written as breast cancer in both breasts, which comes back ticked");
         if (breast)
             p.breast1 = Diagnosis(id, r.age);
         if (r.bilateral != 0)
@@ -310,8 +312,8 @@ private:
             f.parity = 1; // parous, age at first child not known
         }
         if (f.parity == 1)
-            FactorLoss("parous: written as parity 1, which CanRisk reads as exactly one live birth (the record keeps "
-                       "only whether she has children)");
+            FactorLoss(
+                "parous: written as parity 1, which CanRisk reads as exactly one live birth (the record keeps only whether she has children)");
 
         switch (r.menopause.status) {
         case kPremenopausal:
@@ -348,8 +350,8 @@ private:
             if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo)
                 FactorLoss("HRT stopped less than 5 years ago: written as former use (F), which does not say when");
             if (r.hrtType == 0)
-                FactorLoss("oestrogen-only HRT of a former user: written as former use (F), which does not say "
-                           "the type");
+                FactorLoss(
+                    "oestrogen-only HRT of a former user: written as former use (F), which does not say the type");
         } else {
             f.mhtUse = r.hrtType == 0 ? MhtUse::CurrentOestrogen : MhtUse::CurrentCombined;
         }
@@ -402,13 +404,12 @@ private:
             add(r.hyperplasia != 0 || r.atypicalHyperplasia != 0 || r.lcis != 0, "benign breast disease");
             add(!f.heightCm.has_value() && r.weightKg > 1e-7, "weight");
             if (!given.empty())
-                Warn("", "her personal factors (" + given
-                             + ") are not written: BOADICEA files have no place "
-                               "for them");
+                Warn("", "her personal factors (" + given + ") are not written: BOADICEA files have no place for them");
             f = PedigreeFactors();
         } else if (m_options.format == PedigreeFormat::Ped) {
-            Warn("", "PED files hold the family tree and breast cancer only: ages, ovarian cancer, genetic tests, "
-                     "Ashkenazi origin and her personal factors are not written");
+            Warn(
+                "",
+                "PED files hold the family tree and breast cancer only: ages, ovarian cancer, genetic tests, Ashkenazi origin and her personal factors are not written");
             f = PedigreeFactors();
         }
     }

@@ -47,7 +47,7 @@
 // A family that the format's readers must refuse (ReaderRefusal) is not written.
 
 struct PedigreeExportOptions {
-    int year = 2025;                                 // the year of the export
+    int year = CurrentYear();                        // the year of the export
     PedigreeFormat format = PedigreeFormat::CanRisk; // decides which warnings apply
 };
 

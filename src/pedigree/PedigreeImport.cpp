@@ -656,10 +656,10 @@ private:
             if (height <= 0) {
                 height = kNeutralHeightM;
                 r.heightM = height;
-                Note(ImportNoteKind::Approximated, -1,
-                     "BMI " + FormatSignificant(*f.bmi, 6)
-                         + " without a height: height taken as 1.625 m (neither "
-                           "raises nor lowers the risk), the weight from the BMI");
+                Note(
+                    ImportNoteKind::Approximated, -1,
+                    "BMI " + FormatSignificant(*f.bmi, 6)
+                        + " without a height: height taken as 1.625 m (neither raises nor lowers the risk), the weight from the BMI");
             }
             r.weightKg = RoundToSignificant(*f.bmi * height * height, 6);
         }
@@ -669,10 +669,9 @@ private:
             case MhtUse::Never: r.hrtUse = kHrtNever; break;
             case MhtUse::Former:
                 r.hrtUse = kHrtStoppedFiveOrMoreYearsAgo;
-                Note(ImportNoteKind::Approximated, -1,
-                     "former HRT use (F) does not say how long ago, its type or its length: recorded as "
-                     "stopped 5 "
-                     "or more years ago");
+                Note(
+                    ImportNoteKind::Approximated, -1,
+                    "former HRT use (F) does not say how long ago, its type or its length: recorded as stopped 5 or more years ago");
                 break;
             case MhtUse::CurrentOestrogen:
             case MhtUse::CurrentCombined:

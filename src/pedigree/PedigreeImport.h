@@ -44,7 +44,7 @@
 //                 relatives taken as the family's.
 
 struct PedigreeImportOptions {
-    int year = 2025; // the year of the import: an age is this year minus the year of birth
+    int year = CurrentYear(); // the year of the import: an age is this year minus the year of birth
 };
 
 enum class ImportNoteKind { Refused, Dropped, Approximated };

@@ -107,8 +107,7 @@ void AppendCanRiskFactors(std::string& out, const PedigreeFactors& f)
 void AppendCanRiskFamily(std::string& out, const Pedigree& family)
 {
     AppendCanRiskFactors(out, family.factors);
-    out += "##"
-           "FamID\tName\tTarget\tIndivID\tFathID\tMothID\tSex\tMZtwin\tDead\tAge\tYob\tBC1\tBC2\tOC\tPRO\tPAN\t"
+    out += "##FamID\tName\tTarget\tIndivID\tFathID\tMothID\tSex\tMZtwin\tDead\tAge\tYob\tBC1\tBC2\tOC\tPRO\tPAN\t"
            "Ashkn\tBRCA1\tBRCA2\tPALB2\tATM\tCHEK2\tBARD1\tRAD51D\tRAD51C\tBRIP1\tER:PR:HER2:CK14:CK56\n";
     for (const PedigreePerson& p : family.people) {
         AppendPersonStart(out, family.familyId, p);
@@ -191,8 +190,7 @@ std::string PedigreeFileHeader(PedigreeFormat format)
     case PedigreeFormat::Boadicea:
         return "BOADICEA import pedigree file format 4.0\n"
                "FamID\tName\tTarget\tIndivID\tFathID\tMothID\tSex\tMZtwin\tDead\tAge\tYob\t1stBrCa\t2ndBrCa\t"
-               "OvCa\tProCa\tPanCa\tAshkn\tBRCA1t\tBRCA1r\tBRCA2t\tBRCA2r\tPALB2t\tPALB2r\tATMt\tATMr\tCHEK2t"
-               "\t"
+               "OvCa\tProCa\tPanCa\tAshkn\tBRCA1t\tBRCA1r\tBRCA2t\tBRCA2r\tPALB2t\tPALB2r\tATMt\tATMr\tCHEK2t\t"
                "CHEK2r\tER\tPR\tHER2\tCK14\tCK56\n";
     case PedigreeFormat::Ped: return {};
     }

@@ -1,7 +1,6 @@
 // corvane._corvane: the C++ half of the Python package `corvane`. The public functions, their
 // documentation and the exceptions are in corvane/__init__.py; these return plain values and
 // describe failures as dicts, which the Python half turns into exceptions.
-#include "PatientTables.h"
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/EvaluationJson.h"
@@ -9,9 +8,11 @@
 #include "evaluation/RiskTable.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
+#include "patients/PatientFields.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "patients/PatientFileMessage.h"
+#include "patients/PatientTables.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -361,20 +362,20 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 std::optional<TableProblem> RecordsOf(const std::vector<std::string>& ids, const std::vector<DoubleArray>& personal,
                                       const std::vector<DoubleArray>& relatives, std::vector<PatientRecord>& records)
 {
-    if (personal.size() != kPersonalColumns.size() || relatives.size() != 4 + kRelativeColumns.size())
+    if (personal.size() != kPatientFieldInfo.size() || relatives.size() != 4 + kRelativeFields.size())
         throw py::value_error("wrong number of columns");
     WomenColumns women;
     women.id = ids;
-    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c)
-        women.personal[c] = DoubleColumn(personal[c], ids.size(), kPersonalColumns[c].name);
+    for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
+        women.personal[c] = DoubleColumn(personal[c], ids.size(), kPatientFieldInfo[c].column);
     RelativesColumns rows;
     const auto count = static_cast<std::size_t>(relatives[0].size());
     rows.woman = DoubleColumn(relatives[0], count, "woman");
     rows.relation = DoubleColumn(relatives[1], count, "relation");
     rows.group = DoubleColumn(relatives[2], count, "group");
     rows.member = DoubleColumn(relatives[3], count, "member");
-    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item)
-        rows.items[item] = DoubleColumn(relatives[4 + item], count, kRelativeColumns[item]);
+    for (std::size_t item = 0; item < kRelativeFields.size(); ++item)
+        rows.items[item] = DoubleColumn(relatives[4 + item], count, kRelativeFields[item].column);
     py::gil_scoped_release release;
     return RecordsFromTables(women, rows, records);
 }
@@ -420,56 +421,56 @@ py::tuple TablesOf(const std::vector<const Patient*>& patients)
     for (const std::string& id : women.id)
         ids.append(py::str(id));
     womenColumns["id"] = ids;
-    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c)
-        womenColumns[kPersonalColumns[c].name] = ArrayOf(women.personal[c]);
+    for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
+        womenColumns[kPatientFieldInfo[c].column] = ArrayOf(women.personal[c]);
     py::dict relativeColumns;
     relativeColumns["woman"] = ArrayOf(relatives.woman);
     py::list relations;
     for (const double relation : relatives.relation)
-        relations.append(py::str(kRelations[static_cast<std::size_t>(relation)].name));
+        relations.append(py::str(kFamilyFields[static_cast<std::size_t>(relation)].column));
     relativeColumns["relation"] = relations;
     relativeColumns["group"] = ArrayOf(relatives.group);
     relativeColumns["member"] = ArrayOf(relatives.member);
-    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item)
-        relativeColumns[kRelativeColumns[item]] = ArrayOf(relatives.items[item]);
+    for (std::size_t item = 0; item < kRelativeFields.size(); ++item)
+        relativeColumns[kRelativeFields[item].column] = ArrayOf(relatives.items[item]);
     return py::make_tuple(womenColumns, relativeColumns);
 }
 
 // ---- Patient ------------------------------------------------------------------------------
 
-const PersonalColumn* FindColumn(const std::string& name)
+const PatientFieldInfo* FindColumn(const std::string& name)
 {
-    for (const PersonalColumn& column : kPersonalColumns)
-        if (name == column.name)
-            return &column;
+    for (const PatientFieldInfo& field : kPatientFieldInfo)
+        if (name == field.column)
+            return &field;
     return nullptr;
 }
 
-void SetField(Patient& patient, const PersonalColumn& column, const py::handle& value)
+void SetField(Patient& patient, const PatientFieldInfo& column, const py::handle& value)
 {
-    if (py::isinstance<py::bool_>(value) && column.kind != ColumnKind::Flag)
-        throw py::type_error(std::string(column.name) + " takes a number, not True or False");
+    if (py::isinstance<py::bool_>(value) && column.kind != FieldKind::Flag)
+        throw py::type_error(std::string(column.column) + " takes a number, not True or False");
     double number = 0.0;
     try {
         number = value.cast<double>();
     } catch (const py::cast_error&) {
-        throw py::type_error(std::string(column.name) + " takes a number, found "
+        throw py::type_error(std::string(column.column) + " takes a number, found "
                              + py::repr(value).cast<std::string>());
     }
     const bool whole =
         std::isfinite(number) && number == std::floor(number) && number >= -2147483648.0 && number <= 2147483647.0;
-    if (!std::isfinite(number) || (column.kind != ColumnKind::Number && !whole))
-        throw py::value_error(std::string(column.name)
-                              + (column.kind == ColumnKind::Number ? " takes a finite number"
-                                                                   : " takes a whole number within the range of int")
+    if (!std::isfinite(number) || (column.kind != FieldKind::Number && !whole))
+        throw py::value_error(std::string(column.column)
+                              + (column.kind == FieldKind::Number ? " takes a finite number"
+                                                                  : " takes a whole number within the range of int")
                               + ", found " + py::repr(value).cast<std::string>());
     column.set(patient.record, number);
 }
 
-py::object GetField(const Patient& patient, const PersonalColumn& column)
+py::object GetField(const Patient& patient, const PatientFieldInfo& column)
 {
     const double value = column.get(patient.record);
-    if (column.kind == ColumnKind::Number)
+    if (column.kind == FieldKind::Number)
         return py::float_(value);
     return py::int_(static_cast<int>(value));
 }
@@ -490,18 +491,18 @@ PYBIND11_MODULE(_corvane, m)
     m.attr("version_text") = CorvaneVersion();
 
     py::list personal, relations, items;
-    for (const PersonalColumn& column : kPersonalColumns)
-        personal.append(py::make_tuple(column.name, column.fileName,
-                                       column.kind == ColumnKind::Number ? "number"
-                                       : column.kind == ColumnKind::Flag ? "flag"
-                                                                         : "integer"));
-    for (const Relation& relation : kRelations)
-        relations.append(py::make_tuple(relation.name, relation.fileName,
+    for (const PatientFieldInfo& column : kPatientFieldInfo)
+        personal.append(py::make_tuple(column.column, column.member,
+                                       column.kind == FieldKind::Number ? "number"
+                                       : column.kind == FieldKind::Flag ? "flag"
+                                                                        : "integer"));
+    for (const FamilyField& relation : kFamilyFields)
+        relations.append(py::make_tuple(relation.column, relation.member,
                                         relation.kind == RelationKind::Single  ? "single"
                                         : relation.kind == RelationKind::Group ? "group"
                                                                                : "group set"));
-    for (const char* item : kRelativeColumns)
-        items.append(item);
+    for (const RelativeField& item : kRelativeFields)
+        items.append(item.column);
     m.attr("PERSONAL_COLUMNS") = py::tuple(personal);
     m.attr("RELATIONS") = py::tuple(relations);
     m.attr("RELATIVE_ITEMS") = py::tuple(items);
@@ -520,7 +521,7 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
                 p.record.id = value.cast<std::string>();
             } else if (name == "position") {
                 p.position = value.cast<int>();
-            } else if (const PersonalColumn* column = FindColumn(name)) {
+            } else if (const PatientFieldInfo* column = FindColumn(name)) {
                 SetField(p, *column, value);
             } else {
                 throw py::type_error("Patient has no field '" + name + "'");
@@ -533,12 +534,12 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
         "Her id as in the file (\"*\" for none).");
     patient.def_readwrite("position", &Patient::position,
                           "Her place in the file she was read from, from 1; 0 when she was made otherwise.");
-    for (const PersonalColumn& column : kPersonalColumns) {
-        const PersonalColumn* c = &column;
+    for (const PatientFieldInfo& column : kPatientFieldInfo) {
+        const PatientFieldInfo* c = &column;
         patient.def_property(
-            column.name, [c](const Patient& p) { return GetField(p, *c); },
+            column.column, [c](const Patient& p) { return GetField(p, *c); },
             [c](Patient& p, const py::object& value) { SetField(p, *c, value); },
-            (std::string("The patient file's field '") + column.fileName + "'.").c_str());
+            (std::string("The patient file's field '") + column.member + "'.").c_str());
     }
     patient.def("__repr__", [](const Patient& p) {
         return "<corvane.Patient " + std::to_string(p.position) + " id '" + (p.record.id.empty() ? "*" : p.record.id)

@@ -94,13 +94,13 @@ int main(int argc, char** argv)
         const QSize room = area->maximumViewportSize();
         std::printf("%-16s form needs %dx%d of %dx%d  ", s.name, needed.width(), needed.height(), room.width(),
                     room.height());
-        std::printf("%-16s window %dx%d class %d  scroll bars h:%d v:%d  patient bar %s  picture %s  daughters %s  "
-                    "family history %s\n",
-                    s.name, frame.width(), frame.height(), CurrentScreenClass().Number(),
-                    area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible(),
-                    qPrintable(Where(view.ScrollBar(), &frame)), qPrintable(Where(view.Picture(), &frame)),
-                    qPrintable(daughters ? Where(daughters, &frame) : QString()),
-                    qPrintable(Where(view.PushButton(QStringLiteral("View Family History")), &frame)));
+        std::printf(
+            "%-16s window %dx%d class %d  scroll bars h:%d v:%d  patient bar %s  picture %s  daughters %s  family history %s\n",
+            s.name, frame.width(), frame.height(), CurrentScreenClass().Number(),
+            area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible(),
+            qPrintable(Where(view.ScrollBar(), &frame)), qPrintable(Where(view.Picture(), &frame)),
+            qPrintable(daughters ? Where(daughters, &frame) : QString()),
+            qPrintable(Where(view.PushButton(QStringLiteral("View Family History")), &frame)));
     }
     return 0;
 }

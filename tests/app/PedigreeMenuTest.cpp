@@ -62,8 +62,7 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped)
     frame.Action(QStringLiteral("actionImportPedigree"))->trigger();
     ASSERT_EQ(prompts.okCancelQuestions.size(), 1);
     EXPECT_TRUE(prompts.okCancelQuestions[0].startsWith(
-        "two.txt holds 2 families. Not everything fits the patient record:\n\ndropped: family famX, person F "
-        "(father): a man's cancers (prostate 60)"))
+        "two.txt holds 2 families. Not everything fits the patient record:\n\ndropped: family famX, person F (father): a man's cancers (prostate 60)"))
         << prompts.okCancelQuestions[0].toStdString();
     EXPECT_EQ(view.Patients().Count(), 2);
     EXPECT_FALSE(frame.Document().IsModified());
@@ -86,9 +85,10 @@ TEST_F(PedigreeMenuTest, ImportAddsTheFamiliesAfterShowingWhatWasDropped)
     frame.Action(QStringLiteral("actionImportPedigree"))->trigger();
     EXPECT_EQ(view.Patients().Count(), 4);
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages[0],
-              QStringLiteral("refused.txt cannot be imported:\n\nrefused: family famZ, person P (the "
-                             "woman): the target is a man; the record describes a woman"));
+    EXPECT_EQ(
+        prompts.messages[0],
+        QStringLiteral(
+            "refused.txt cannot be imported:\n\nrefused: family famZ, person P (the woman): the target is a man; the record describes a woman"));
     EXPECT_TRUE(prompts.lastWasWarning);
 
     // A new file's blank patient gives way to the imported ones.

@@ -103,11 +103,11 @@ TEST_F(StartupTest, DocumentButtonsOpenFixedFilesAndReportFailure)
     ASSERT_EQ(shell.opened.size(), 2);
     EXPECT_EQ(shell.opened[0].fileName(), "Risk program details.doc");
     EXPECT_EQ(shell.opened[1].fileName(), "Program details.ppt");
-    EXPECT_EQ(prompts.messages,
-              (QStringList{"Could not start application. This could be because the file is in a different directory or "
-                           "because you don't have Word",
-                           "Could not start application. This could be because the file is in a different directory or "
-                           "because you don't have PowerPoint"}));
+    EXPECT_EQ(
+        prompts.messages,
+        (QStringList{
+            "Could not start application. This could be because the file is in a different directory or because you don't have Word",
+            "Could not start application. This could be because the file is in a different directory or because you don't have PowerPoint"}));
     EXPECT_FALSE(dialog.isVisible());
 }
 

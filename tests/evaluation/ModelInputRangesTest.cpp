@@ -304,8 +304,7 @@ TEST(ModelInputRanges, ValuesTheFormStoresAreValid)
              r.hrtYearsUsed = 0.0;
              r.hrtYearsSinceUse = 7.0;
          }},
-        {"values the model does not read: menopause age of a premenopausal woman, HRT years of a "
-         "woman who never used it, relatives beyond the counts, a relative of age u",
+        {"values the model does not read: menopause age of a premenopausal woman, HRT years of a woman who never used it, relatives beyond the counts, a relative of age u",
          [](PatientRecord& r) {
              r.SetMenopause(kPremenopausal, 442);
              r.hrtUse = kHrtNever;

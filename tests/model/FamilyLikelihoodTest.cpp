@@ -21,13 +21,13 @@ public:
     {
         GenotypeArray mat =
             Side(m_r.maternalGrandmother, m_r.maternalAunts, m_r.maternalCousins, m_r.maternalUncleDaughters);
-        const GenotypeArray matHalf = Children(Members(m_r.maternalHalfSisters), 3);
+        const GenotypeArray matHalf = Children(Members(m_r.maternalHalfSisters), kSiblingKind);
         GenotypeArray pat =
             Side(m_r.paternalGrandmother, m_r.paternalAunts, m_r.paternalCousins, m_r.paternalUncleDaughters);
-        const GenotypeArray patHalf = Children(Members(m_r.paternalHalfSisters), 3);
+        const GenotypeArray patHalf = Children(Members(m_r.paternalHalfSisters), kSiblingKind);
         for (int a = 0; a < 6; ++a)
             for (int b = 0; b < 3; ++b) {
-                mat[a][b] *= PersonLikelihood(2, m_r.mother, m_r.age, m_pen, a, b) * matHalf[a][b];
+                mat[a][b] *= PersonLikelihood(kParentKind, m_r.mother, m_r.age, m_pen, a, b) * matHalf[a][b];
                 if (!GeneticTestAllows(GeneticTestOf(m_r.fatherGeneticTest), a))
                     pat[a][b] = 0.0;
                 pat[a][b] *= patHalf[a][b];
@@ -36,9 +36,10 @@ public:
         std::vector<GenotypeArray> sibs;
         const int n = std::max(m_r.sisters.count, m_r.nieces.count);
         for (int i = 0; i < n; ++i) {
-            GenotypeArray v = Children(i < m_r.nieces.count ? Members(m_r.nieces.groups[i]) : RelativeList{}, 4);
+            GenotypeArray v =
+                Children(i < m_r.nieces.count ? Members(m_r.nieces.groups[i]) : RelativeList{}, kChildKind);
             if (i < m_r.sisters.count)
-                Scale(v, 3, m_r.sisters.members[i]);
+                Scale(v, kSiblingKind, m_r.sisters.members[i]);
             sibs.push_back(v);
         }
 
@@ -54,7 +55,7 @@ public:
                             for (int m = 0; m < 3; ++m)
                                 p[g][m] += w * TransmissionMajor[a][r][g] * TransmissionMinor[b][s][m];
                     }
-        const GenotypeArray daughters = Children(Members(m_r.daughters), 4);
+        const GenotypeArray daughters = Children(Members(m_r.daughters), kChildKind);
         double sum = 0.0;
         for (int g = 0; g < 6; ++g)
             for (int m = 0; m < 3; ++m) {
@@ -75,7 +76,7 @@ private:
         return RelativeList(group.members.begin(), group.members.begin() + group.count);
     }
 
-    GenotypeArray Vector(int kind, const RelativeRecord& rel) const
+    GenotypeArray Vector(RelativeKind kind, const RelativeRecord& rel) const
     {
         GenotypeArray v;
         for (int g = 0; g < 6; ++g)
@@ -84,7 +85,7 @@ private:
         return v;
     }
 
-    void Scale(GenotypeArray& v, int kind, const RelativeRecord& rel) const
+    void Scale(GenotypeArray& v, RelativeKind kind, const RelativeRecord& rel) const
     {
         const GenotypeArray l = Vector(kind, rel);
         for (int g = 0; g < 6; ++g)
@@ -101,7 +102,7 @@ private:
         return sum;
     }
 
-    GenotypeArray Children(const RelativeList& kids, int kind) const
+    GenotypeArray Children(const RelativeList& kids, RelativeKind kind) const
     {
         GenotypeArray out;
         std::vector<GenotypeArray> vs;
@@ -129,15 +130,15 @@ private:
     GenotypeArray Side(const RelativeRecord& grandmother, const RelativeGroup& aunts, const RelativeGroupSet& cousins,
                        const RelativeGroupSet& uncles) const
     {
-        const GenotypeArray vgm = Vector(1, grandmother);
+        const GenotypeArray vgm = Vector(kGrandmotherKind, grandmother);
         std::vector<GenotypeArray> sibs;
         for (int i = 0; i < aunts.count; ++i) {
-            GenotypeArray v = Children(i < cousins.count ? Members(cousins.groups[i]) : RelativeList{}, 3);
-            Scale(v, 2, aunts.members[i]);
+            GenotypeArray v = Children(i < cousins.count ? Members(cousins.groups[i]) : RelativeList{}, kSiblingKind);
+            Scale(v, kParentKind, aunts.members[i]);
             sibs.push_back(v);
         }
         for (int k = 0; k < uncles.count; ++k)
-            sibs.push_back(Children(Members(uncles.groups[k]), 3));
+            sibs.push_back(Children(Members(uncles.groups[k]), kSiblingKind));
         GenotypeArray side{};
         for (int p = 0; p < 6; ++p)
             for (int q = 0; q < 3; ++q)
@@ -345,7 +346,7 @@ TEST(FamilyLikelihood, PersonLikelihoodOfUnknownAges)
     RelativeRecord ageZeroTested = Rel(1, 0, 1);
     struct Row {
         const char* name;
-        int kind;
+        RelativeKind kind;
         RelativeRecord rel;
         int womanAge;
         int g;
@@ -354,19 +355,21 @@ TEST(FamilyLikelihood, PersonLikelihoodOfUnknownAges)
     const int g = 1;
     const int m = 2;
     const Row rows[] = {
-        {"mother affected, age unknown", 2, Rel(1, -99), 40, g, 1.0 - pen.SurvivalAt(65, g, m)},
-        {"mother unaffected, age capped at 70", 2, Rel(0, -99), 60, g,
+        {"mother affected, age unknown", kParentKind, Rel(1, -99), 40, g, 1.0 - pen.SurvivalAt(65, g, m)},
+        {"mother unaffected, age capped at 70", kParentKind, Rel(0, -99), 60, g,
          pen.SurvivalAt(70, g, m) * pen.OvarianRatio(0, 70, g)},
-        {"bilateral sister", 3, sisterBilateral, 40, g, std::pow(1.0 - std::sqrt(pen.SurvivalAt(45, g, m)), 2)},
-        {"daughter of a woman of 30", 4, Rel(1, -99), 30, g, 1.0 - pen.SurvivalAt(20, g, m)},
-        {"grandmother with ovarian cancer", 1, ovaryAtUnknownAge, 40, g,
+        {"bilateral sister", kSiblingKind, sisterBilateral, 40, g,
+         std::pow(1.0 - std::sqrt(pen.SurvivalAt(45, g, m)), 2)},
+        {"daughter of a woman of 30", kChildKind, Rel(1, -99), 30, g, 1.0 - pen.SurvivalAt(20, g, m)},
+        {"grandmother with ovarian cancer", kGrandmotherKind, ovaryAtUnknownAge, 40, g,
          pen.SurvivalAt(70, g, m) * pen.OvarianRatio(1, 70, g)},
-        {"affected sister of a girl of 15", 3, Rel(1, -99), 15, g, 1.0 - pen.SurvivalAt(20, g, m)},
-        {"age 0 whatever her boxes say", 2, Rel(1, 0), 40, g, 1.0},
-        {"age 0 but tested negative", 2, ageZeroTested, 40, g, 0.0},
-        {"affected at 45", 2, Rel(1, 45), 40, g, pen.BandDecrement(45, g, m)},
-        {"bilateral at 41, second unknown", 2, Bilateral(41, -99), 40, g, std::pow(pen.BreastDecrement(41, g, m), 2)},
-        {"ovarian at 51, breast free at 52", 3, Ovarian(0, 52, 51), 40, g,
+        {"affected sister of a girl of 15", kSiblingKind, Rel(1, -99), 15, g, 1.0 - pen.SurvivalAt(20, g, m)},
+        {"age 0 whatever her boxes say", kParentKind, Rel(1, 0), 40, g, 1.0},
+        {"age 0 but tested negative", kParentKind, ageZeroTested, 40, g, 0.0},
+        {"affected at 45", kParentKind, Rel(1, 45), 40, g, pen.BandDecrement(45, g, m)},
+        {"bilateral at 41, second unknown", kParentKind, Bilateral(41, -99), 40, g,
+         std::pow(pen.BreastDecrement(41, g, m), 2)},
+        {"ovarian at 51, breast free at 52", kSiblingKind, Ovarian(0, 52, 51), 40, g,
          pen.SurvivalAt(52, g, m) * pen.OvarianRatioAtOnset(1, 51, g)},
     };
     for (const Row& row : rows)

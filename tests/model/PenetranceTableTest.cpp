@@ -105,29 +105,64 @@ TEST(PenetranceTable, MinorGenotypesMixBackToTheirCurve)
     }
 }
 
-TEST(PenetranceTable, Lookups)
+// The lookups against the carrier curves the model is built on: mixed over the low-penetrance
+// genotypes, a BRCA1 carrier's survival passes through the curve's stated values at the ends of
+// the decades, and a non-carrier's holds its value at 89 from then on.
+TEST(PenetranceTable, LookupsFollowTheCarrierCurves)
+{
+    const RiskModel& model = Model();
+    const PenetranceTable& pen = model.pen;
+    const auto& nf = model.params.minorFrequency;
+    const auto mixed = [&](int age, int g) {
+        return nf[0] * pen.SurvivalAt(age, g, 0) + nf[1] * pen.SurvivalAt(age, g, 1)
+               + nf[2] * pen.SurvivalAt(age, g, 2);
+    };
+    struct Row {
+        const char* name;
+        int age;
+        int g;
+        double survival;
+    };
+    const Row rows[] = {
+        {"below 20", 19, 1, 1.0},
+        {"BRCA1 at 29", 29, 1, 0.964},
+        {"BRCA1 at 39", 39, 1, 0.82},
+        {"BRCA1 at 49", 49, 1, 0.51},
+        {"BRCA1 at 59", 59, 1, 0.36},
+        {"BRCA1 at 69", 69, 1, 0.29},
+        {"BRCA2 at 49", 49, 2, 0.72},
+        {"non-carrier at 89", 89, 0, 0.8678954},
+        {"non-carrier at 120", 120, 0, 0.8678954},
+    };
+    for (const Row& row : rows)
+        EXPECT_NEAR(mixed(row.age, row.g), row.survival, 1e-7) << row.name;
+}
+
+// The edges and identities the header states, for every genotype.
+TEST(PenetranceTable, LookupEdges)
 {
     const PenetranceTable& pen = Model().pen;
-    const auto& t1 = pen.survival;
-    const auto& t2 = pen.decrement;
-    const int g = 1;
-    const int m = 1;
-    EXPECT_EQ(pen.SurvivalAt(19, g, m), 1.0);
-    EXPECT_DOUBLE_EQ(pen.SurvivalAt(20, g, m), t1[1][g][m] + 0.8 * t2[1][g][m]);
-    EXPECT_EQ(pen.SurvivalAt(24, g, m), t1[1][g][m]);
-    EXPECT_EQ(pen.SurvivalAt(89, g, m), t1[14][g][m]);
-    EXPECT_EQ(pen.SurvivalAt(120, g, m), t1[14][g][m]);
-    EXPECT_EQ(pen.BandDecrement(-99, g, m), t2[1][g][m]);
-    EXPECT_EQ(pen.BandDecrement(44, g, m), t2[5][g][m]);
-    EXPECT_EQ(pen.BandDecrement(95, g, m), t2[14][g][m]);
-    EXPECT_DOUBLE_EQ(pen.BreastDecrement(10, g, m), std::sqrt(t1[0][g][m]) - std::sqrt(t1[1][g][m]));
-    EXPECT_DOUBLE_EQ(pen.BreastDecrement(45, g, m), std::sqrt(t1[5][g][m]) - std::sqrt(t1[6][g][m]));
-    EXPECT_DOUBLE_EQ(pen.BreastDecrement(92, g, m), std::sqrt(t1[13][g][m]) - std::sqrt(t1[14][g][m]));
-    EXPECT_EQ(pen.SurvivalPower(2.0, 17, g, m), 1.0);
-    EXPECT_DOUBLE_EQ(pen.SurvivalPower(2.0, 30, g, m), std::pow(pen.SurvivalAt(30, g, m), 2.0));
-    // A woman of 17 counts as certainly free of cancer at 17.
-    EXPECT_DOUBLE_EQ(pen.ConditionalRisk(1.0, 17, 10, g, m), 1.0 - pen.SurvivalAt(27, g, m));
-    EXPECT_EQ(pen.ConditionalRisk(1.0, 50, 0, g, m), 0.0);
+    for (int g = 0; g < 6; ++g)
+        for (int m = 0; m < 3; ++m) {
+            SCOPED_TRACE("g " + std::to_string(g) + " m " + std::to_string(m));
+            // Linear within a band (20 to 24).
+            EXPECT_NEAR(pen.SurvivalAt(21, g, m) - pen.SurvivalAt(22, g, m),
+                        pen.SurvivalAt(22, g, m) - pen.SurvivalAt(23, g, m), 1e-15);
+            // Band 1 below 20, the last band from 90 on; the bands' decrements add up to the risk by 89.
+            EXPECT_EQ(pen.BandDecrement(-99, g, m), pen.BandDecrement(20, g, m));
+            EXPECT_EQ(pen.BandDecrement(95, g, m), pen.BandDecrement(89, g, m));
+            double bands = 0.0;
+            double breastBands = 0.0;
+            for (int age = 20; age < 90; age += 5) {
+                bands += pen.BandDecrement(age, g, m);
+                breastBands += pen.BreastDecrement(age, g, m);
+            }
+            EXPECT_NEAR(bands, 1.0 - pen.SurvivalAt(89, g, m), 1e-14);
+            EXPECT_NEAR(breastBands, 1.0 - std::sqrt(pen.SurvivalAt(89, g, m)), 1e-14);
+            EXPECT_EQ(pen.SurvivalPower(2.0, 17, g, m), 1.0);
+            EXPECT_EQ(pen.SurvivalPower(1.0, 50, g, m), pen.SurvivalAt(50, g, m));
+            EXPECT_EQ(pen.ConditionalRisk(1.0, 50, 0, g, m), 0.0);
+        }
 }
 
 TEST(PenetranceTable, OvarianRatios)

@@ -332,15 +332,12 @@ TEST(PatientFileFormat, MalformedRecordsRefuseTheFileNamingRecordAndField)
         {"member of a group", third(ReplaceField(withId, 30, "2\t1\t0\t0\t50\t-99\t-99\t0\t1\t0\tx")),
          "Record 3 (id P003): field 'sisters' member 2 'affectedOvary': expected an integer, found 'x'"},
         {"record ends early", good + CutBeforeField(withId, 54),
-         "Record 3 (id P003): field 'maternalUncleDaughters' count: expected an integer, but the file ends "
-         "here"},
+         "Record 3 (id P003): field 'maternalUncleDaughters' count: expected an integer, but the file ends here"},
         {"group set member ends early", good + CutBeforeField(withId, 48) + "1\t2\t0\t0\t0\t50",
-         "Record 3 (id P003): field 'nieces' group 1 member 1 'ageAtSecondBreast': expected an integer, "
-         "but the file ends here"},
+         "Record 3 (id P003): field 'nieces' group 1 member 1 'ageAtSecondBreast': expected an integer, but the file ends here"},
         {"record missing", good, "Record 3: field 'id': the file ends before this record begins"},
         {"more records than counted", third(withId) + "P004 1 2",
-         "The file announces 3 patients but holds more data after the last of them (found 'P004'); check the "
-         "number of patients at the start of the file"},
+         "The file announces 3 patients but holds more data after the last of them (found 'P004'); check the number of patients at the start of the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

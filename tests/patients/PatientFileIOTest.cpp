@@ -427,9 +427,10 @@ TEST_F(PatientFileIOTest, OpenRefusesWhatIsNotARegularFileWithoutReading)
         PatientFile file = TenPatients();
         const auto error = OpenPatientFile(file, PathOf(name));
         ASSERT_TRUE(error);
-        EXPECT_EQ(*error, "Could not open '" + PathOf(name)
-                              + "': it is not a regular file (a device, a pipe or a "
-                                "socket), and only a patient file can be opened");
+        EXPECT_EQ(
+            *error,
+            "Could not open '" + PathOf(name)
+                + "': it is not a regular file (a device, a pipe or a socket), and only a patient file can be opened");
         EXPECT_EQ(file.Count(), 10);
     }
 

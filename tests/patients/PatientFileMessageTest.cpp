@@ -86,8 +86,7 @@ TEST(PatientFileMessage, PlacesOfTheReadersMessages)
         {"data after the last record",
          "v6\n1\n" + Joined(good) + "\nextra\n",
          {0, std::nullopt, "", 0, 0, "", false,
-          "The file announces 1 patient but holds more data after the last of them (found 'extra'); check the "
-          "number of patients at the start of the file"}},
+          "The file announces 1 patient but holds more data after the last of them (found 'extra'); check the number of patients at the start of the file"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,11 +116,8 @@ TEST(PedigreeImport, PlacesEachRelativeByHerRelationToTheWoman)
              r.nieces.groups[0] = Group({Rel(30, 1)});
              r.nieces.groups[1] = Group({Rel(35, 1)});
          },
-         {"dropped: family fam, person S1D2 (daughter of sister 1): niece without breast cancer; the record "
-          "keeps "
-          "only nieces with breast cancer",
-          "dropped: family fam, person B2D1 (daughter of brother 2): the record keeps the nieces of one "
-          "brother "
+         {"dropped: family fam, person S1D2 (daughter of sister 1): niece without breast cancer; the record keeps only nieces with breast cancer",
+          "dropped: family fam, person B2D1 (daughter of brother 2): the record keeps the nieces of one brother "
           "only"}},
         {"aunts, their daughters and an uncle's daughters",
          {kFa,
@@ -154,9 +151,7 @@ TEST(PedigreeImport, PlacesEachRelativeByHerRelationToTheWoman)
              r.sisters = Group({Rel(45)});
              r.nieces.count = 1; // one (empty) niece group per sister
          },
-         {"approximated: family fam, person Tw (sister 1): identical twin (MZtwin 1): the record has no "
-          "twins; "
-          "entered as an ordinary sister 1"}},
+         {"approximated: family fam, person Tw (sister 1): identical twin (MZtwin 1): the record has no twins; entered as an ordinary sister 1"}},
         {"ages at unknown age (AU) and from a year of birth",
          {kFa,
           {.id = "Mo", .age = "70", .bc1 = "AU", .oc = "50"},
@@ -188,18 +183,12 @@ TEST(PedigreeImport, PlacesEachRelativeByHerRelationToTheWoman)
              r.mother = Rel(72);
              r.daughters = Group({Rel(kUnknownInt)});
          },
-         {"dropped: family fam, person Fa (father): a man's cancers (prostate 60): the record holds women's "
-          "cancers "
+         {"dropped: family fam, person Fa (father): a man's cancers (prostate 60): the record holds women's cancers "
           "only",
-          "dropped: family fam, person Mo (mother): tests of other genes (PALB2 S:P): the record holds BRCA1 "
-          "and BRCA2",
+          "dropped: family fam, person Mo (mother): tests of other genes (PALB2 S:P): the record holds BRCA1 and BRCA2",
           "dropped: family fam, person Mo (mother): tumour pathology (ER P): the record has no place for it",
-          "dropped: family fam, person Self (the woman): her own breast cancer (BC1 40, BC2 0): the record "
-          "is of a "
-          "woman without breast cancer",
-          "dropped: family fam, person B1 (brother 1): a man's genetic tests (BRCA1 S:N): the record holds "
-          "the "
-          "father's test only",
+          "dropped: family fam, person Self (the woman): her own breast cancer (BC1 40, BC2 0): the record is of a woman without breast cancer",
+          "dropped: family fam, person B1 (brother 1): a man's genetic tests (BRCA1 S:N): the record holds the father's test only",
           "dropped: family fam, person GD: not one of the relatives the record holds"}},
     };
     for (const ImportCase& c : cases)
@@ -225,13 +214,11 @@ TEST(PedigreeImport, RefusesFamiliesTheRecordCannotHold)
          {kFa, kMo, {.id = "Self", .fa = "Fa", .mo = "Mo", .sex = "M", .target = 1}},
          "refused: family fam, person Self (the woman): the target is a man; the record describes a woman"},
         {"positive for both genes", With({{.id = "S1", .fa = "Fa", .mo = "Mo", .brca1 = "S:P", .brca2 = "T:P"}}),
-         "refused: family fam, person S1: is positive for both BRCA1 and BRCA2; the record holds one result "
-         "per "
+         "refused: family fam, person S1: is positive for both BRCA1 and BRCA2; the record holds one result per "
          "person"},
         {"a person in two places",
          With({{.id = "B1", .fa = "Fa", .mo = "Mo", .sex = "M"}, {.id = "D1", .fa = "B1", .mo = "Self"}}),
-         "refused: family fam, person B1 (partner): is both partner and brother 1; the record holds each "
-         "person "
+         "refused: family fam, person B1 (partner): is both partner and brother 1; the record holds each person "
          "once"},
         {"eight sisters", eightSisters,
          "refused: family fam: 8 sisters and brothers with daughters; the record holds at most 7"},
@@ -261,13 +248,9 @@ TEST(PedigreeImport, GeneCodings)
         {"0:0", "T:P", kTestBrca2, ""},
         {"S:N", "T:N", kTestNegative, ""},
         {"S:N", "0:0", kTestNegative,
-         "approximated: family fam, person Mo (mother): negative for BRCA1 only, BRCA2 untested: kept as "
-         "negative "
-         "(for both genes)"},
+         "approximated: family fam, person Mo (mother): negative for BRCA1 only, BRCA2 untested: kept as negative (for both genes)"},
         {"0:0", "S:N", kTestNegative,
-         "approximated: family fam, person Mo (mother): negative for BRCA2 only, BRCA1 untested: kept as "
-         "negative "
-         "(for both genes)"},
+         "approximated: family fam, person Mo (mother): negative for BRCA2 only, BRCA1 untested: kept as negative (for both genes)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.brca1 + " " + c.brca2);
@@ -307,8 +290,7 @@ TEST(PedigreeImport, HerFactorsFromTheHeaderLines)
              r.hrtUse = kHrtCurrent;
              r.hrtType = 0;
          },
-         {"approximated: family fam: current HRT use does not say for how long: recorded with 0 years used "
-          "and "
+         {"approximated: family fam: current HRT use does not say for how long: recorded with 0 years used and "
           "intended"},
          "##menarche=13\n##parity=1\n##first_live_birth=28\n##menopause=50\n##height=162\n##BMI=24.387\n"
          "##mht_use=E\n"},
@@ -320,9 +302,7 @@ TEST(PedigreeImport, HerFactorsFromTheHeaderLines)
              r.heightM = 1.625;
              r.weightKg = 66.0156; // 25 x 1.625^2
          },
-         {"approximated: family fam: BMI 25 without a height: height taken as 1.625 m (neither raises nor "
-          "lowers "
-          "the risk), the weight from the BMI"},
+         {"approximated: family fam: BMI 25 without a height: height taken as 1.625 m (neither raises nor lowers the risk), the weight from the BMI"},
          "##parity=0\n##menopause=N\n##BMI=25\n##mht_use=N\n"},
         {"parous at an unknown age, former HRT, factors without a place",
          family,
@@ -331,11 +311,8 @@ TEST(PedigreeImport, HerFactorsFromTheHeaderLines)
              r.ageAtFirstChild = kUnknownInt;
              r.hrtUse = kHrtStoppedFiveOrMoreYearsAgo;
          },
-         {"dropped: family fam: the number of live births (3): the record keeps only whether she has "
-          "children",
-          "approximated: family fam: former HRT use (F) does not say how long ago, its type or its length: "
-          "recorded "
-          "as stopped 5 or more years ago",
+         {"dropped: family fam: the number of live births (3): the record keeps only whether she has children",
+          "approximated: family fam: former HRT use (F) does not say how long ago, its type or its length: recorded as stopped 5 or more years ago",
           "dropped: family fam: header 'oc_use=C': the record has no place for it",
           "dropped: family fam: header 'alcohol=12.5': the record has no place for it"},
          "##parity=3\n##mht_use=F\n##oc_use=C\n##alcohol=12.5\n"},

@@ -106,9 +106,7 @@ TEST(PedigreeReaders, RefuseMalformedFilesNamingLinePersonAndColumn)
     } cases[] = {
         {"empty", "\n \n", "The file is empty"},
         {"neither format", "FamID Name\n",
-         "Line 1: not a CanRisk or BOADICEA pedigree file; the first line should be '##CanRisk 2.0' or "
-         "'BOADICEA "
-         "import pedigree file format 4.0', found 'FamID Name'"},
+         "Line 1: not a CanRisk or BOADICEA pedigree file; the first line should be '##CanRisk 2.0' or 'BOADICEA import pedigree file format 4.0', found 'FamID Name'"},
         {"CanRisk version 5", "##CanRisk 5.0\n", "Line 1: CanRisk version '5.0' is not one of 1 to 4"},
         {"BOADICEA version 2", "BOADICEA import pedigree file format 2.0\n",
          "Line 1: BOADICEA format version '2.0' is not 4"},
@@ -120,26 +118,19 @@ TEST(PedigreeReaders, RefuseMalformedFilesNamingLinePersonAndColumn)
         {"age above 125", head + CanRiskLine({.id = "M", .age = "126"}),
          "Line 3 (family fam, person M): column 'Age': expected an age from 0 to 125, found '126'"},
         {"diagnosis", head + CanRiskLine({.id = "M", .bc1 = "A"}),
-         "Line 3 (family fam, person M): column 'BC1': expected 0, an age at diagnosis from 1 to 125 or AU, "
-         "found 'A'"},
+         "Line 3 (family fam, person M): column 'BC1': expected 0, an age at diagnosis from 1 to 125 or AU, found 'A'"},
         {"sex", head + CanRiskLine({.id = "M", .sex = "X"}),
          "Line 3 (family fam, person M): column 'Sex': expected M or F, found 'X'"},
         {"gene test", head + CanRiskLine({.id = "M", .brca2 = "S:Q"}),
-         "Line 3 (family fam, person M): column 'BRCA2': expected a test as type:result (type 0, S or T; "
-         "result 0, N "
-         "or P), found 'S:Q'"},
+         "Line 3 (family fam, person M): column 'BRCA2': expected a test as type:result (type 0, S or T; result 0, N or P), found 'S:Q'"},
         {"pathology", head + CanRiskLine({.id = "M", .pathology = "P:N:0:0"}),
-         "Line 3 (family fam, person M): column 'ER:PR:HER2:CK14:CK56': expected five results 0, N or P "
-         "separated "
-         "by ':', found 'P:N:0:0'"},
+         "Line 3 (family fam, person M): column 'ER:PR:HER2:CK14:CK56': expected five results 0, N or P separated by ':', found 'P:N:0:0'"},
         {"a column short", head + father + Replace(mother, "\t0:0:0:0:0", ""),
          "Line 4 (family fam, person M): expected 27 columns, found 26"},
         {"header value", "##CanRisk 2.0\n##menarche=twelve\n" + kCanRiskColumns + father,
          "Line 2: header 'menarche': expected an age in whole years, found 'twelve'"},
         {"one parent", head + father + mother + CanRiskLine({.id = "P", .fa = "F", .target = 1}),
-         "Line 5 (family fam, person P): column 'MothID': a parent is 0 while the other is given; give both "
-         "parents "
-         "or neither"},
+         "Line 5 (family fam, person P): column 'MothID': a parent is 0 while the other is given; give both parents or neither"},
         {"unknown parent", head + father + CanRiskLine({.id = "P", .fa = "F", .mo = "X", .target = 1}),
          "Line 4 (family fam, person P): column 'MothID': no person 'X' in family fam"},
         {"father a woman", head + mother + CanRiskLine({.id = "P", .fa = "M", .mo = "M", .target = 1}),
@@ -147,14 +138,12 @@ TEST(PedigreeReaders, RefuseMalformedFilesNamingLinePersonAndColumn)
         {"id twice", head + father + CanRiskLine({.id = "F"}),
          "Line 4 (family fam, person F): column 'IndivID': 'F' is already the id of the person on line 3"},
         {"family split", head + father + CanRiskLine({.id = "F"}, "other") + mother,
-         "Line 5 (family fam, person M): column 'FamID': the lines of family fam must come together; it also "
-         "has line "
+         "Line 5 (family fam, person M): column 'FamID': the lines of family fam must come together; it also has line "
          "3"},
         {"own ancestor",
          head + CanRiskLine({.id = "F", .fa = "S", .mo = "M", .sex = "M"}) + mother
              + CanRiskLine({.id = "S", .fa = "F", .mo = "M", .sex = "M"}),
-         "Line 3 (family fam, person F): 'F' is among her or his own ancestors (FathID and MothID go round "
-         "in a "
+         "Line 3 (family fam, person F): 'F' is among her or his own ancestors (FathID and MothID go round in a "
          "circle)"},
     };
     for (const auto& c : cases) {

@@ -165,11 +165,11 @@ TEST(ReportPageTest, InputsCarryTheShownFiguresAndThePatient)
     EXPECT_EQ(ReportHeaderLeft(in.header), "P1, patient 3 of 9 in families.txt");
     EXPECT_EQ(ReportHeaderRight(in.header), "Report of 2024-05-06, Corvane " + CorvaneVersion());
     // The sample's grandmothers' ages are unknown: the model estimated them.
-    EXPECT_EQ(in.footer, (std::vector<std::string>{
-                             "Lifetime risk is the risk of breast cancer from her present age (40) to age 80.",
-                             "Relatives' ages shown as \"?\" are unknown; the model estimated them.",
-                             "These figures are estimates from a risk model, for use by qualified health "
-                             "professionals."}));
+    EXPECT_EQ(in.footer,
+              (std::vector<std::string>{
+                  "Lifetime risk is the risk of breast cancer from her present age (40) to age 80.",
+                  "Relatives' ages shown as \"?\" are unknown; the model estimated them.",
+                  "These figures are estimates from a risk model, for use by qualified health professionals."}));
 }
 
 // The legend under the tree explains its symbols and every kind of label line.

@@ -1,4 +1,4 @@
-#include "PatientTables.h"
+#include "patients/PatientTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,90 +6,6 @@
 #include <limits>
 #include <map>
 #include <tuple>
-
-namespace {
-
-#define CORVANE_INT_COLUMN(name, fileName, member)                                                                     \
-    PersonalColumn                                                                                                     \
-    {                                                                                                                  \
-        name, fileName, ColumnKind::Integer, [](const PatientRecord& r) { return static_cast<double>(r.member); },     \
-            [](PatientRecord& r, double v) { r.member = static_cast<int>(v); }                                         \
-    }
-#define CORVANE_NUMBER_COLUMN(name, fileName, member)                                                                  \
-    PersonalColumn                                                                                                     \
-    {                                                                                                                  \
-        name, fileName, ColumnKind::Number, [](const PatientRecord& r) { return r.member; },                           \
-            [](PatientRecord& r, double v) { r.member = v; }                                                           \
-    }
-#define CORVANE_FLAG_COLUMN(name, fileName, member)                                                                    \
-    PersonalColumn                                                                                                     \
-    {                                                                                                                  \
-        name, fileName, ColumnKind::Flag, [](const PatientRecord& r) { return static_cast<double>(r.member); },        \
-            [](PatientRecord& r, double v) { r.member = v != 0.0 ? 1 : 0; }                                            \
-    }
-
-} // namespace
-
-const std::array<PersonalColumn, 21> kPersonalColumns{
-    CORVANE_INT_COLUMN("age", "age", age),
-    CORVANE_INT_COLUMN("age_at_menarche", "ageAtMenarche", ageAtMenarche),
-    CORVANE_INT_COLUMN("parity", "parity", parity),
-    CORVANE_INT_COLUMN("age_at_first_child", "ageAtFirstChild", ageAtFirstChild),
-    CORVANE_INT_COLUMN("menopause_status", "menopause.status", menopause.status),
-    CORVANE_INT_COLUMN("age_at_menopause", "menopause.ageAtMenopause", menopause.ageAtMenopause),
-    CORVANE_NUMBER_COLUMN("height_m", "heightM", heightM),
-    CORVANE_NUMBER_COLUMN("weight_kg", "weightKg", weightKg),
-    CORVANE_FLAG_COLUMN("hyperplasia", "hyperplasia", hyperplasia),
-    CORVANE_FLAG_COLUMN("atypical_hyperplasia", "atypicalHyperplasia", atypicalHyperplasia),
-    CORVANE_FLAG_COLUMN("lcis", "lcis", lcis),
-    CORVANE_INT_COLUMN("ovarian_cancer", "ovarianCancer", ovarianCancer),
-    CORVANE_INT_COLUMN("age_at_ovarian_cancer", "ageAtOvarianCancer", ageAtOvarianCancer),
-    CORVANE_INT_COLUMN("ashkenazi", "ashkenazi", ashkenazi),
-    CORVANE_INT_COLUMN("hrt_use", "hrtUse", hrtUse),
-    CORVANE_INT_COLUMN("hrt_type", "hrtType", hrtType),
-    CORVANE_NUMBER_COLUMN("hrt_years_used", "hrtYearsUsed", hrtYearsUsed),
-    CORVANE_NUMBER_COLUMN("hrt_years_intended", "hrtYearsIntended", hrtYearsIntended),
-    CORVANE_NUMBER_COLUMN("hrt_years_since_use", "hrtYearsSinceUse", hrtYearsSinceUse),
-    CORVANE_INT_COLUMN("genetic_test", "geneticTest", geneticTest),
-    CORVANE_INT_COLUMN("father_genetic_test", "fatherGeneticTest", fatherGeneticTest),
-};
-
-const std::array<Relation, 14> kRelations{
-    Relation{"mother", "mother", RelationKind::Single, &PatientRecord::mother},
-    Relation{"sisters", "sisters", RelationKind::Group, nullptr, &PatientRecord::sisters},
-    Relation{"paternal_grandmother", "paternalGrandmother", RelationKind::Single, &PatientRecord::paternalGrandmother},
-    Relation{"maternal_grandmother", "maternalGrandmother", RelationKind::Single, &PatientRecord::maternalGrandmother},
-    Relation{"paternal_aunts", "paternalAunts", RelationKind::Group, nullptr, &PatientRecord::paternalAunts},
-    Relation{"maternal_aunts", "maternalAunts", RelationKind::Group, nullptr, &PatientRecord::maternalAunts},
-    Relation{"daughters", "daughters", RelationKind::Group, nullptr, &PatientRecord::daughters},
-    Relation{"nieces", "nieces", RelationKind::GroupSet, nullptr, nullptr, &PatientRecord::nieces},
-    Relation{"paternal_half_sisters", "paternalHalfSisters", RelationKind::Group, nullptr,
-             &PatientRecord::paternalHalfSisters},
-    Relation{"maternal_half_sisters", "maternalHalfSisters", RelationKind::Group, nullptr,
-             &PatientRecord::maternalHalfSisters},
-    Relation{"paternal_cousins", "paternalCousins", RelationKind::GroupSet, nullptr, nullptr,
-             &PatientRecord::paternalCousins},
-    Relation{"maternal_cousins", "maternalCousins", RelationKind::GroupSet, nullptr, nullptr,
-             &PatientRecord::maternalCousins},
-    Relation{"paternal_uncle_daughters", "paternalUncleDaughters", RelationKind::GroupSet, nullptr, nullptr,
-             &PatientRecord::paternalUncleDaughters},
-    Relation{"maternal_uncle_daughters", "maternalUncleDaughters", RelationKind::GroupSet, nullptr, nullptr,
-             &PatientRecord::maternalUncleDaughters},
-};
-
-#undef CORVANE_INT_COLUMN
-#undef CORVANE_NUMBER_COLUMN
-#undef CORVANE_FLAG_COLUMN
-
-const std::array<const char*, 7> kRelativeColumns{
-    "affected_breast",       "bilateral",   "affected_ovary", "age", "age_at_second_breast",
-    "age_at_ovarian_cancer", "genetic_test"};
-
-const std::array<int RelativeRecord::*, 7> kRelativeItems{
-    &RelativeRecord::affectedBreast,    &RelativeRecord::bilateral,
-    &RelativeRecord::affectedOvary,     &RelativeRecord::age,
-    &RelativeRecord::ageAtSecondBreast, &RelativeRecord::ageAtOvarianCancer,
-    &RelativeRecord::geneticTest};
 
 namespace {
 
@@ -103,13 +19,13 @@ std::string Shown(double value)
 }
 
 // Why value is not of kind, or "" when it is.
-std::string KindProblem(double value, ColumnKind kind)
+std::string KindProblem(double value, FieldKind kind)
 {
     if (std::isnan(value))
         return "a value is needed here (found a blank)";
     if (!std::isfinite(value))
         return "expected a finite number, found " + Shown(value);
-    if (kind == ColumnKind::Number)
+    if (kind == FieldKind::Number)
         return "";
     if (value != std::floor(value))
         return "expected a whole number, found " + Shown(value);
@@ -153,12 +69,12 @@ std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const R
     for (std::size_t row = 0; row < count; ++row) {
         PatientRecord& r = built[row];
         r.id = women.id[row] == "*" ? std::string() : women.id[row];
-        for (std::size_t c = 0; c < kPersonalColumns.size(); ++c) {
-            const PersonalColumn& column = kPersonalColumns[c];
+        for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c) {
+            const PatientFieldInfo& field = kPatientFieldInfo[c];
             const double value = women.personal[c][row];
-            if (std::string problem = KindProblem(value, column.kind); !problem.empty())
-                return TableProblem{false, row, column.name, problem, std::nullopt};
-            column.set(r, value);
+            if (std::string problem = KindProblem(value, field.kind); !problem.empty())
+                return TableProblem{false, row, field.column, problem, std::nullopt};
+            field.set(r, value);
         }
     }
 
@@ -173,11 +89,11 @@ std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const R
             return fail("woman", "no woman has this row");
         const auto woman = static_cast<std::size_t>(womanValue);
         const double relationValue = relatives.relation[row];
-        if (!(relationValue >= 0 && relationValue < static_cast<double>(kRelations.size())))
+        if (!(relationValue >= 0 && relationValue < static_cast<double>(kFamilyFields.size())))
             return fail("relation", "not a relation");
         const auto relationIndex = static_cast<std::size_t>(relationValue);
-        const Relation& relation = kRelations[relationIndex];
-        const std::string name = relation.name;
+        const FamilyField& relation = kFamilyFields[relationIndex];
+        const std::string name = relation.column;
 
         const int group = PlaceOf(relatives.group[row]);
         const int member = PlaceOf(relatives.member[row]);
@@ -206,18 +122,18 @@ std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const R
 
         const bool declaresGroup = relation.kind == RelationKind::GroupSet && member == 0;
         RelativeRecord relative;
-        for (std::size_t item = 0; item < kRelativeColumns.size(); ++item) {
+        for (std::size_t item = 0; item < kRelativeFields.size(); ++item) {
             const double value = relatives.items[item][row];
             if (declaresGroup) {
                 if (!std::isnan(value))
-                    return fail(kRelativeColumns[item], "a row without a member only says that " + name + " group "
-                                                            + std::to_string(group)
-                                                            + " exists: leave the relative's fields blank");
+                    return fail(kRelativeFields[item].column, "a row without a member only says that " + name
+                                                                  + " group " + std::to_string(group)
+                                                                  + " exists: leave the relative's fields blank");
                 continue;
             }
-            if (std::string problem = KindProblem(value, ColumnKind::Integer); !problem.empty())
-                return fail(kRelativeColumns[item], problem);
-            relative.*kRelativeItems[item] = static_cast<int>(value);
+            if (std::string problem = KindProblem(value, FieldKind::Integer); !problem.empty())
+                return fail(kRelativeFields[item].column, problem);
+            relative.*kRelativeFields[item].item = static_cast<int>(value);
         }
 
         PatientRecord& r = built[woman];
@@ -259,7 +175,7 @@ std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const R
 
     // Members are numbered without gaps.
     for (const auto& [key, seen] : groups) {
-        const Relation& relation = kRelations[key.relation];
+        const FamilyField& relation = kFamilyFields[key.relation];
         if (relation.kind == RelationKind::Single)
             continue;
         int last = 0;
@@ -269,7 +185,7 @@ std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const R
         for (int k = 1; k < last; ++k)
             if (seen[static_cast<std::size_t>(k - 1)] == kNoRow)
                 return TableProblem{true, seen[static_cast<std::size_t>(last - 1)], "member",
-                                    std::string(relation.name)
+                                    std::string(relation.column)
                                         + (key.group > 0 ? " group " + std::to_string(key.group) : std::string())
                                         + " of this woman has member " + std::to_string(last) + " but no member "
                                         + std::to_string(k) + ": number the members from 1 without gaps",
@@ -288,16 +204,16 @@ void TablesFromRecords(const std::vector<const PatientRecord*>& records, WomenCo
     for (std::size_t row = 0; row < records.size(); ++row) {
         const PatientRecord& r = *records[row];
         women.id.push_back(r.id.empty() ? "*" : r.id);
-        for (std::size_t c = 0; c < kPersonalColumns.size(); ++c)
-            women.personal[c].push_back(kPersonalColumns[c].get(r));
+        for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
+            women.personal[c].push_back(kPatientFieldInfo[c].get(r));
 
         const auto add = [&](std::size_t relation, int group, int member, const RelativeRecord* relative) {
             relatives.woman.push_back(static_cast<double>(row));
             relatives.relation.push_back(static_cast<double>(relation));
             relatives.group.push_back(group > 0 ? group : kBlank);
             relatives.member.push_back(member > 0 ? member : kBlank);
-            for (std::size_t item = 0; item < kRelativeColumns.size(); ++item)
-                relatives.items[item].push_back(relative ? relative->*kRelativeItems[item] : kBlank);
+            for (std::size_t item = 0; item < kRelativeFields.size(); ++item)
+                relatives.items[item].push_back(relative ? relative->*kRelativeFields[item].item : kBlank);
         };
         const auto addGroup = [&](std::size_t relation, int groupNumber, const RelativeGroup& group) {
             const int members = std::clamp(group.count, 0, kGroupCapacity);
@@ -306,8 +222,8 @@ void TablesFromRecords(const std::vector<const PatientRecord*>& records, WomenCo
             if (members == 0 && groupNumber > 0)
                 add(relation, groupNumber, 0, nullptr);
         };
-        for (std::size_t relation = 0; relation < kRelations.size(); ++relation) {
-            const Relation& kind = kRelations[relation];
+        for (std::size_t relation = 0; relation < kFamilyFields.size(); ++relation) {
+            const FamilyField& kind = kFamilyFields[relation];
             switch (kind.kind) {
             case RelationKind::Single: add(relation, 0, 0, &(r.*kind.single)); break;
             case RelationKind::Group: addGroup(relation, 0, r.*kind.group); break;

@@ -1,0 +1,90 @@
+"""The web edition's figures beside their goals, in one run: page ready, Calculate Risk on the
+largest example family, the risk file of PATIENTS in the page against corvane-cli batch --jobs 1,
+and the size of the site. Usage: web_bench.py SITE CORVANE_CLI PATIENTS EXAMPLE PATIENT_NO."""
+import functools
+import http.server
+import importlib.util
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+site, cli, patients, example = (pathlib.Path(a) for a in sys.argv[1:5])
+family = int(sys.argv[5])
+root = pathlib.Path(__file__).resolve().parents[1]
+spec = importlib.util.spec_from_file_location("serve", root / "web" / "serve.py")
+serve = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(serve)
+handler = functools.partial(serve.Handler, directory=str(site))
+handler.log_message = lambda *args: None
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+threading.Thread(target=server.serve_forever, daemon=True).start()
+url = f"http://127.0.0.1:{server.server_address[1]}/"
+
+downloads = pathlib.Path(tempfile.mkdtemp(prefix="corvane-bench-"))
+profile = tempfile.mkdtemp(prefix="corvane-bench-profile-")
+options = webdriver.ChromeOptions()
+for flag in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--disable-dev-shm-usage", f"--user-data-dir={profile}", "--window-size=1280,1000"]:
+    options.add_argument(flag)
+driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+
+
+def ready():
+    driver.get(url)
+    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready"))
+    return driver.execute_script("return performance.now()")
+
+
+def open_file(path):
+    count = int(path.read_text().split()[1])
+    driver.find_element(By.ID, "open-file").send_keys(str(path))
+    WebDriverWait(driver, 120).until(lambda d: d.find_element(By.ID, "patient-count").text == f"of {count}")
+
+
+readies = [ready() for _ in range(5)]
+open_file(example)
+field = driver.find_element(By.ID, "patient-number")
+field.send_keys(Keys.CONTROL, "a")
+field.send_keys(str(family), Keys.ENTER)
+calculations = [driver.execute_script(
+    "const t = performance.now(); document.getElementById('calculate').click(); return performance.now() - t;")
+    for _ in range(11)]
+
+open_file(patients)
+start = time.monotonic()
+driver.find_element(By.ID, "risk-file").click()
+target = downloads / "risks.txt"
+while not target.exists():
+    time.sleep(0.05)
+page_seconds = time.monotonic() - start
+driver.quit()
+
+with tempfile.TemporaryDirectory() as work:
+    start = time.monotonic()
+    subprocess.run([str(cli), "batch", "--jobs", "1", "-o", f"{work}/risks.txt", str(patients)], check=True,
+                   capture_output=True)
+    cli_seconds = time.monotonic() - start
+    same = pathlib.Path(f"{work}/risks.txt").read_bytes() == target.read_bytes()
+size = sum(f.stat().st_size for f in site.iterdir() if f.is_file())
+shutil.rmtree(downloads, ignore_errors=True)
+shutil.rmtree(profile, ignore_errors=True)
+
+print(f"page ready            median {statistics.median(readies):7.0f} ms   goal <= 1000 ms")
+print(f"Calculate Risk        median {statistics.median(calculations):7.1f} ms   goal <= 50 ms"
+      f"   (example patient {family})")
+print(f"risk file in the page        {page_seconds:7.2f} s    corvane-cli batch --jobs 1 {cli_seconds:.2f} s"
+      f"   ratio {page_seconds / cli_seconds:.2f}   goal <= 3   same bytes: {same}")
+print(f"build-web/site               {size / 1e6:7.2f} MB   goal <= 3 MB")

@@ -1,0 +1,119 @@
+#' Evaluate the patients of a file or of data frames
+#'
+#' `evaluate_file()` evaluates every patient of a patient file on Corvane's parallel batch engine,
+#' as `corvane-cli batch` does, reading the file in bounded chunks so that memory stays small for
+#' 100,000 patients. `evaluate_frame()` evaluates the women of two data frames laid out as
+#' [read_patients()] gives them. `check_frame()` lists what in those frames cannot be taken.
+#'
+#' @param path A patient file.
+#' @param jobs Worker threads, 1 to 256; `NULL` for every core. The figures are the same whatever
+#'   the number.
+#' @param women,relatives The women and their relatives, laid out as for [write_patients()];
+#'   `relatives` may be `NULL` (no relatives: each woman's mother and grandmothers unaffected, of
+#'   unknown age). A column that is absent takes the value of a new record.
+#' @param to_age Reserved for the age up to which the lifetime risk is computed; `NULL` (the
+#'   default) is to age 80, at least ten years.
+#'
+#' @return `evaluate_file()` and `evaluate_frame()`: a data frame with one row per woman, in order,
+#'   and the columns `position` (from 1), `id` ("*" when empty), `age`, `risk10`,
+#'   `risk10_population`, `lifetime_risk`, `lifetime_risk_population`, `brca1`, `brca2`
+#'   (fractions from 0 to 1), `status` ("ok"; "out_of_range" for a value outside its valid range
+#'   or a family beyond the model's limits; "inconsistent_tests" for contradictory genetic test
+#'   results) and `reason` (`NA`, or why she was not evaluated, in words naming the field, its
+#'   value and its range). A woman who cannot be evaluated keeps her row with `NA` figures, as the
+#'   risk file keeps
+#'   her line with `nan`. The attribute `model_version` holds [corvane_version()].
+#'   `risk10`, `risk10_population`, `brca1` and `brca2` are the numbers the risk file prints with
+#'   `sprintf("%.5g")`.
+#'
+#'   `check_frame()`: a data frame of the problems, one row each, with the columns `frame`
+#'   ("women" or "relatives"), `row`, `column` and `message`; no rows when there is none.
+#'
+#'   A refused file raises `corvane_file_error` (with `record`, `id` and `field`), a frame that
+#'   cannot be taken `corvane_frame_error` (with `frame`, `row` and `column`). A long run can be
+#'   interrupted.
+#' @examples
+#' file <- system.file("extdata", "families.txt", package = "corvane")
+#' risks <- evaluate_file(file, jobs = 1)
+#' risks[, c("id", "risk10", "brca1", "brca2")]
+#' patients <- read_patients(file)
+#' all.equal(evaluate_frame(patients$women, patients$relatives, jobs = 1), risks)
+#' check_frame(patients$women, patients$relatives)
+#' @export
+evaluate_file <- function(path, jobs = NULL) {
+  path <- check_path(path)
+  results_frame(value_or_raise(.Call(cv_evaluate_file, path, check_jobs(jobs)), path))
+}
+
+#' @rdname evaluate_file
+#' @export
+evaluate_frame <- function(women, relatives = NULL, to_age = NULL, jobs = NULL) {
+  if (!is.null(to_age)) stop("to_age is not supported yet; leave it NULL (to age 80)", call. = FALSE)
+  tables <- tables_of(women, relatives)
+  results <- results_frame(value_or_raise(.Call(cv_evaluate_frame, tables$women, tables$relatives, check_jobs(jobs))))
+  if (.row_names_info(women) > 0) rownames(results) <- rownames(women)
+  results
+}
+
+#' @rdname evaluate_file
+#' @export
+check_frame <- function(women, relatives = NULL) {
+  problems <- data.frame(frame = character(0), row = integer(0), column = character(0), message = character(0),
+                         stringsAsFactors = FALSE)
+  tables <- tryCatch(tables_of(women, relatives), corvane_frame_error = function(e) e)
+  if (inherits(tables, "corvane_frame_error")) {
+    return(rbind(problems, data.frame(frame = tables$frame, row = as.integer(if (is.null(tables$row)) NA else tables$row),
+                                      column = if (is.null(tables$column)) NA_character_ else tables$column,
+                                      message = conditionMessage(tables), stringsAsFactors = FALSE)))
+  }
+  problem <- value_or_raise(.Call(cv_check_frame, tables$women, tables$relatives))
+  if (is.null(problem)) return(problems)
+  rbind(problems, data.frame(frame = problem$table, row = as.integer(problem$row), column = problem$column,
+                             message = problem$message, stringsAsFactors = FALSE))
+}
+
+#' Evaluate one woman in full
+#'
+#' @param patient One woman: a list of a one-row `women` frame and her `relatives` (as
+#'   [patient()] gives), or a one-row `women` frame alone (no relatives).
+#' @return A list: `id`, `position` (her place in her file, 0 when not known), `age`, `risks` (the
+#'   fractions `risk10`, `risk10_population`, `lifetime_risk`, `lifetime_risk_population`,
+#'   `no_brca`, `brca1`, `brca2`, `no_brca_population`, `brca1_population`, `brca2_population`),
+#'   `texts` (the same ten as the results window shows them, "7.030%"), `horizon` (years of the
+#'   lifetime risk), `chart` (a data frame of the risk chart's points: `age`, `personal`,
+#'   `population`, the first at her present age with risk 0), `posterior` (the 6 x 3 genotype
+#'   probabilities) and `version`. A woman who cannot be evaluated raises
+#'   `corvane_not_evaluable` with her `reason`.
+#' @examples
+#' patients <- read_patients(system.file("extdata", "families.txt", package = "corvane"))
+#' results <- evaluate(patient(patients, 3))
+#' results$texts
+#' results$chart
+#' @export
+evaluate <- function(patient) {
+  if (is.data.frame(patient)) patient <- list(women = patient, relatives = NULL)
+  if (!is.list(patient) || !is.data.frame(patient$women) || nrow(patient$women) != 1) {
+    stop("evaluate() takes one woman: patient(patients, i), or a women frame of one row", call. = FALSE)
+  }
+  position <- attr(patient, "position")
+  if (is.null(position)) position <- 0L
+  tables <- tables_of(patient$women, patient$relatives)
+  json <- value_or_raise(.Call(cv_evaluate, tables$women, tables$relatives, as.integer(position)))
+  keys <- c(risk10 = "risk10", risk10Population = "risk10_population", lifetimeRisk = "lifetime_risk",
+            lifetimeRiskPopulation = "lifetime_risk_population", noBrca = "no_brca", brca1 = "brca1",
+            brca2 = "brca2", noBrcaPopulation = "no_brca_population", brca1Population = "brca1_population",
+            brca2Population = "brca2_population")
+  risks <- vapply(names(keys), function(key) json[[key]], numeric(1))
+  names(risks) <- keys
+  texts <- vapply(names(keys), function(key) json$texts[[key]], character(1))
+  names(texts) <- keys
+  chart <- json$chart
+  posterior <- matrix(unlist(json$posterior), nrow = 6, byrow = TRUE,
+                      dimnames = list(c("none", "BRCA1", "BRCA2", "BRCA1 homozygote", "BRCA1 and BRCA2",
+                                        "BRCA2 homozygote"), c("0", "1", "2")))
+  list(id = json$id, position = as.integer(json$patient), age = as.integer(json$age), risks = risks,
+       texts = texts, horizon = as.integer(json$horizon),
+       chart = data.frame(age = as.integer(chart$ages), personal = as.numeric(chart$personal),
+                          population = as.numeric(chart$population)),
+       posterior = posterior, version = json$version)
+}

@@ -1,0 +1,84 @@
+#' Read and write patient files
+#'
+#' `read_patients()` reads a Corvane patient file ("v6", "v6Beta" or without a header) into two
+#' data frames; `write_patients()` writes two such frames as a "v6" patient file, byte for byte as
+#' the Corvane window saves it.
+#'
+#' @param path The patient file.
+#' @param women One row per woman: `id`, then her personal fields `age`, `age_at_menarche`,
+#'   `parity`, `age_at_first_child`, `menopause_status`, `age_at_menopause`, `height_m`,
+#'   `weight_kg`, `hyperplasia`, `atypical_hyperplasia`, `lcis`, `ovarian_cancer`,
+#'   `age_at_ovarian_cancer`, `ashkenazi`, `hrt_use`, `hrt_type`, `hrt_years_used`,
+#'   `hrt_years_intended`, `hrt_years_since_use`, `genetic_test`, `father_genetic_test`.
+#'   Unknown values are coded as in the patient file: -99 for "?", 0 (-90 for a height or a
+#'   weight) for "u". The coded columns are factors (see Details).
+#' @param relatives One row per relative (long form): `woman` (her woman's row in `women`, from
+#'   1), `relation` (`mother`, `sisters`, `paternal_grandmother`, `maternal_grandmother`,
+#'   `paternal_aunts`, `maternal_aunts`, `daughters`, `nieces`, `paternal_half_sisters`,
+#'   `maternal_half_sisters`, `paternal_cousins`, `maternal_cousins`,
+#'   `paternal_uncle_daughters`, `maternal_uncle_daughters`), `group` (1 to 7 for the group sets
+#'   nieces, cousins and uncle daughters, else `NA`), `member` (1 to 7 within a group, without
+#'   gaps; `NA` for one person, and in a row that only says a group of a set exists), and her
+#'   `affected_breast`, `bilateral`, `affected_ovary`, `age`, `age_at_second_breast`,
+#'   `age_at_ovarian_cancer` and `genetic_test`.
+#'
+#' @details The coded columns are factors with labelled levels: `menopause_status`
+#'   ("premenopausal", "perimenopausal", "postmenopausal", "no information"), `hrt_use`
+#'   ("never", "stopped 5 or more years ago", "stopped less than 5 years ago", "current"),
+#'   `hrt_type` ("oestrogen only", "combined") and the genetic tests `genetic_test` and
+#'   `father_genetic_test` of the woman and `genetic_test` of a relative ("none", "negative",
+#'   "BRCA1", "BRCA2"), the levels in the order of their codes 0, 1, 2, .... A code without a label
+#'   read from a file keeps its number as its level. Frames given to the package's functions may
+#'   hold these columns as factors, labels or codes.
+#'
+#' @return `read_patients()`: a list of the data frames `women` and `relatives`, the women in file
+#'   order. A file that Corvane refuses raises a condition of class `corvane_file_error` with the
+#'   fields `record` (from 1), `id` and `field`; a file that cannot be read, `corvane_open_error`.
+#'   `write_patients()`: `path`, invisibly. The file is replaced only once the new one is complete;
+#'   a failure raises `corvane_write_error`, a frame that cannot be taken `corvane_frame_error`.
+#' @examples
+#' patients <- read_patients(system.file("extdata", "families.txt", package = "corvane"))
+#' head(patients$women[, c("id", "age", "menopause_status")])
+#' path <- tempfile(fileext = ".txt")
+#' write_patients(patients$women, patients$relatives, path)
+#' @export
+read_patients <- function(path) {
+  path <- check_path(path)
+  frames_of(value_or_raise(.Call(cv_read_patients, path), path))
+}
+
+#' @rdname read_patients
+#' @export
+write_patients <- function(women, relatives, path) {
+  path <- check_path(path)
+  tables <- tables_of(women, relatives)
+  value_or_raise(.Call(cv_write_patients, tables$women, tables$relatives, path), path)
+  invisible(path)
+}
+
+# The two frames as the compiled half's columns.
+tables_of <- function(women, relatives) {
+  women_list <- women_columns(women)
+  list(women = women_list, relatives = relative_columns(relatives, length(women_list[[1]])))
+}
+
+#' One woman of the tables
+#'
+#' @param patients A list of the data frames `women` and `relatives`, as [read_patients()] gives.
+#' @param i Her row in `women`, from 1.
+#' @return A list of her row of `women` and her rows of `relatives` (their `woman` 1), with the
+#'   attribute `position` set to `i`: what [evaluate()] takes.
+#' @export
+patient <- function(patients, i) {
+  women <- patients$women
+  if (!is.numeric(i) || length(i) != 1 || is.na(i) || i < 1 || i > nrow(women)) {
+    stop("i must be a row of women, from 1 to ", nrow(women), call. = FALSE)
+  }
+  relatives <- patients$relatives
+  relatives <- relatives[relatives$woman == i, , drop = FALSE]
+  relatives$woman <- rep(1L, nrow(relatives))
+  rownames(relatives) <- NULL
+  one <- list(women = women[i, , drop = FALSE], relatives = relatives)
+  attr(one, "position") <- as.integer(i)
+  one
+}

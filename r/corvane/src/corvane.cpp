@@ -1,0 +1,527 @@
+// The C++ half of the R package corvane: the core's reader, writer, batch engine, evaluation and
+// pedigree exchange behind .Call entry points. The R functions (R/*.R) document the interface and
+// raise the conditions; these only convert values and describe failures as lists with a `kind`.
+#include "evaluation/EvaluatePatient.h"
+#include "evaluation/EvaluationJson.h"
+#include "evaluation/RiskModel.h"
+#include "evaluation/RiskTable.h"
+#include "evaluation/Version.h"
+#include "patients/AtomicFile.h"
+#include "patients/PatientFileFormat.h"
+#include "patients/PatientFileIO.h"
+#include "patients/PatientFileMessage.h"
+#include "patients/PatientTables.h"
+#include "pedigree/PedigreeExchange.h"
+
+#include <Rcpp.h>
+#include <R_ext/Rdynload.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using Rcpp::CharacterVector;
+using Rcpp::List;
+using Rcpp::Named;
+using Rcpp::NumericVector;
+
+// ---- Failures as lists ----------------------------------------------------------------------
+
+List Failure(const char* kind, const std::string& message)
+{
+    return List::create(Named("kind") = kind, Named("message") = message);
+}
+
+SEXP OrNull(int value)
+{
+    return value > 0 ? Rcpp::wrap(value) : R_NilValue;
+}
+
+SEXP OrNull(const std::string& value)
+{
+    return value.empty() ? R_NilValue : Rcpp::wrap(value);
+}
+
+// The reader's message with the place it names taken apart.
+List RefusedFile(const std::string& message)
+{
+    const PatientFilePlace place = PlaceOfPatientFileMessage(message);
+    return List::create(Named("kind") = "refused", Named("message") = message, Named("record") = OrNull(place.record),
+                        Named("id") = place.id ? Rcpp::wrap(*place.id) : R_NilValue,
+                        Named("field") = OrNull(place.field), Named("group") = OrNull(place.group),
+                        Named("member") = OrNull(place.member), Named("item") = OrNull(place.item),
+                        Named("problem") = place.problem);
+}
+
+List TableFailure(const TableProblem& problem)
+{
+    return List::create(Named("kind") = "table", Named("table") = problem.relatives ? "relatives" : "women",
+                        Named("row") = static_cast<double>(problem.row) + 1, Named("column") = problem.column,
+                        Named("message") = problem.message,
+                        Named("other_row") =
+                            problem.otherRow ? Rcpp::wrap(static_cast<double>(*problem.otherRow) + 1) : R_NilValue);
+}
+
+List Ok(SEXP value)
+{
+    return List::create(Named("value") = value, Named("failure") = R_NilValue);
+}
+
+List Failed(const List& failure)
+{
+    return List::create(Named("value") = R_NilValue, Named("failure") = failure);
+}
+
+// ---- Values ---------------------------------------------------------------------------------
+
+SEXP FromJson(const nlohmann::ordered_json& value)
+{
+    using Json = nlohmann::ordered_json;
+    switch (value.type()) {
+    case Json::value_t::object: {
+        List list(value.size());
+        CharacterVector names(value.size());
+        R_xlen_t i = 0;
+        for (const auto& [key, item] : value.items()) {
+            names[i] = key;
+            list[i++] = FromJson(item);
+        }
+        list.attr("names") = names;
+        return list;
+    }
+    case Json::value_t::array: {
+        bool numbers = !value.empty();
+        for (const auto& item : value)
+            numbers = numbers && item.is_number();
+        if (numbers) {
+            NumericVector vector(value.size());
+            for (std::size_t i = 0; i < value.size(); ++i)
+                vector[static_cast<R_xlen_t>(i)] = value[i].get<double>();
+            return vector;
+        }
+        List list(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i)
+            list[static_cast<R_xlen_t>(i)] = FromJson(value[i]);
+        return list;
+    }
+    case Json::value_t::string: return Rcpp::wrap(value.get<std::string>());
+    case Json::value_t::boolean: return Rcpp::wrap(value.get<bool>());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return Rcpp::wrap(value.get<double>());
+    default: return R_NilValue;
+    }
+}
+
+template <class T>
+NumericVector Numbers(const std::vector<T>& values)
+{
+    return NumericVector(values.begin(), values.end());
+}
+
+// The status code of a row from the reason the table gives: "ok"; "inconsistent_tests" for
+// contradictory genetic test results; "out_of_range" for a value outside its valid range or a
+// family beyond the model's limits.
+const char* StatusCode(const std::string& reason)
+{
+    if (reason == "ok")
+        return "ok";
+    if (reason == PosteriorStatusText(PosteriorStatus::InconsistentGeneticTests))
+        return "inconsistent_tests";
+    return "out_of_range";
+}
+
+List RiskColumns(const RiskTable& table)
+{
+    CharacterVector status(table.status.size()), reason(table.status.size());
+    for (std::size_t i = 0; i < table.status.size(); ++i) {
+        status[static_cast<R_xlen_t>(i)] = StatusCode(table.status[i]);
+        reason[static_cast<R_xlen_t>(i)] =
+            table.status[i] == "ok" ? NA_STRING : Rf_mkCharCE(table.status[i].c_str(), CE_UTF8);
+    }
+    return List::create(Named("position") = Numbers(table.position), Named("id") = table.id,
+                        Named("age") = Numbers(table.age), Named("risk10") = Numbers(table.risk10),
+                        Named("risk10_population") = Numbers(table.risk10Population),
+                        Named("lifetime_risk") = Numbers(table.lifetimeRisk),
+                        Named("lifetime_risk_population") = Numbers(table.lifetimeRiskPopulation),
+                        Named("brca1") = Numbers(table.brca1), Named("brca2") = Numbers(table.brca2),
+                        Named("status") = status, Named("reason") = reason);
+}
+
+// The two tables as lists of columns: women (id, then the personal columns) and relatives (woman
+// as a 1-based row of women, relation as its name, then group, member and the seven items).
+List TablesOf(const std::vector<const PatientRecord*>& records)
+{
+    WomenColumns women;
+    RelativesColumns relatives;
+    TablesFromRecords(records, women, relatives);
+    List womenColumns(kPersonalColumns.size() + 1);
+    CharacterVector womenNames(kPersonalColumns.size() + 1);
+    womenColumns[0] = women.id;
+    womenNames[0] = "id";
+    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c) {
+        womenColumns[static_cast<R_xlen_t>(c + 1)] = Numbers(women.personal[c]);
+        womenNames[static_cast<R_xlen_t>(c + 1)] = kPersonalColumns[c].name;
+    }
+    womenColumns.attr("names") = womenNames;
+
+    List relativeColumns(4 + kRelativeColumns.size());
+    CharacterVector relativeNames(4 + kRelativeColumns.size());
+    NumericVector woman(relatives.woman.size());
+    CharacterVector relation(relatives.relation.size());
+    for (std::size_t i = 0; i < relatives.woman.size(); ++i) {
+        woman[static_cast<R_xlen_t>(i)] = relatives.woman[i] + 1;
+        relation[static_cast<R_xlen_t>(i)] = kRelations[static_cast<std::size_t>(relatives.relation[i])].name;
+    }
+    relativeColumns[0] = woman;
+    relativeColumns[1] = relation;
+    relativeColumns[2] = Numbers(relatives.group);
+    relativeColumns[3] = Numbers(relatives.member);
+    relativeNames[0] = "woman";
+    relativeNames[1] = "relation";
+    relativeNames[2] = "group";
+    relativeNames[3] = "member";
+    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item) {
+        relativeColumns[static_cast<R_xlen_t>(4 + item)] = Numbers(relatives.items[item]);
+        relativeNames[static_cast<R_xlen_t>(4 + item)] = kRelativeColumns[item];
+    }
+    relativeColumns.attr("names") = relativeNames;
+    return List::create(Named("women") = womenColumns, Named("relatives") = relativeColumns);
+}
+
+List TablesOf(const std::vector<PatientRecord>& records)
+{
+    std::vector<const PatientRecord*> pointers;
+    pointers.reserve(records.size());
+    for (const PatientRecord& record : records)
+        pointers.push_back(&record);
+    return TablesOf(pointers);
+}
+
+std::vector<double> DoubleColumn(SEXP column, std::size_t rows, const std::string& name)
+{
+    NumericVector values(column);
+    if (static_cast<std::size_t>(values.size()) != rows)
+        Rcpp::stop("column '" + name + "' has the wrong length");
+    return std::vector<double>(values.begin(), values.end());
+}
+
+// The records of the two tables as the R half passes them: women a list of the id (character)
+// and the personal columns in kPersonalColumns' order; relatives a list of woman (1-based),
+// relation (0-based index into kRelations), group, member and the seven items; all numbers
+// double, NA for a blank.
+std::optional<TableProblem> RecordsOf(const List& womenIn, const List& relativesIn, std::vector<PatientRecord>& records)
+{
+    if (static_cast<std::size_t>(womenIn.size()) != kPersonalColumns.size() + 1
+        || static_cast<std::size_t>(relativesIn.size()) != 4 + kRelativeColumns.size())
+        Rcpp::stop("wrong number of columns");
+    WomenColumns women;
+    CharacterVector ids(womenIn[0]);
+    for (R_xlen_t i = 0; i < ids.size(); ++i)
+        women.id.push_back(CharacterVector::is_na(ids[i]) ? std::string("*") : std::string(ids[i]));
+    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c)
+        women.personal[c] = DoubleColumn(womenIn[static_cast<R_xlen_t>(c + 1)], ids.size(), kPersonalColumns[c].name);
+    RelativesColumns rows;
+    const auto count = static_cast<std::size_t>(Rf_xlength(relativesIn[0]));
+    rows.woman = DoubleColumn(relativesIn[0], count, "woman");
+    for (double& woman : rows.woman)
+        woman -= 1;
+    rows.relation = DoubleColumn(relativesIn[1], count, "relation");
+    rows.group = DoubleColumn(relativesIn[2], count, "group");
+    rows.member = DoubleColumn(relativesIn[3], count, "member");
+    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item)
+        rows.items[item] = DoubleColumn(relativesIn[static_cast<R_xlen_t>(4 + item)], count, kRelativeColumns[item]);
+    return RecordsFromTables(women, rows, records);
+}
+
+// ---- Runs that R can interrupt --------------------------------------------------------------
+
+// A run on a thread of its own, so that R's thread stays free to notice an interrupt: R may be
+// called from that thread only.
+class WatchedRun {
+public:
+    explicit WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run)
+    {
+        RiskRunControl control;
+        control.stop = m_stop.get_token();
+        m_thread = std::thread([this, run = std::move(run), control] {
+            RiskTableOutcome outcome;
+            try {
+                outcome = run(control);
+            } catch (const std::exception& e) {
+                outcome.error = std::string("Could not evaluate the patients: ") + e.what();
+            }
+            std::lock_guard lock(m_mutex);
+            m_outcome = std::move(outcome);
+            m_finished = true;
+            m_changed.notify_all();
+        });
+    }
+    ~WatchedRun()
+    {
+        if (m_thread.joinable()) {
+            m_stop.request_stop();
+            m_thread.join();
+        }
+    }
+    WatchedRun(const WatchedRun&) = delete;
+    WatchedRun& operator=(const WatchedRun&) = delete;
+
+    bool WaitFor(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [this] { return m_finished; });
+    }
+    RiskTableOutcome Finish()
+    {
+        m_thread.join();
+        return std::move(m_outcome);
+    }
+
+private:
+    std::stop_source m_stop;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_finished = false;
+    RiskTableOutcome m_outcome;
+    std::thread m_thread;
+};
+
+// Runs an evaluation while this thread checks for a user interrupt every tenth of a second; an
+// interrupt stops the run, waits for its workers and is passed on to R.
+RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run)
+{
+    WatchedRun watched(std::move(run));
+    while (!watched.WaitFor(std::chrono::milliseconds(100)))
+        Rcpp::checkUserInterrupt(); // throws; ~WatchedRun stops and joins the run first
+    return watched.Finish();
+}
+
+int Jobs(int jobs)
+{
+    return jobs > 0 ? jobs : DefaultRiskJobs();
+}
+
+PedigreeFormat FormatOf(const std::string& name)
+{
+    const std::optional<PedigreeFormat> format = ParsePedigreeFormat(name);
+    if (!format)
+        Rcpp::stop("unknown pedigree format '" + name + "'");
+    return *format;
+}
+
+} // namespace
+
+// ---- Entry points ---------------------------------------------------------------------------
+
+extern "C" {
+
+SEXP cv_layout()
+{
+    BEGIN_RCPP
+    CharacterVector personal, kinds, relations, relationKinds, items;
+    NumericVector defaults, relativeDefaults;
+    const PatientRecord record;
+    for (const PersonalColumn& column : kPersonalColumns) {
+        personal.push_back(column.name);
+        defaults.push_back(column.get(record));
+        kinds.push_back(column.kind == ColumnKind::Number ? "number"
+                        : column.kind == ColumnKind::Flag ? "flag"
+                                                          : "integer");
+    }
+    for (const Relation& relation : kRelations) {
+        relations.push_back(relation.name);
+        relationKinds.push_back(relation.kind == RelationKind::Single  ? "single"
+                                : relation.kind == RelationKind::Group ? "group"
+                                                                       : "group set");
+    }
+    for (const char* item : kRelativeColumns)
+        items.push_back(item);
+    for (int RelativeRecord::*item : kRelativeItems)
+        relativeDefaults.push_back(RelativeRecord{}.*item);
+    return List::create(Named("personal") = personal, Named("kinds") = kinds, Named("defaults") = defaults,
+                        Named("relative_defaults") = relativeDefaults, Named("relations") = relations,
+                        Named("relation_kinds") = relationKinds, Named("relative_items") = items,
+                        Named("version") = CorvaneVersion(), Named("default_jobs") = DefaultRiskJobs());
+    END_RCPP
+}
+
+SEXP cv_read_patients(SEXP pathIn)
+{
+    BEGIN_RCPP
+    const std::string path = Rcpp::as<std::string>(pathIn);
+    std::string text;
+    if (auto error = ReadWholeFile(path, text))
+        return Failed(Failure("open", *error));
+    PatientFileReadResult read = ReadPatientFile(text);
+    if (!read.Ok())
+        return Failed(RefusedFile(read.error));
+    return Ok(TablesOf(read.records));
+    END_RCPP
+}
+
+SEXP cv_write_patients(SEXP women, SEXP relatives, SEXP pathIn)
+{
+    BEGIN_RCPP
+    std::vector<PatientRecord> records;
+    if (auto problem = RecordsOf(women, relatives, records))
+        return Failed(TableFailure(*problem));
+    if (records.empty() || records.size() > static_cast<std::size_t>(kMaxPatients))
+        return Failed(Failure("run", "a patient file holds 1 to " + std::to_string(kMaxPatients) + " patients, not "
+                                         + std::to_string(records.size())));
+    const std::string path = Rcpp::as<std::string>(pathIn);
+    const auto error = WriteFileAtomically(path, [&records](std::ostream& out) {
+        PatientFileWriter writer(out, records.size());
+        for (const PatientRecord& record : records)
+            writer.Write(record);
+        writer.Finish();
+    });
+    if (error)
+        return Failed(Failure("write", *error));
+    return Ok(R_NilValue);
+    END_RCPP
+}
+
+SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn)
+{
+    BEGIN_RCPP
+    const std::string path = Rcpp::as<std::string>(pathIn);
+    const int jobs = Jobs(Rcpp::as<int>(jobsIn));
+    std::ifstream in;
+    if (auto error = OpenInputFile(path, in))
+        return Failed(Failure("open", *error));
+    RiskFileEvaluation evaluation(in);
+    if (auto error = evaluation.ReadHeader())
+        return Failed(RefusedFile(*error));
+    const RiskTableOutcome outcome =
+        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(jobs, control); });
+    if (outcome.sourceError)
+        return Failed(RefusedFile(*outcome.sourceError));
+    if (outcome.error)
+        return Failed(Failure("run", *outcome.error));
+    return Ok(RiskColumns(outcome.table));
+    END_RCPP
+}
+
+SEXP cv_evaluate_frame(SEXP women, SEXP relatives, SEXP jobsIn)
+{
+    BEGIN_RCPP
+    const int jobs = Jobs(Rcpp::as<int>(jobsIn));
+    std::vector<PatientRecord> records;
+    if (auto problem = RecordsOf(women, relatives, records))
+        return Failed(TableFailure(*problem));
+    const RiskTableOutcome outcome =
+        RunWatched([&](const RiskRunControl& control) { return EvaluateRiskTable(records, jobs, control); });
+    if (outcome.error)
+        return Failed(Failure("run", *outcome.error));
+    return Ok(RiskColumns(outcome.table));
+    END_RCPP
+}
+
+SEXP cv_check_frame(SEXP women, SEXP relatives)
+{
+    BEGIN_RCPP
+    std::vector<PatientRecord> records;
+    if (auto problem = RecordsOf(women, relatives, records))
+        return Ok(TableFailure(*problem));
+    return Ok(R_NilValue);
+    END_RCPP
+}
+
+// The one woman of the tables (her relatives all hers), at position in her file (0: none).
+SEXP cv_evaluate(SEXP women, SEXP relatives, SEXP positionIn)
+{
+    BEGIN_RCPP
+    std::vector<PatientRecord> records;
+    if (auto problem = RecordsOf(women, relatives, records))
+        return Failed(TableFailure(*problem));
+    if (records.size() != 1)
+        Rcpp::stop("evaluate() takes one woman");
+    static const RiskModel model;
+    const PatientRecord stored = records[0];
+    GeneticParameters params = model.params;
+    RiskResults results;
+    const PosteriorStatus status = EvaluatePatient(records[0], model.incidence, params, model.pen, results);
+    if (status != PosteriorStatus::Ok)
+        return Failed(Failure("not_evaluable", EvaluationProblemText(status, records[0])));
+    return Ok(FromJson(EvaluationJson(stored, Rcpp::as<int>(positionIn), results)));
+    END_RCPP
+}
+
+SEXP cv_import_pedigree(SEXP pathIn, SEXP yearIn)
+{
+    BEGIN_RCPP
+    const std::string path = Rcpp::as<std::string>(pathIn);
+    const int year = Rcpp::as<int>(yearIn);
+    std::string text;
+    if (auto error = ReadWholeFile(path, text))
+        return Failed(Failure("open", *error));
+    const PedigreeFileImport imported =
+        ImportPedigreeFile(text, PedigreeImportOptions{year > 0 ? year : CurrentYear()});
+    CharacterVector kind, family, person, place, note;
+    for (const ImportNote& n : imported.notes) {
+        kind.push_back(ImportNoteKindName(n.kind));
+        family.push_back(n.familyId);
+        person.push_back(n.personId);
+        place.push_back(n.place);
+        note.push_back(n.text);
+    }
+    List notes = List::create(Named("kind") = kind, Named("family") = family, Named("person") = person,
+                              Named("place") = place, Named("note") = note);
+    if (!imported.error.empty())
+        return Failed(Failure("pedigree", imported.error));
+    return Ok(List::create(Named("tables") = TablesOf(imported.records), Named("notes") = notes,
+                           Named("refused") = imported.Refused()));
+    END_RCPP
+}
+
+SEXP cv_export_pedigree(SEXP women, SEXP relatives, SEXP pathIn, SEXP formatIn, SEXP yearIn)
+{
+    BEGIN_RCPP
+    std::vector<PatientRecord> records;
+    if (auto problem = RecordsOf(women, relatives, records))
+        return Failed(TableFailure(*problem));
+    const PedigreeFormat format = FormatOf(Rcpp::as<std::string>(formatIn));
+    const int year = Rcpp::as<int>(yearIn);
+    const PedigreeFileText file =
+        ExportPedigreeFile(records, PedigreeExportOptions{year > 0 ? year : CurrentYear(), format});
+    const std::string path = Rcpp::as<std::string>(pathIn);
+    if (auto error = WriteFileAtomically(path, [&file](std::ostream& out) {
+            out.write(file.text.data(), static_cast<std::streamsize>(file.text.size()));
+        }))
+        return Failed(Failure("write", *error));
+    CharacterVector family, person, text;
+    for (const ExportWarning& w : file.warnings) {
+        family.push_back(w.familyId);
+        person.push_back(w.personId);
+        text.push_back(w.text);
+    }
+    return Ok(List::create(Named("family") = family, Named("person") = person, Named("note") = text));
+    END_RCPP
+}
+
+void R_init_corvane(DllInfo* dll)
+{
+    static const R_CallMethodDef methods[] = {
+        {"cv_layout", reinterpret_cast<DL_FUNC>(&cv_layout), 0},
+        {"cv_read_patients", reinterpret_cast<DL_FUNC>(&cv_read_patients), 1},
+        {"cv_write_patients", reinterpret_cast<DL_FUNC>(&cv_write_patients), 3},
+        {"cv_evaluate_file", reinterpret_cast<DL_FUNC>(&cv_evaluate_file), 2},
+        {"cv_evaluate_frame", reinterpret_cast<DL_FUNC>(&cv_evaluate_frame), 3},
+        {"cv_check_frame", reinterpret_cast<DL_FUNC>(&cv_check_frame), 2},
+        {"cv_evaluate", reinterpret_cast<DL_FUNC>(&cv_evaluate), 3},
+        {"cv_import_pedigree", reinterpret_cast<DL_FUNC>(&cv_import_pedigree), 2},
+        {"cv_export_pedigree", reinterpret_cast<DL_FUNC>(&cv_export_pedigree), 5},
+        {nullptr, nullptr, 0},
+    };
+    R_registerRoutines(dll, nullptr, methods, nullptr, nullptr);
+    R_useDynamicSymbols(dll, FALSE);
+}
+
+} // extern "C"

@@ -1,0 +1,4 @@
+library(testthat)
+library(corvane)
+
+test_check("corvane")

@@ -1,0 +1,86 @@
+test_that("the example file gives the golden table's figures", {
+  golden <- read.delim(fixture("families_golden.tsv"), comment.char = "#", stringsAsFactors = FALSE)
+  tolerance <- golden[golden$id == "tolerance", ]
+  golden <- golden[golden$id != "tolerance", ]
+  risks <- evaluate_file(example_file(), jobs = 2)
+  expect_equal(risks$id, golden$id)
+  expect_equal(risks$position, seq_len(nrow(golden)))
+  expect_true(all(risks$status == "ok") && all(is.na(risks$reason)))
+  columns <- c(risk10 = "risk10", risk10_population = "risk10Population", lifetime_risk = "lifetimeRisk",
+               brca1 = "brca1", brca2 = "brca2")
+  for (column in names(columns)) {
+    expected <- golden[[columns[[column]]]]
+    relative <- abs(risks[[column]] - expected) / pmax(abs(expected), 1e-300)
+    expect_true(all(relative <= tolerance[[columns[[column]]]] | risks[[column]] == expected), label = column)
+  }
+})
+
+test_that("evaluate_file() equals the batch's risk file line for line", {
+  expect_identical(risk_lines(evaluate_file(example_file(), jobs = 1)), readLines(fixture("families-risks.txt")))
+  cli <- Sys.getenv("CORVANE_CLI")
+  skip_if(cli == "" || !file.exists(cli), "corvane-cli is not built")
+  for (file in c(example_file(), fixture("impossible_values.txt"))) {
+    batch <- suppressWarnings(system2(cli, c("batch", shQuote(file), "--jobs", "2"), stdout = TRUE, stderr = FALSE))
+    expect_identical(risk_lines(evaluate_file(file, jobs = 2)), batch)
+  }
+})
+
+test_that("a woman who cannot be evaluated keeps her row with NA figures and the reason", {
+  risks <- evaluate_file(fixture("impossible_values.txt"))
+  expect_identical(risks$status, c("ok", "out_of_range", "out_of_range"))
+  expect_true(all(is.na(risks[2:3, c("risk10", "brca1", "brca2", "lifetime_risk")])))
+  expect_match(risks$reason[2], "Age at menopause is 442, outside its valid range", fixed = TRUE)
+  expect_true(is.na(risks$reason[1]) && !is.na(risks$risk10[1]))
+})
+
+test_that("evaluate_frame() on the frames of a file equals evaluate_file()", {
+  patients <- read_patients(example_file())
+  expect_identical(evaluate_frame(patients$women, patients$relatives, jobs = 2), evaluate_file(example_file()))
+})
+
+test_that("coded columns are factors and take codes or labels alike", {
+  patients <- read_patients(example_file())
+  women <- patients$women
+  expect_s3_class(women$menopause_status, "factor")
+  expect_identical(levels(women$genetic_test), c("none", "negative", "BRCA1", "BRCA2"))
+  expect_s3_class(patients$relatives$genetic_test, "factor")
+  as_codes <- women
+  as_labels <- women
+  for (column in c("menopause_status", "hrt_use", "hrt_type", "genetic_test", "father_genetic_test")) {
+    as_codes[[column]] <- as.integer(women[[column]]) - 1L
+    as_labels[[column]] <- as.character(women[[column]])
+  }
+  relatives <- patients$relatives
+  relatives$genetic_test <- as.character(relatives$genetic_test)
+  expected <- evaluate_frame(women, patients$relatives)
+  expect_identical(evaluate_frame(as_codes, patients$relatives), expected)
+  expect_identical(evaluate_frame(as_labels, relatives), expected)
+  women$hrt_use <- as.character(women$hrt_use)
+  women$hrt_use[2] <- "sometimes"
+  expect_error(evaluate_frame(women, patients$relatives), class = "corvane_frame_error")
+})
+
+test_that("absent columns take the values of a new record", {
+  patients <- read_patients(example_file())
+  full <- patients$women
+  # A woman given only her age and menarche; every other field as a new record holds it.
+  short <- data.frame(id = "Short", age = 45L, age_at_menarche = 12L)
+  defaults <- evaluate_frame(short)
+  expect_identical(defaults$status, "ok")
+  layout <- full[1, ]
+  rownames(layout) <- NULL
+  layout$id <- "Short"
+  layout$age <- 45L
+  layout$age_at_menarche <- 12L
+  new_record <- c(parity = 1, age_at_first_child = 0, age_at_menopause = -99, height_m = -99, weight_kg = -99,
+                  hyperplasia = 0, atypical_hyperplasia = 0, lcis = 0, ovarian_cancer = 0,
+                  age_at_ovarian_cancer = -99, ashkenazi = 0, hrt_years_used = 0, hrt_years_intended = 0,
+                  hrt_years_since_use = 0)
+  for (column in names(new_record)) layout[[column]] <- new_record[[column]]
+  layout$menopause_status <- "no information"
+  layout$hrt_use <- "never"
+  layout$hrt_type <- "combined"
+  layout$genetic_test <- "none"
+  layout$father_genetic_test <- "none"
+  expect_identical(evaluate_frame(layout), defaults)
+})

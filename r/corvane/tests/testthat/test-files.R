@@ -1,0 +1,80 @@
+test_that("a file read and written again is the same bytes", {
+  patients <- read_patients(example_file())
+  expect_identical(nrow(patients$women), 8L)
+  path <- tempfile(fileext = ".txt")
+  write_patients(patients$women, patients$relatives, path)
+  again <- tempfile(fileext = ".txt")
+  write_patients(patients$women, patients$relatives, again)
+  expect_identical(readBin(path, "raw", 1e6), readBin(example_file(), "raw", 1e6))
+  expect_identical(read_patients(path), patients)
+})
+
+test_that("errors are conditions of their own classes", {
+  bad <- readLines(example_file())
+  bad[5] <- sub("^(\\S+\\t\\S+\\t)\\S+", "\\1x", bad[5])
+  path <- text_file(bad)
+  for (call in list(function() read_patients(path), function() evaluate_file(path))) {
+    error <- tryCatch(call(), corvane_file_error = function(e) e)
+    expect_s3_class(error, "corvane_file_error")
+    expect_identical(error$record, 3L)
+    expect_identical(error$id, "Ashk-03")
+    expect_identical(error$field, "ageAtMenarche")
+    expect_match(conditionMessage(error), path, fixed = TRUE)
+  }
+  expect_error(read_patients(file.path(tempdir(), "no-such-file.txt")), class = "corvane_open_error")
+  patients <- read_patients(example_file())
+  relatives <- patients$relatives
+  relatives$relation[4] <- "aunts"
+  error <- tryCatch(evaluate_frame(patients$women, relatives), corvane_frame_error = function(e) e)
+  expect_s3_class(error, "corvane_frame_error")
+  expect_identical(c(error$frame, error$column), c("relatives", "relation"))
+  expect_identical(error$row, 4L)
+  expect_false(inherits(error, "corvane_file_error"))
+  expect_error(evaluate(patient(read_patients(fixture("impossible_values.txt")), 2)), class = "corvane_not_evaluable")
+})
+
+test_that("check_frame() lists a bad cell with its frame, row and column", {
+  patients <- read_patients(example_file())
+  expect_identical(nrow(check_frame(patients$women, patients$relatives)), 0L)
+  relatives <- patients$relatives
+  relatives$member[relatives$relation == "sisters"][1] <- 9L
+  problems <- check_frame(patients$women, relatives)
+  expect_identical(nrow(problems), 1L)
+  expect_identical(problems$frame, "relatives")
+  expect_identical(problems$column, "member")
+  expect_identical(problems$row, which(relatives$relation == "sisters")[1])
+})
+
+test_that("evaluate() gives one woman's texts, figures and chart", {
+  results <- evaluate(patient(read_patients(example_file()), 3))
+  expect_identical(results$id, "Ashk-03")
+  expect_identical(results$position, 3L)
+  expect_identical(results$texts[["risk10"]], "7.030%")
+  expect_identical(results$texts[["lifetime_risk"]], "19.805%")
+  expect_equal(sum(results$posterior), 1, tolerance = 1e-12)
+  expect_identical(results$chart$age[1], 45L)
+  expect_identical(results$chart$personal[1], 0)
+  expect_false(is.unsorted(results$chart$personal))
+  expect_identical(results$risks[["risk10"]], evaluate_file(example_file())$risk10[3])
+})
+
+test_that("a family goes out as a pedigree file and comes back", {
+  patients <- read_patients(example_file())
+  paths <- c(canrisk = tempfile(fileext = ".txt"), boadicea = tempfile(fileext = ".txt"))
+  for (format in names(paths)) {
+    path <- paths[[format]]
+    written <- withCallingHandlers(export_pedigree(patients$women, patients$relatives, path, format, year = 2025),
+                                   corvane_pedigree_loss = function(w) invokeRestart("muffleWarning"))
+    expect_gt(nrow(attr(written, "losses")), 0)
+    back <- suppressWarnings(import_pedigree(path, year = 2025))
+    expect_identical(back$women$id, patients$women$id)
+    expect_identical(back$women$age, patients$women$age)
+    # What a second trip loses, the first lost already: the families stay as they came back.
+    again <- tempfile(fileext = ".txt")
+    suppressWarnings(export_pedigree(back$women, back$relatives, again, format, year = 2025))
+    expect_identical(suppressWarnings(import_pedigree(again, year = 2025))[c("women", "relatives")],
+                     back[c("women", "relatives")])
+  }
+  expect_warning(import_pedigree(paths[["canrisk"]], year = 2025), class = "corvane_pedigree_loss")
+  expect_error(import_pedigree(text_file("not a pedigree")), class = "corvane_pedigree_error")
+})

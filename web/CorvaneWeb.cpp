@@ -1,0 +1,241 @@
+// The JavaScript interface of the web edition (embind): the form's field table, the session
+// that drives the core's form controller for the page, and the risk file that the page's Web
+// Worker computes.
+
+#include "WebSession.h"
+
+#include "evaluation/BatchRiskFile.h"
+#include "evaluation/PatientBatch.h"
+#include "evaluation/Version.h"
+#include "form/FormFields.h"
+#include "patients/PatientFileFormat.h"
+#include "patients/PatientFileIO.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <sstream>
+#include <string>
+
+using emscripten::val;
+
+namespace {
+
+// The relation of each of the form's relatives as the Python module names its columns.
+constexpr const char* kRelativeNames[kFormRelativeCount] = {
+    "mother",
+    "sisters_1",
+    "sisters_2",
+    "sisters_3",
+    "maternal_grandmother",
+    "paternal_grandmother",
+    "maternal_aunts_1",
+    "maternal_aunts_2",
+    "paternal_aunts_1",
+    "paternal_aunts_2",
+    "daughters_1",
+    "daughters_2",
+};
+
+// The name of every field that is not a relative's, after the Python module's columns.
+const char* OwnFieldName(FormField field)
+{
+    switch (field) {
+    case kFieldPatientId: return "id";
+    case kFieldPatientNumber: return "patient_number";
+    case kFieldWomanAge: return "age";
+    case kFieldMenarche: return "age_at_menarche";
+    case kFieldHeightM: return "height_m";
+    case kFieldWeightKg: return "weight_kg";
+    case kFieldHeightFeet: return "height_feet";
+    case kFieldHeightInches: return "height_inches";
+    case kFieldWeightStone: return "weight_stone";
+    case kFieldWeightPounds: return "weight_pounds";
+    case kFieldUnits: return "units";
+    case kFieldParity: return "parity";
+    case kFieldAgeFirstChild: return "age_at_first_child";
+    case kFieldMenopauseStatus: return "menopause_status";
+    case kFieldAgeAtMenopause: return "age_at_menopause";
+    case kFieldHyperplasia: return "hyperplasia";
+    case kFieldAtypicalHyperplasia: return "atypical_hyperplasia";
+    case kFieldLcis: return "lcis";
+    case kFieldOvarianCancer: return "ovarian_cancer";
+    case kFieldAgeAtOvarianCancer: return "age_at_ovarian_cancer";
+    case kFieldAshkenazi: return "ashkenazi";
+    case kFieldHrtUse: return "hrt_use";
+    case kFieldHrtYearsUsed: return "hrt_years_used";
+    case kFieldHrtYearsIntended: return "hrt_years_intended";
+    case kFieldHrtYearsSinceUse: return "hrt_years_since_use";
+    case kFieldHrtType: return "hrt_type";
+    case kFieldSistersNumber: return "sisters_count";
+    case kFieldMaternalAuntsNumber: return "maternal_aunts_count";
+    case kFieldPaternalAuntsNumber: return "paternal_aunts_count";
+    case kFieldDaughtersNumber: return "daughters_count";
+    default: return "";
+    }
+}
+
+// Every field with its kind, labels, place and name, in the order saving reads them, then the
+// read-only texts.
+val Fields()
+{
+    val fields = val::array();
+    std::array<int, kFormFieldCount> relativeOf;
+    std::array<std::string, kFormFieldCount> roleOf;
+    relativeOf.fill(-1);
+    for (int r = 0; r < kFormRelativeCount; ++r) {
+        const RelativeFields& f = FieldsOf(static_cast<FormRelative>(r));
+        const std::pair<FormField, const char*> roles[] = {
+            {f.breast, "affected_breast"},
+            {f.age, "age"},
+            {f.bilateral, "bilateral"},
+            {f.ovarian, "affected_ovary"},
+            {f.ovarianText, "age_at_ovarian_cancer"},
+            {f.bilateralText, "age_at_second_breast"},
+        };
+        for (const auto& [field, role] : roles) {
+            if (field == kNoField)
+                continue;
+            relativeOf[static_cast<std::size_t>(field)] = r;
+            roleOf[static_cast<std::size_t>(field)] = role;
+        }
+    }
+    for (int f = 0; f < kFormFieldCount; ++f) {
+        const FormFieldInfo& info = FieldInfo(static_cast<FormField>(f));
+        val field = val::object();
+        field.set("id", f);
+        field.set("kind", static_cast<int>(info.kind));
+        field.set("box", std::string(info.box));
+        field.set("heading", std::string(info.heading));
+        field.set("label", std::string(info.label));
+        field.set("member", info.member);
+        val choices = val::array();
+        for (int c = 0; c < info.choiceCount; ++c)
+            choices.call<void>("push", std::string(info.choices[static_cast<std::size_t>(c)]));
+        field.set("choices", choices);
+        const int relative = relativeOf[static_cast<std::size_t>(f)];
+        field.set("relative", relative);
+        field.set("role", roleOf[static_cast<std::size_t>(f)]);
+        field.set("name", relative >= 0
+                              ? std::string(kRelativeNames[relative]) + "_" + roleOf[static_cast<std::size_t>(f)]
+                              : std::string(OwnFieldName(static_cast<FormField>(f))));
+        field.set("marksModified", EditMarksModified(static_cast<FormField>(f)));
+        fields.call<void>("push", field);
+    }
+    return fields;
+}
+
+// The risk file of a whole patient file's text, as `corvane-cli batch` writes it, on one
+// thread; progress(written) is called every few hundred patients. {ok, text, written,
+// problems, message}.
+val RiskFile(const std::string& patientFileText, val progress)
+{
+    val out = val::object();
+    PatientFileReadResult read = ReadPatientFile(patientFileText);
+    if (!read.Ok()) {
+        out.set("ok", false);
+        out.set("message", read.error);
+        return out;
+    }
+    static const RiskModel model;
+    PatientListBatchSource source(read.records);
+    std::ostringstream text;
+    BatchRiskOptions options;
+    options.jobs = 1;
+    options.progress = [&progress](int written) { progress(written); };
+    const BatchRiskOutcome outcome = WriteRiskFileParallel(source, WorkerModel(model), text, options);
+    out.set("ok", !outcome.error.has_value());
+    out.set("message", outcome.error.value_or(""));
+    out.set("bytes", Bytes(text.str()));
+    out.set("written", outcome.written);
+    out.set("problems", outcome.problems);
+    return out;
+}
+
+// Scroll actions by name, for the navigation buttons.
+void Scroll(WebSession& session, int action, int thumb)
+{
+    session.Controller().OnScroll(static_cast<ScrollAction>(action), thumb);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(corvane)
+{
+    using namespace emscripten;
+    function("fields", &Fields);
+    function("riskFile", &RiskFile);
+    function(
+        "version", +[] { return CorvaneVersion(); });
+    function("scroll", &Scroll);
+
+    class_<WebSession>("Session")
+        .constructor<val>()
+        .function(
+            "start", +[](WebSession& s) { s.Controller().Start(); })
+        .function("open", &WebSession::Open)
+        .function("save", &WebSession::Save)
+        .function(
+            "newFile",
+            +[](WebSession& s) {
+                s.Document().New();
+                s.Controller().ShowFirstPatient();
+            })
+        .function(
+            "name", +[](WebSession& s) { return s.Document().Name(); })
+        .function(
+            "modified", +[](WebSession& s) { return s.Document().Modified(); })
+        .function(
+            "count", +[](WebSession& s) { return s.Document().Patients().Count(); })
+        .function(
+            "number", +[](WebSession& s) { return s.Document().Patients().CurrentIndex() + 1; })
+        .function(
+            "patientFileText",
+            +[](WebSession& s) {
+                // The list as it would be saved, for the risk file's worker; nothing changes.
+                if (!s.Controller().CommitForCommand())
+                    return val::null();
+                return Bytes(FormatPatientFile(s.Document().Patients()));
+            })
+        .function("calculate", &WebSession::Calculate)
+        .function("treeSvg", &WebSession::TreeSvg)
+        .function("findContaining", &WebSession::FindContaining)
+        .function(
+            "commitRequested", +[](WebSession& s) { s.Controller().OnCommitRequested(); })
+        .function(
+            "fieldEdited", +[](WebSession& s, int f) { s.Controller().OnFieldEdited(static_cast<FormField>(f)); })
+        .function(
+            "groupNumberEdited",
+            +[](WebSession& s, int f) { s.Controller().OnGroupNumberEdited(static_cast<FormField>(f)); })
+        .function(
+            "breastClicked",
+            +[](WebSession& s, int r) { s.Controller().OnBreastCancerClicked(static_cast<FormRelative>(r)); })
+        .function(
+            "bilateralClicked",
+            +[](WebSession& s, int r) { s.Controller().OnBilateralClicked(static_cast<FormRelative>(r)); })
+        .function(
+            "ovarianClicked",
+            +[](WebSession& s, int r) { s.Controller().OnOvarianClicked(static_cast<FormRelative>(r)); })
+        .function(
+            "womanOvarianClicked", +[](WebSession& s) { s.Controller().OnWomanOvarianCancerClicked(); })
+        .function(
+            "parityChosen", +[](WebSession& s, int v) { s.Controller().OnParityChosen(v); })
+        .function(
+            "menopauseChosen", +[](WebSession& s) { s.Controller().OnMenopauseChosen(); })
+        .function(
+            "hrtUseChosen", +[](WebSession& s, int v) { s.Controller().OnHrtUseChosen(v); })
+        .function(
+            "unitsChosen", +[](WebSession& s, int v) { s.Controller().OnUnitsChosen(v); })
+        .function(
+            "addPatient", +[](WebSession& s) { s.Controller().OnAddPatient(); })
+        .function(
+            "removePatient", +[](WebSession& s) { s.Controller().OnRemovePatient(); })
+        .function(
+            "sortPatients", +[](WebSession& s) { s.Controller().OnSortPatients(); })
+        .function(
+            "findPatient", +[](WebSession& s) { s.Controller().OnFindPatient(); })
+        .function(
+            "patientNumberEdited", +[](WebSession& s) { s.Controller().OnPatientNumberEdited(); })
+        .function(
+            "scroll", +[](WebSession& s, int action, int thumb) { Scroll(s, action, thumb); });
+}

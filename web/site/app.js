@@ -1,0 +1,377 @@
+// The page of Corvane's web edition. Every rule of the form is the core's: this script builds
+// the fields from the core's field table, moves texts and choices between the page and the
+// core's form controller, and passes the user's events on. It makes no request but for the
+// page's own files.
+'use strict';
+
+const KIND = {freeText: 0, plainInt: 1, intEntry: 2, numberEntry: 3, check: 4, radio: 5, readOnly: 6};
+const SCROLL = {lineLeft: 0, lineRight: 1, pageLeft: 2, pageRight: 3, thumb: 4};
+const FIELD_PATIENT_NUMBER = 1;
+const FIELD_OVARIAN_CANCER = 18;
+const GROUP_NUMBER_FIELDS = new Set([26, 27, 28, 29]);
+// What a group of buttons asks, where the form's table gives only its box.
+const CHOICE_QUESTIONS = {parity: 'Children', menopause_status: 'Menopausal status', hrt_use: 'HRT use',
+  hrt_type: 'HRT type', units: 'Units'};
+
+let core = null;
+let session = null;
+let fields = [];
+const controls = new Map(); // field id -> input element(s)
+
+const $ = (id) => document.getElementById(id);
+
+function plain(text) {
+  return text.replace(/\n/g, ' ').replace(/:$/, '').trim();
+}
+
+// "Sisters, sister 2, age": the whole name a screen reader says for a relative's field.
+function accessibleName(field) {
+  const box = plain(field.box);
+  const own = plain(field.label || field.heading);
+  if (field.member > 0) {
+    const words = box.split(' ');
+    const singular = words[words.length - 1].toLowerCase().replace(/s$/, '');
+    return `${box}, ${singular} ${field.member}${own ? ', ' + own.toLowerCase() : ''}`;
+  }
+  if (field.relative >= 0) return `${box}${own ? ', ' + own.toLowerCase() : ''}`;
+  if (field.heading && field.label) return `${plain(field.heading)} ${own}`;
+  return own || box;
+}
+
+function buildForm() {
+  const form = $('form');
+  const groups = new Map();
+  for (const field of fields) {
+    if (field.id === FIELD_PATIENT_NUMBER) {
+      controls.set(field.id, [$('patient-number')]);
+      continue;
+    }
+    const boxName = plain(field.box) || 'Patient';
+    let group = groups.get(boxName);
+    if (!group) {
+      const fieldset = document.createElement('fieldset');
+      const legend = document.createElement('legend');
+      legend.textContent = boxName;
+      fieldset.append(legend);
+      form.append(fieldset);
+      group = fieldset;
+      groups.set(boxName, group);
+    }
+    if (field.member > 0 && group.dataset.member !== String(field.member)) {
+      // Each relative of a group under her own heading: "Sister 2".
+      group.dataset.member = String(field.member);
+      const heading = document.createElement('p');
+      heading.className = 'member';
+      const words = boxName.split(' ');
+      const singular = words[words.length - 1].replace(/s$/, '');
+      heading.textContent = `${singular.charAt(0).toUpperCase()}${singular.slice(1)} ${field.member}`;
+      group.append(heading);
+    }
+    const row = document.createElement('div');
+    row.className = 'field kind-' + field.kind;
+    row.dataset.field = field.id;
+    const id = 'field-' + field.name;
+    const name = accessibleName(field);
+    if (field.kind === KIND.radio) {
+      const set = document.createElement('fieldset');
+      set.className = 'choices';
+      const legend = document.createElement('legend');
+      legend.textContent = CHOICE_QUESTIONS[field.name] || plain(field.label || field.heading || field.box);
+      set.append(legend);
+      const inputs = field.choices.map((choice, index) => {
+        const label = document.createElement('label');
+        const input = document.createElement('input');
+        input.type = 'radio';
+        input.name = field.name;
+        input.value = String(index);
+        label.append(input, ' ' + plain(choice));
+        set.append(label);
+        input.addEventListener('change', () => act(() => radioChosen(field, index)));
+        return input;
+      });
+      row.append(set);
+      controls.set(field.id, inputs);
+    } else if (field.kind === KIND.readOnly) {
+      const output = document.createElement('output');
+      output.id = id;
+      output.setAttribute('aria-label', name);
+      row.append(output);
+      controls.set(field.id, [output]);
+    } else {
+      const input = document.createElement('input');
+      input.id = id;
+      input.name = field.name;
+      input.autocomplete = 'off';
+      const label = document.createElement('label');
+      label.htmlFor = id;
+      label.textContent = plain(field.label || field.heading || field.box);
+      if (name !== label.textContent) input.setAttribute('aria-label', name);
+      if (field.kind === KIND.check) {
+        input.type = 'checkbox';
+        row.append(input, label);
+        input.addEventListener('change', () => act(() => boxClicked(field)));
+      } else {
+        input.type = 'text';
+        input.size = field.kind === KIND.freeText ? 12 : 5;
+        if (field.kind !== KIND.freeText) input.inputMode = 'decimal';
+        row.append(label, input);
+        input.addEventListener('input', () => act(() => textEdited(field), false));
+        input.addEventListener('change', () => act(() => session.commitRequested()));
+      }
+      controls.set(field.id, [input]);
+    }
+    group.append(row);
+  }
+}
+
+function textEdited(field) {
+  if (GROUP_NUMBER_FIELDS.has(field.id)) session.groupNumberEdited(field.id);
+  else session.fieldEdited(field.id);
+}
+
+function boxClicked(field) {
+  session.fieldEdited(field.id);
+  if (field.id === FIELD_OVARIAN_CANCER) session.womanOvarianClicked();
+  else if (field.role === 'affected_breast') session.breastClicked(field.relative);
+  else if (field.role === 'bilateral') session.bilateralClicked(field.relative);
+  else if (field.role === 'affected_ovary') session.ovarianClicked(field.relative);
+  else session.commitRequested();
+}
+
+function radioChosen(field, index) {
+  session.fieldEdited(field.id);
+  switch (field.name) {
+    case 'parity': session.parityChosen(index); break;
+    case 'menopause_status': session.menopauseChosen(); break;
+    case 'hrt_use': session.hrtUseChosen(index); break;
+    case 'units': session.unitsChosen(index); break;
+    default: session.commitRequested();
+  }
+}
+
+// The screen the core's form controller works on.
+const page = {
+  readEntries() {
+    const texts = [];
+    const choices = [];
+    for (const field of fields) {
+      const inputs = controls.get(field.id);
+      let text = '';
+      let choice = 0;
+      if (field.kind === KIND.radio) {
+        choice = Math.max(0, inputs.findIndex((i) => i.checked));
+      } else if (field.kind === KIND.check) {
+        choice = inputs[0].checked ? 1 : 0;
+      } else {
+        text = inputs[0].value;
+      }
+      texts.push(text);
+      choices.push(choice);
+    }
+    return {texts, choices};
+  },
+  showEntries(entries) {
+    for (const {field, text, choice} of entries) {
+      const inputs = controls.get(field);
+      const kind = fields[field].kind;
+      if (kind === KIND.radio) inputs.forEach((input, i) => { input.checked = i === choice; });
+      else if (kind === KIND.check) inputs[0].checked = choice !== 0;
+      else inputs[0].value = text;
+    }
+  },
+  applyFieldStates(enabled, visible) {
+    for (const field of fields) {
+      if (field.id === FIELD_PATIENT_NUMBER) continue;
+      for (const input of controls.get(field.id)) input.disabled = !enabled[field.id];
+      const row = document.querySelector(`[data-field="${field.id}"]`);
+      if (row) row.hidden = !visible[field.id];
+    }
+  },
+  focusField(field, selectAll) {
+    const input = controls.get(field)[0];
+    input.focus();
+    if (selectAll && input.select) input.select();
+  },
+  redrawFamilyTree() {
+    const tree = $('tree');
+    const width = Math.max(280, Math.min(tree.clientWidth || 480, 720));
+    tree.innerHTML = session.treeSvg(width, Math.round(width * 0.75));
+  },
+  setScrollBar(position, count) {
+    $('patient-number').value = String(position);
+    $('patient-count').textContent = `of ${count}`;
+  },
+  markModified() {
+    showName();
+  },
+  showMessage(text) {
+    $('message').textContent = text;
+    hideResults();
+  },
+  alertMessage(text) {
+    window.alert(text);
+  },
+  askYesNo(question) {
+    return window.confirm(question);
+  },
+  askText(title, text) {
+    return window.prompt(title, text);
+  },
+};
+
+function hideResults() {
+  $('results').hidden = true;
+  for (const output of document.querySelectorAll('[data-result]')) output.textContent = '';
+  $('chart').textContent = '';
+  $('print-report').disabled = true;
+}
+
+function showName() {
+  $('document-name').textContent = session.name() + (session.modified() ? ' (modified)' : '');
+}
+
+// Runs one user action on the core: the last message is cleared first, the results when asked.
+function act(action, clearResults = true) {
+  if (!session) return;
+  if (clearResults) {
+    $('message').textContent = '';
+    hideResults();
+  }
+  action();
+  showName();
+}
+
+async function openFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  act(() => { session.open(file.name, bytes); });
+}
+
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+function calculate() {
+  const result = session.calculate();
+  if (!result.ok) return;
+  for (const output of document.querySelectorAll('[data-result]')) {
+    output.textContent = result.texts[output.dataset.result];
+  }
+  $('results-note').textContent = result.note;
+  $('chart').innerHTML = result.chart;
+  $('results').hidden = false;
+  $('print-report').disabled = false;
+}
+
+let worker = null;
+
+function endRiskFile() {
+  if (worker) worker.terminate();
+  worker = null;
+  $('progress-panel').hidden = true;
+  $('risk-file').disabled = false;
+}
+
+function startRiskFile() {
+  const text = session.patientFileText();
+  if (text === null) return;
+  const count = session.count();
+  $('risk-progress').max = count;
+  $('risk-progress').value = 0;
+  $('risk-progress-text').textContent = `0 of ${count}`;
+  $('progress-panel').hidden = false;
+  $('risk-file').disabled = true;
+  worker = new Worker('worker.js');
+  worker.onmessage = (event) => {
+    const data = event.data;
+    if ('progress' in data) {
+      $('risk-progress').value = data.progress;
+      $('risk-progress-text').textContent = `${data.progress} of ${count}`;
+      return;
+    }
+    endRiskFile();
+    if (!data.ok) {
+      $('message').textContent = data.message;
+      return;
+    }
+    download('risks.txt', data.bytes);
+  };
+  worker.onerror = () => {
+    endRiskFile();
+    $('message').textContent = 'The risk file could not be computed.';
+  };
+  worker.postMessage({patientFile: text});
+}
+
+function wire() {
+  $('open-file').addEventListener('change', (event) => {
+    const file = event.target.files[0];
+    if (file) openFile(file);
+    event.target.value = '';
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (file) openFile(file);
+  });
+  $('open-example').addEventListener('click', async () => {
+    const response = await fetch('families.txt');
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    act(() => { session.open('families.txt', bytes); });
+  });
+  $('new-file').addEventListener('click', () => act(() => {
+    if (session.modified() && !window.confirm('Discard the changes to ' + session.name() + '?')) return;
+    session.newFile();
+  }));
+  $('save-file').addEventListener('click', () => act(() => {
+    const bytes = session.save();
+    if (bytes !== null) download(session.name(), bytes);
+  }, false));
+  $('calculate').addEventListener('click', () => act(calculate));
+  $('print-report').addEventListener('click', () => window.print());
+  $('risk-file').addEventListener('click', () => act(startRiskFile, false));
+  $('risk-cancel').addEventListener('click', endRiskFile);
+  $('first-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.thumb, 1)));
+  $('previous-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.lineLeft, 0)));
+  $('next-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.lineRight, 0)));
+  $('last-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.thumb, session.count())));
+  $('patient-number').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      act(() => session.patientNumberEdited());
+    }
+  });
+  $('find').addEventListener('input', (event) => act(() => {
+    const text = event.target.value;
+    const found = text === '' || session.findContaining(text);
+    $('find-status').textContent = found ? '' : 'No matching ID';
+  }));
+  $('add-patient').addEventListener('click', () => act(() => session.addPatient()));
+  $('remove-patient').addEventListener('click', () => act(() => session.removePatient()));
+  $('sort-patients').addEventListener('click', () => act(() => session.sortPatients()));
+  window.addEventListener('beforeunload', (event) => {
+    if (session && session.modified()) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+}
+
+CorvaneModule().then((module) => {
+  core = module;
+  fields = Array.from(core.fields());
+  buildForm();
+  session = new core.Session(page);
+  wire();
+  session.start();
+  showName();
+  $('version').textContent = 'Version ' + core.version() + '.';
+  document.body.dataset.ready = 'true';
+});
