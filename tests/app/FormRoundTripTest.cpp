@@ -40,9 +40,8 @@ protected:
     // The view on count shaped records.
     std::unique_ptr<CCorvaneView> ViewOf(const std::vector<PatientRecord>& records)
     {
-        PatientFile file;
-        file.Replace(records);
-        return std::make_unique<CCorvaneView>(std::move(file), prompts, dialogs, services);
+        patients.Replace(records);
+        return std::make_unique<CCorvaneView>(patients, prompts, dialogs, services);
     }
     void Show(CCorvaneView& view, int index)
     {
@@ -58,6 +57,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    PatientFile patients; // the list the view shows
     ScriptedPrompts prompts;
     QtFormDialogs dialogs{nullptr};
     ScriptedFormServices services;
