@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <iostream>
+
 #include <utility>
 
 CCorvaneApp::CCorvaneApp(AppSettings& settings, Prompts& prompts, DesktopShell& shell)
@@ -104,7 +106,10 @@ int RunCorvane(int argc, char** argv)
                        "corvane --report N --output REPORT.pdf PATIENTS.txt writes the one-page report of patient N\n"
                        "(counted from 1) as a PDF without opening a window."));
     parser.addHelpOption();
-    parser.addVersionOption();
+    // Qt's own version option prints the first line only; the licence follows it.
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Displays version and licence information."));
+    parser.addOption(versionOption);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Patient file to open (TXT files (*.txt))."),
                                  QStringLiteral("[file]"));
     QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Settings file."),
@@ -117,6 +122,10 @@ int RunCorvane(int argc, char** argv)
         parser.addOption(*option);
     }
     parser.process(app);
+    if (parser.isSet(versionOption)) {
+        std::cout << "Corvane " << CorvaneVersion() << '\n' << kCorvaneLicenseLine << std::endl;
+        return std::cout ? 0 : 1;
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         parser.showHelp(1);

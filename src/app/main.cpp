@@ -1,12 +1,15 @@
 #include "app/CCorvaneApp.h"
+#include "app/DisplayCheck.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
 #include "reports/ui/ReportCommand.h"
 
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
@@ -23,12 +26,24 @@ int main(int argc, char** argv)
         return 2;
     }
     // Help and the version need no screen: answer them also where there is no display.
+    bool textOnly = false;
     for (int i = 1; i < argc; ++i) {
-        const bool textOnly = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0
-                              || std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0;
-        if (textOnly && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        for (const char* option : {"--help", "-h", "--help-all", "--version", "-v"})
+            textOnly = textOnly || std::strcmp(argv[i], option) == 0;
+    }
+    const char* platform = PlatformArgument(argc, argv);
+    if (platform == nullptr)
+        platform = std::getenv("QT_QPA_PLATFORM");
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string_view(value == nullptr ? "" : value);
+    };
+    if (!DisplayAvailable(platform == nullptr ? "" : platform, variable("DISPLAY"), variable("WAYLAND_DISPLAY"))) {
+        if (!textOnly) {
+            std::cerr << kNoDisplayMessage << "\n";
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     return RunCorvane(argc, argv);
 }

@@ -14,7 +14,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.footer("Exit status: 0 success, 1 a refused file or a failed write, 2 bad usage.\n"
                "Run 'corvane-cli SUBCOMMAND --help' for the arguments of one subcommand.");
     app.require_subcommand(1);
-    app.set_version_flag("--version", "corvane-cli " + CorvaneVersion(), "Print the version and exit");
+    app.set_version_flag("--version", "corvane-cli " + CorvaneVersion() + "\n" + kCorvaneLicenseLine,
+                         "Print the version and the licence and exit");
     CliContext context{out, err};
     AddCheckCommand(app, context);
     AddConvertCommand(app, context);

@@ -88,11 +88,11 @@ TEST(Cli, UsageErrorsAndHelp)
               "Could not open '/no/such/file.txt': No such file or directory\n");
 }
 
-TEST_F(CliTest, VersionNamesTheProgramAndItsVersion)
+TEST_F(CliTest, VersionNamesTheProgramItsVersionAndItsLicence)
 {
     const CliRun run = RunWith({"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "corvane-cli " + CorvaneVersion() + "\n");
+    EXPECT_EQ(run.out, "corvane-cli " + CorvaneVersion() + "\nLicense: Apache-2.0 (Apache License, Version 2.0)\n");
     EXPECT_EQ(run.err, "");
     EXPECT_NE(RunWith({"--help"}).out.find("--version"), std::string::npos);
 }

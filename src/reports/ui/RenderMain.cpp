@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "evaluation/Version.h"
 #include "reports/FamilyTree.h"
 #include "reports/PatientSummary.h"
 #include "reports/RiskChart.h"
@@ -61,11 +62,17 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription("Draws family trees, risk charts and report pages into PNG, SVG and PDF files.");
     parser.addHelpOption();
+    const QCommandLineOption versionOption({"v", "version"}, "Displays version and licence information.");
+    parser.addOption(versionOption);
     parser.addPositionalArgument("directory", "Where the pictures are written (created if missing).");
     const QCommandLineOption patientsOption(
         "patients", "Draws the patients of this patient file instead of the example file's.", "file");
     parser.addOption(patientsOption);
     parser.process(app);
+    if (parser.isSet(versionOption)) {
+        std::printf("corvane-render %s\n%s\n", CorvaneVersion().c_str(), kCorvaneLicenseLine);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     const QStringList args = parser.positionalArguments();
     const QDir dir(args.isEmpty() ? QStringLiteral("corvane-render") : args.first());
     if (!QDir().mkpath(dir.path())) {
