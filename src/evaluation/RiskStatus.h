@@ -23,8 +23,7 @@ enum class RiskStatus : std::uint8_t {
     BadValue,
 };
 
-inline constexpr std::array<const char*, 4> kRiskStatusCodes{"ok", "out_of_range", "inconsistent_tests",
-                                                             "bad_value"};
+inline constexpr std::array<const char*, 4> kRiskStatusCodes{"ok", "out_of_range", "inconsistent_tests", "bad_value"};
 
 constexpr const char* RiskStatusCode(RiskStatus status)
 {

@@ -58,17 +58,17 @@ enum class CellType : std::uint8_t {
 struct CellRule {
     const char* column = "";
     CellType type = CellType::Integer;
-    double absent = 0.0;             // the value of a new record
-    std::optional<double> unknown;   // "?": also a missing value
-    std::optional<double> unknownU;  // "u"
+    double absent = 0.0;            // the value of a new record
+    std::optional<double> unknown;  // "?": also a missing value
+    std::optional<double> unknownU; // "u"
 };
 
 // A refused cell. The front end shows row in its own terms (a pandas label, an R row name).
 struct CellProblem {
-    std::size_t row = 0;       // 0-based row of its table
-    std::string column;        // "age_at_menarche"
-    std::string value;         // the cell as given: "'45'" (a text, quoted), "True", "4.5", "NaN"
-    std::string rule;          // "a whole number, or ?, u or a blank when not known"
+    std::size_t row = 0;                 // 0-based row of its table
+    std::string column;                  // "age_at_menarche"
+    std::string value;                   // the cell as given: "'45'" (a text, quoted), "True", "4.5", "NaN"
+    std::string rule;                    // "a whole number, or ?, u or a blank when not known"
     std::optional<std::size_t> otherRow; // another row in conflict with this one, if any
 
     // "expected a whole number, or ?, u or a blank when not known; found '45'"

@@ -79,8 +79,8 @@ TEST(TableCells, ColumnsCollectOneProblemPerRefusedCell)
 {
     CellColumn mixed;
     mixed.numbers = {13, 0, 0, 0, 14.5, 0};
-    mixed.kinds = {CellKind::Number, CellKind::Text,    CellKind::Missing,
-                   CellKind::Text,   CellKind::Number,  CellKind::Logical};
+    mixed.kinds = {CellKind::Number, CellKind::Text,   CellKind::Missing,
+                   CellKind::Text,   CellKind::Number, CellKind::Logical};
     mixed.texts = {"", "13", "", "u", "", "True"};
     std::vector<double> values;
     std::vector<CellProblem> problems;
