@@ -131,7 +131,8 @@ public:
         for (int g = 0, brother = 0; g < std::clamp(r.nieces.count, 0, kGroupCapacity); ++g) {
             const RelativeGroup& daughters = r.nieces.groups[static_cast<std::size_t>(g)];
             if (g < sisters) {
-                Group(list("Sis" + std::to_string(g + 1) + "D", daughters), b.nieces.groups[static_cast<std::size_t>(g)]);
+                Group(list("Sis" + std::to_string(g + 1) + "D", daughters),
+                      b.nieces.groups[static_cast<std::size_t>(g)]);
             } else if (daughters.count > 0) {
                 const auto some = list("Bro" + std::to_string(++brother) + "D", daughters);
                 brothers.insert(brothers.end(), some.begin(), some.end());
@@ -145,10 +146,12 @@ public:
                          &b.maternalUncleDaughters},
               std::tuple{"Pat", &r.paternalAunts, &r.paternalCousins, &r.paternalUncleDaughters, &b.paternalCousins,
                          &b.paternalUncleDaughters}}) {
-            Group(list(std::string(side) + "A", *aunts), *(side == std::string("Mat") ? &b.maternalAunts : &b.paternalAunts));
+            Group(list(std::string(side) + "A", *aunts),
+                  *(side == std::string("Mat") ? &b.maternalAunts : &b.paternalAunts));
             for (int i = 0; i < std::clamp(cousins->count, 0, kGroupCapacity); ++i)
                 if (i < aunts->count)
-                    Group(list(std::string(side) + "A" + std::to_string(i + 1) + "D", cousins->groups[static_cast<std::size_t>(i)]),
+                    Group(list(std::string(side) + "A" + std::to_string(i + 1) + "D",
+                               cousins->groups[static_cast<std::size_t>(i)]),
                           backCousins->groups[static_cast<std::size_t>(i)]);
             for (int k = 0, uncle = 0; k < std::clamp(uncles->count, 0, kGroupCapacity); ++k) {
                 const RelativeGroup& daughters = uncles->groups[static_cast<std::size_t>(k)];
