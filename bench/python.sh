@@ -9,6 +9,10 @@
 #
 # The CLI's time is its whole run (/usr/bin/time); the module's is the evaluate_file() call,
 # which builds the model and returns the DataFrame, in a fresh interpreter each time.
+#
+# Then, side by side with evaluate_file() on the same file: read_patients() (goal: at most 2x
+# its time and 300 MB of peak memory above the interpreter's) and evaluate_frame() on the frames
+# of those patients (goal: at most 2x), each the best of three fresh interpreters.
 set -eu
 
 build=${1:-build}
@@ -77,3 +81,35 @@ module=$(stats "$@")
 echo "corvane-cli batch:       best $(echo "$cli" | cut -d' ' -f1) s, median $(echo "$cli" | cut -d' ' -f2) s  ($cli_times )"
 echo "corvane.evaluate_file(): best $(echo "$module" | cut -d' ' -f1) s, median $(echo "$module" | cut -d' ' -f2) s  ($module_times )"
 echo "$cli $module" | awk '{ printf "module / CLI: %.2fx best, %.2fx median (goal: at most 1.2x)\n", $3 / $1, $4 / $2 }'
+
+
+cat >"$work/time_calls.py" <<'PY'
+import resource, sys, time
+import corvane
+call, path = sys.argv[1], sys.argv[2]
+if call == "evaluate_frame":
+    women, relatives = corvane.to_frames(corvane.read_patients(path))
+before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+start = time.perf_counter()
+if call == "evaluate_file":
+    corvane.evaluate_file(path, jobs=int(sys.argv[3]))
+elif call == "read_patients":
+    patients = corvane.read_patients(path)
+else:
+    corvane.evaluate_frame(women, relatives, jobs=int(sys.argv[3]))
+elapsed = time.perf_counter() - start
+peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+print(f"{elapsed:.3f} {max(0, peak - before) / 1024:.0f}")
+PY
+best_of_three() { # seconds and MB of the fastest of three runs
+    for run in 1 2 3; do
+        PYTHONPATH=$build/python $python "$work/time_calls.py" "$1" "$work/patients.txt" "$jobs"
+    done | sort -n | head -1
+}
+file_run=$(best_of_three evaluate_file)
+read_run=$(best_of_three read_patients)
+frame_run=$(best_of_three evaluate_frame)
+echo "$file_run $read_run $frame_run" | awk '{
+    printf "evaluate_file():  %.3f s, peak +%d MB\n", $1, $2
+    printf "read_patients():  %.3f s, peak +%d MB  (%.2fx evaluate_file; goal: at most 2x and 300 MB)\n", $3, $4, $3 / $1
+    printf "evaluate_frame(): %.3f s, peak +%d MB  (%.2fx evaluate_file; goal: at most 2x)\n", $5, $6, $5 / $1 }'

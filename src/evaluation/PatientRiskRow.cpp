@@ -9,9 +9,12 @@
 #include <limits>
 
 PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence& incidence, GeneticParameters& params,
-                               const PenetranceTable& pen, bool withLifetime)
+                               const PenetranceTable& pen, bool withLifetime, std::span<const int> toAges,
+                               std::span<ToAgeRisk> toAgeRisks)
 {
     constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+    for (ToAgeRisk& figures : toAgeRisks)
+        figures = ToAgeRisk{kNoValue, kNoValue};
     PatientRiskRow row;
     row.age = record.age;
     if (ValidateModelInputs(record)) {
@@ -36,6 +39,13 @@ PatientRiskRow EvaluateRiskRow(PatientRecord& record, const PopulationIncidence&
         row.lifetimeRisk = row.lifetimeRiskPopulation = kNoValue;
     }
     if (ok) {
+        for (std::size_t i = 0; i < toAges.size() && i < toAgeRisks.size(); ++i) {
+            const int years = toAges[i] - row.age;
+            if (years < 0)
+                continue;
+            toAgeRisks[i].risk = ComputeRisk(record, years, params, pen, posterior);
+            toAgeRisks[i].population = incidence.PopulationRisk(row.age, years);
+        }
         const CarrierProbabilities carrier = CarrierProbabilitiesOf(posterior);
         row.brca1 = carrier.brca1;
         row.brca2 = carrier.brca2;

@@ -21,6 +21,7 @@ const RiskModel& Model()
 
 struct Row {
     PatientRiskRow figures;
+    std::vector<ToAgeRisk> toAge;
     std::string id;
     std::string problem; // why she cannot be evaluated
 };
@@ -62,6 +63,10 @@ void Reserve(RiskTable& table, std::size_t rows)
         column->reserve(rows);
     table.id.reserve(rows);
     table.status.reserve(rows);
+    table.reason.reserve(rows);
+    for (auto& columns : {&table.toAgeRisk, &table.toAgePopulation})
+        for (auto& column : *columns)
+            column.reserve(rows);
 }
 
 RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl& control, std::size_t expectedRows)
@@ -69,8 +74,10 @@ RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl&
     WatchedSource watched(source);
     RiskTableOutcome outcome;
     RiskTable& table = outcome.table;
+    const std::vector<int>& toAges = control.toAges;
+    table.toAgeRisk.resize(toAges.size());
+    table.toAgePopulation.resize(toAges.size());
     Reserve(table, expectedRows);
-    const std::string ok = "ok";
 
     PatientBatchOptions options;
     options.jobs = std::max(1, jobs);
@@ -78,9 +85,10 @@ RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl&
     options.stop = control.stop;
     const PatientBatchOutcome run = RunPatientBatch<Row>(
         watched, WorkerModel(Model()), options,
-        [](PatientRecord& record, int, WorkerModel& model, Row& row) {
+        [&toAges](PatientRecord& record, int, WorkerModel& model, Row& row) {
             row.id = record.id.empty() ? std::string("*") : record.id;
-            row.figures = EvaluateRiskRow(record, model.incidence, model.params, model.pen);
+            row.toAge.resize(toAges.size());
+            row.figures = EvaluateRiskRow(record, model.incidence, model.params, model.pen, true, toAges, row.toAge);
             if (row.figures.status != PosteriorStatus::Ok)
                 row.problem = EvaluationProblemText(row.figures.status, record);
         },
@@ -98,7 +106,14 @@ RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl&
                 table.lifetimeRiskPopulation.push_back(f.lifetimeRiskPopulation);
                 table.brca1.push_back(f.brca1);
                 table.brca2.push_back(f.brca2);
-                table.status.push_back(f.status == PosteriorStatus::Ok ? ok : std::move(rows[i].problem));
+                table.status.push_back(RiskStatusOf(f.status));
+                table.reason.push_back(std::move(rows[i].problem));
+                for (std::size_t a = 0; a < toAges.size(); ++a) {
+                    const bool ok = f.status == PosteriorStatus::Ok;
+                    table.toAgeRisk[a].push_back(rows[i].toAge[a].risk);
+                    table.toAgePopulation[a].push_back(ok ? rows[i].toAge[a].population
+                                                          : std::numeric_limits<double>::quiet_NaN());
+                }
             }
             return std::nullopt;
         });

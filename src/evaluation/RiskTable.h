@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "evaluation/RiskStatus.h"
 #include "evaluation/StopToken.h"
 #include "patients/PatientRecord.h"
 
@@ -22,7 +23,11 @@ struct RiskTable {
     std::vector<std::int64_t> age;      // years
     // Fractions from 0 to 1; all NaN for a woman who cannot be evaluated, as in the risk file.
     std::vector<double> risk10, risk10Population, lifetimeRisk, lifetimeRiskPopulation, brca1, brca2;
-    std::vector<std::string> status; // "ok", or why she cannot be evaluated (EvaluationProblemText)
+    std::vector<RiskStatus> status;
+    std::vector<std::string> reason; // "" when ok, else why she cannot be evaluated (EvaluationProblemText)
+    // With RiskRunControl::toAges: column i holds the risks up to toAges[i] (PatientRiskRow.h),
+    // NaN where the row is not ok.
+    std::vector<std::vector<double>> toAgeRisk, toAgePopulation;
 
     std::size_t Rows() const { return position.size(); }
 };
@@ -33,6 +38,7 @@ struct RiskTable {
 struct RiskRunControl {
     std::function<void(int done)> progress;
     StopToken stop;
+    std::vector<int> toAges; // further horizons: risks up to these ages
 };
 
 struct RiskTableOutcome {

@@ -36,9 +36,10 @@ enum class FieldKind {
 
 // What the form's two unknown answers store in a field.
 enum class UnknownCodes {
-    None,    // the field has no unknown answer
-    Integer, // "?" stores kUnknownInt (-99), "u" stores 0
-    Number,  // "?" stores kUnknownNumber (-99.0), "u" stores kUnknownNumberU (-90.0)
+    None,          // the field has no unknown answer
+    Integer,       // "?" stores kUnknownInt (-99), "u" stores 0
+    Number,        // "?" stores kUnknownNumber (-99.0), "u" stores kUnknownNumberU (-90.0)
+    NoInformation, // "?" stores kMenopauseNoInformation (3); no "u"
 };
 
 // One of the woman's own fields, reached from a record through Path: one member pointer, or two
@@ -67,7 +68,7 @@ inline constexpr std::tuple kPatientFields{
     PatientField<&PatientRecord::ageAtMenarche>{"ageAtMenarche", "age_at_menarche", UnknownCodes::Integer, "her age at menarche in years"},
     PatientField<&PatientRecord::parity>{"parity", "parity", UnknownCodes::None, "0 nulliparous, 1 parous (with ageAtFirstChild 0: not known whether she has children)"},
     PatientField<&PatientRecord::ageAtFirstChild>{"ageAtFirstChild", "age_at_first_child", UnknownCodes::Integer, "her age at the birth of her first child in years; 0 with parity 1: not known whether she has children"},
-    PatientField<&PatientRecord::menopause, &MenopauseInfo::status>{"menopause.status", "menopause_status", UnknownCodes::None, "menopausal status: 0 premenopausal, 1 perimenopausal, 2 postmenopausal, 3 no information"},
+    PatientField<&PatientRecord::menopause, &MenopauseInfo::status>{"menopause.status", "menopause_status", UnknownCodes::NoInformation, "menopausal status: 0 premenopausal, 1 perimenopausal, 2 postmenopausal, 3 no information"},
     PatientField<&PatientRecord::menopause, &MenopauseInfo::ageAtMenopause>{"menopause.ageAtMenopause", "age_at_menopause", UnknownCodes::Integer, "her age at menopause in years"},
     PatientField<&PatientRecord::heightM>{"heightM", "height_m", UnknownCodes::Number, "her height in metres"},
     PatientField<&PatientRecord::weightKg>{"weightKg", "weight_kg", UnknownCodes::Number, "her weight in kilograms"},
@@ -194,24 +195,25 @@ inline constexpr std::array<FamilyField, 14> kFamilyFields{{
 }};
 // clang-format on
 
-// One of a relative's seven integers.
+// One of a relative's seven integers; kind is Integer, or Flag for a 0 or 1 answer (held as int).
 struct RelativeField {
     int RelativeRecord::*item;
     const char* member;
     const char* column;
+    FieldKind kind;
     UnknownCodes unknown;
     const char* meaning;
 };
 
 // clang-format off
 inline constexpr std::array<RelativeField, 7> kRelativeFields{{
-    {&RelativeRecord::affectedBreast, "affectedBreast", "affected_breast", UnknownCodes::None, "1 if she had breast cancer, else 0"},
-    {&RelativeRecord::bilateral, "bilateral", "bilateral", UnknownCodes::None, "1 if both breasts were affected, else 0"},
-    {&RelativeRecord::affectedOvary, "affectedOvary", "affected_ovary", UnknownCodes::None, "1 if she had ovarian cancer, else 0"},
-    {&RelativeRecord::age, "age", "age", UnknownCodes::Integer, "her age in years at (first) breast cancer if affected, else the age she reached"},
+    {&RelativeRecord::affectedBreast, "affectedBreast", "affected_breast", FieldKind::Flag, UnknownCodes::None, "1 if she had breast cancer, else 0"},
+    {&RelativeRecord::bilateral, "bilateral", "bilateral", FieldKind::Flag, UnknownCodes::None, "1 if both breasts were affected, else 0"},
+    {&RelativeRecord::affectedOvary, "affectedOvary", "affected_ovary", FieldKind::Flag, UnknownCodes::None, "1 if she had ovarian cancer, else 0"},
+    {&RelativeRecord::age, "age", "age", FieldKind::Integer, UnknownCodes::Integer, "her age in years at (first) breast cancer if affected, else the age she reached"},
     // Places 5 and 6: the second breast before the ovary, unlike RelativeRecord.
-    {&RelativeRecord::ageAtSecondBreast, "ageAtSecondBreast", "age_at_second_breast", UnknownCodes::Integer, "her age in years when the second breast was affected"},
-    {&RelativeRecord::ageAtOvarianCancer, "ageAtOvarianCancer", "age_at_ovarian_cancer", UnknownCodes::Integer, "her age at ovarian cancer in years"},
-    {&RelativeRecord::geneticTest, "geneticTest", "genetic_test", UnknownCodes::None, "her genetic test result: 0 no test, 1 negative, 2 BRCA1 mutation found, 3 BRCA2 mutation found"},
+    {&RelativeRecord::ageAtSecondBreast, "ageAtSecondBreast", "age_at_second_breast", FieldKind::Integer, UnknownCodes::Integer, "her age in years when the second breast was affected"},
+    {&RelativeRecord::ageAtOvarianCancer, "ageAtOvarianCancer", "age_at_ovarian_cancer", FieldKind::Integer, UnknownCodes::Integer, "her age at ovarian cancer in years"},
+    {&RelativeRecord::geneticTest, "geneticTest", "genetic_test", FieldKind::Integer, UnknownCodes::None, "her genetic test result: 0 no test, 1 negative, 2 BRCA1 mutation found, 3 BRCA2 mutation found"},
 }};
 // clang-format on

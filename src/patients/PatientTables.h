@@ -3,6 +3,7 @@
 
 #include "patients/PatientFields.h"
 #include "patients/PatientRecord.h"
+#include "patients/TableCells.h"
 
 #include <array>
 #include <cstddef>
@@ -15,7 +16,8 @@
 //
 // women: one row per woman, her id and one column per field of kPatientFields (named by its
 // column, in the order of the patient file). Unknown values are coded as in the file: -99 for
-// "?", 0 or -90 for "u" (see PatientFields.h).
+// "?", 0 or -90 for "u" (see PatientFields.h); a table may also give them as a missing value, "?"
+// or "u" (patients/TableCells.h). An absent column takes the value of a new record.
 //
 // relatives: long form, one row per relative:
 //   woman     0-based row of her woman in the women table
@@ -32,7 +34,12 @@
 // mother or a grandmother has the default relative (unaffected, age unknown, no test). Blank is
 // NaN.
 
-// Columns of values; NaN is blank.
+// The cell rules of a row of kPatientFieldInfo and of kRelativeFields: the column's type, its
+// value in a new record and its unknown codes, all from the field table.
+CellRule PatientFieldCellRule(std::size_t field);
+CellRule RelativeFieldCellRule(std::size_t item);
+
+// Columns of values, as TablesFromRecords gives them; NaN is blank.
 struct WomenColumns {
     std::vector<std::string> id; // "" or "*" for no id
     // One column per row of kPatientFieldInfo.
@@ -44,17 +51,58 @@ struct RelativesColumns {
     std::array<std::vector<double>, kRelativeFields.size()> items; // one column per row of kRelativeFields
 };
 
-// A value of a table that cannot be taken: its table, 0-based row, column and the problem.
-struct TableProblem {
-    bool relatives = false; // false: women
-    std::size_t row = 0;
-    std::string column;
-    std::string message;
-    std::optional<std::size_t> otherRow; // the row that gave the same relative before
+// The two tables as a front end hands them over, one cell column per column it holds.
+struct WomenCells {
+    std::size_t rows = 0;
+    std::vector<std::string> id; // one per row ("" or "*": no id), or empty when there is no id column
+    std::array<const CellColumn*, kPatientFieldCount> personal{}; // one per row of kPatientFieldInfo; nullptr: absent
 };
 
-// The records of the two tables, in the order of the women's rows; nullopt on success, else
-// the first problem found (women's rows first).
+struct RelativesCells {
+    std::size_t rows = 0;
+    // 0-based row of her woman in the women table, or -1 when the front end found no woman for
+    // the row (womanShown then says what the row gave: "9", "'w12'").
+    std::vector<std::int64_t> woman;
+    std::vector<std::string> womanShown; // may be empty when every woman was found
+    // A column of kFamilyFields ("sisters"; its member "paternalAunts" too), one per row.
+    std::vector<std::string> relation;
+    const CellColumn* group = nullptr;                             // nullptr: blank in every row
+    const CellColumn* member = nullptr;                            // nullptr: blank in every row
+    std::array<const CellColumn*, kRelativeFields.size()> items{}; // nullptr: a new relative's value
+};
+
+// A cell or a row of a table that cannot be taken.
+struct TableProblem {
+    bool relatives = false; // false: women
+    CellProblem cell;       // cell.value and cell.rule may be empty for a problem of a whole row
+
+    // "column 'age': expected a whole number ...; found 'fifty'"
+    std::string Message() const;
+};
+
+// The patients of two tables. Every woman gets a record; a refused cell leaves her field (or her
+// relative) as in a new record, and every woman with a refused cell of her own or of one of her
+// relatives is marked in firstProblem.
+struct TablesConversion {
+    std::vector<PatientRecord> records; // one per women row, in order
+    std::vector<TableProblem> problems; // the women's in row order, then the relatives' in row order
+    // Per woman: the index in problems of her first problem, -1 for none.
+    std::vector<std::int64_t> firstProblem;
+    std::vector<std::int32_t> problemCount; // per woman: her problems
+
+    bool Ok() const { return problems.empty(); }
+};
+
+// Reads the two tables with the cell rules of patients/TableCells.h and the layout above. The
+// relatives' rows follow these rules, each refused with a problem that names the row:
+// a relation is a column of kFamilyFields; a single person has no group and member blank or 1; a
+// group has no group and a member 1 to 7; a group set has a group 1 to 7 and a member 1 to 7, or
+// none when the row only says the group exists, whose seven items are then blank; no member
+// appears twice (otherRow names the first); members are numbered from 1 without gaps.
+TablesConversion RecordsFromCells(const WomenCells& women, const RelativesCells& relatives);
+
+// RecordsFromCells for tables of plain numbers (relation: an index into kFamilyFields); nullopt
+// when every value is taken, else the first problem (women's rows first).
 std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const RelativesColumns& relatives,
                                               std::vector<PatientRecord>& records);
 

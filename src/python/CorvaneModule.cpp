@@ -5,6 +5,7 @@
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/EvaluationJson.h"
+#include "evaluation/PatientRiskRow.h"
 #include "evaluation/RiskModel.h"
 #include "evaluation/RiskTable.h"
 #include "evaluation/Version.h"
@@ -26,7 +27,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -95,16 +98,16 @@ py::dict RefusedFile(const std::string& message)
     return failure;
 }
 
-py::dict TableFailure(const TableProblem& problem)
+// The problems of two tables as tuples (table, row, column, value, rule, message, other_row).
+py::list ProblemList(const std::vector<TableProblem>& problems)
 {
-    py::dict failure;
-    failure["kind"] = "table";
-    failure["table"] = problem.relatives ? "relatives" : "women";
-    failure["row"] = problem.row;
-    failure["column"] = problem.column;
-    failure["message"] = problem.message;
-    failure["other_row"] = problem.otherRow ? py::object(py::int_(*problem.otherRow)) : py::object(py::none());
-    return failure;
+    py::list list;
+    for (const TableProblem& problem : problems)
+        list.append(py::make_tuple(
+            problem.relatives ? "relatives" : "women", problem.cell.row, problem.cell.column, problem.cell.value,
+            problem.cell.rule, problem.cell.rule.empty() ? problem.cell.value : problem.cell.Message(),
+            problem.cell.otherRow ? py::object(py::int_(*problem.cell.otherRow)) : py::object(py::none())));
+    return list;
 }
 
 // A failure of a run that is not about the patient file's content.
@@ -167,16 +170,27 @@ py::dict RiskColumns(const RiskTable& table)
     columns["lifetime_risk_population"] = ArrayOf(table.lifetimeRiskPopulation);
     columns["brca1"] = ArrayOf(table.brca1);
     columns["brca2"] = ArrayOf(table.brca2);
-    // One Python string for each distinct status.
+    std::vector<std::uint8_t> status(table.status.size());
+    for (std::size_t i = 0; i < status.size(); ++i)
+        status[i] = static_cast<std::uint8_t>(table.status[i]);
+    columns["status"] = ArrayOf(status);
+    // One Python string for each distinct reason.
     std::map<std::string, py::str> texts;
-    py::list status;
-    for (const std::string& text : table.status) {
+    py::list reasons;
+    for (const std::string& text : table.reason) {
         auto found = texts.find(text);
         if (found == texts.end())
             found = texts.emplace(text, py::str(text)).first;
-        status.append(found->second);
+        reasons.append(found->second);
     }
-    columns["status"] = status;
+    columns["reason"] = reasons;
+    py::list toAgeRisk, toAgePopulation;
+    for (std::size_t a = 0; a < table.toAgeRisk.size(); ++a) {
+        toAgeRisk.append(ArrayOf(table.toAgeRisk[a]));
+        toAgePopulation.append(ArrayOf(table.toAgePopulation[a]));
+    }
+    columns["to_age_risk"] = toAgeRisk;
+    columns["to_age_population"] = toAgePopulation;
     return columns;
 }
 
@@ -186,9 +200,10 @@ py::dict RiskColumns(const RiskTable& table)
 // to notice Ctrl-C, which Python delivers to the main thread only.
 class WatchedRun {
 public:
-    explicit WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run)
+    WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run, const std::vector<int>& toAges)
     {
         RiskRunControl control;
+        control.toAges = toAges;
         control.progress = [this](int done) { m_done = done; };
         control.stop = m_stop.get_token();
         m_thread = std::thread([this, run = std::move(run), control] {
@@ -242,13 +257,13 @@ private:
 // calls progress(done, total) and lets Ctrl-C (KeyboardInterrupt) or an exception raised by
 // progress stop the run; that exception is then raised here.
 RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run, int total,
-                            const py::object& progress)
+                            const py::object& progress, const std::vector<int>& toAges)
 {
     bool pythonError = false;
     RiskTableOutcome outcome;
     {
         py::gil_scoped_release release;
-        WatchedRun watched(std::move(run));
+        WatchedRun watched(std::move(run), toAges);
         for (;;) {
             const bool finished = watched.WaitFor(std::chrono::milliseconds(100));
             {
@@ -319,7 +334,9 @@ std::optional<std::string> WritePatients(const std::string& path, const std::vec
     });
 }
 
-py::tuple Evaluate(const Patient& patient)
+// (results, None) or (None, reason); with to_ages, results["to_age"] holds (age, risk,
+// population_risk) for each.
+py::tuple Evaluate(const Patient& patient, const std::vector<int>& toAges)
 {
     static const RiskModel model;
     PatientRecord record = patient.record;
@@ -328,10 +345,21 @@ py::tuple Evaluate(const Patient& patient)
     const PosteriorStatus status = EvaluatePatient(record, model.incidence, params, model.pen, results);
     if (status != PosteriorStatus::Ok)
         return py::make_tuple(py::none(), EvaluationProblemText(status, record));
-    return py::make_tuple(FromJson(EvaluationJson(patient.record, patient.position, results)), py::none());
+    py::dict dict = FromJson(EvaluationJson(patient.record, patient.position, results));
+    if (!toAges.empty()) {
+        PatientRecord again = patient.record;
+        GeneticParameters rowParams = model.params;
+        std::vector<ToAgeRisk> risks(toAges.size());
+        EvaluateRiskRow(again, model.incidence, rowParams, model.pen, true, toAges, risks);
+        py::list list;
+        for (std::size_t i = 0; i < toAges.size(); ++i)
+            list.append(py::make_tuple(toAges[i], risks[i].risk, risks[i].population));
+        dict["to_age"] = list;
+    }
+    return py::make_tuple(dict, py::none());
 }
 
-py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& progress)
+py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& progress, const std::vector<int>& toAges)
 {
     std::ifstream in;
     if (OpenInputFile(path, in))
@@ -341,7 +369,7 @@ py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& prog
         return py::make_tuple(py::none(), RefusedFile(*error));
     const RiskTableOutcome outcome =
         RunWatched([&](const RiskRunControl& control) { return evaluation.Run(Jobs(jobs), control); },
-                   evaluation.Count(), progress);
+                   evaluation.Count(), progress, toAges);
     if (outcome.sourceError)
         return py::make_tuple(py::none(), RefusedFile(*outcome.sourceError));
     if (outcome.error)
@@ -349,65 +377,155 @@ py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& prog
     return py::make_tuple(RiskColumns(outcome.table), py::none());
 }
 
-std::vector<double> DoubleColumn(const py::array_t<double, py::array::c_style | py::array::forcecast>& array,
-                                 std::size_t rows, const char* name)
-{
-    if (array.ndim() != 1 || static_cast<std::size_t>(array.size()) != rows)
-        throw py::value_error(std::string("column '") + name + "' has the wrong length");
-    return std::vector<double>(array.data(), array.data() + rows);
-}
+// ---- Tables of cells ----------------------------------------------------------------------
 
+// A column as the Python half hands it over: None (absent), a float64 array (numbers, NaN
+// missing), or a tuple (numbers, kinds as uint8 CellKind codes, texts).
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using KindArray = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>;
 
-// Takes the columns given by the Python half (already numbers, NaN for blanks) into records.
-std::optional<TableProblem> RecordsOf(const std::vector<std::string>& ids, const std::vector<DoubleArray>& personal,
-                                      const std::vector<DoubleArray>& relatives, std::vector<PatientRecord>& records)
+std::optional<CellColumn> CellsOf(const py::handle& spec, std::size_t rows, const std::string& name)
 {
-    if (personal.size() != kPatientFieldInfo.size() || relatives.size() != 4 + kRelativeFields.size())
-        throw py::value_error("wrong number of columns");
-    WomenColumns women;
-    women.id = ids;
-    for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
-        women.personal[c] = DoubleColumn(personal[c], ids.size(), kPatientFieldInfo[c].column);
-    RelativesColumns rows;
-    const auto count = static_cast<std::size_t>(relatives[0].size());
-    rows.woman = DoubleColumn(relatives[0], count, "woman");
-    rows.relation = DoubleColumn(relatives[1], count, "relation");
-    rows.group = DoubleColumn(relatives[2], count, "group");
-    rows.member = DoubleColumn(relatives[3], count, "member");
-    for (std::size_t item = 0; item < kRelativeFields.size(); ++item)
-        rows.items[item] = DoubleColumn(relatives[4 + item], count, kRelativeFields[item].column);
+    if (spec.is_none())
+        return std::nullopt;
+    CellColumn cells;
+    const auto numbers = [&](const py::handle& handle) {
+        const DoubleArray array = py::cast<DoubleArray>(handle);
+        if (array.ndim() != 1 || static_cast<std::size_t>(array.size()) != rows)
+            throw py::value_error("column '" + name + "' has the wrong length");
+        return std::vector<double>(array.data(), array.data() + rows);
+    };
+    if (py::isinstance<py::tuple>(spec)) {
+        const py::tuple parts = py::reinterpret_borrow<py::tuple>(spec);
+        cells.numbers = numbers(parts[0]);
+        const KindArray kinds = py::cast<KindArray>(parts[1]);
+        cells.texts = py::cast<std::vector<std::string>>(parts[2]);
+        if (static_cast<std::size_t>(kinds.size()) != rows || cells.texts.size() != rows)
+            throw py::value_error("column '" + name + "' has the wrong length");
+        cells.kinds.resize(rows);
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (kinds.data()[i] > static_cast<std::uint8_t>(CellKind::Other))
+                throw py::value_error("column '" + name + "': not a cell kind");
+            cells.kinds[i] = static_cast<CellKind>(kinds.data()[i]);
+        }
+    } else {
+        cells.numbers = numbers(spec);
+    }
+    return cells;
+}
+
+// The two tables with the cells they own.
+struct CellTables {
+    WomenCells women;
+    RelativesCells relatives;
+    std::array<std::optional<CellColumn>, kPatientFieldCount> personal;
+    std::optional<CellColumn> group, member;
+    std::array<std::optional<CellColumn>, kRelativeFields.size()> items;
+};
+
+// women: (rows, ids or None, list of 21 column specs in the order of kPatientFieldInfo);
+// relatives: (rows, woman int64 array, woman shown list, relation list, group, member, list of
+// 7 item specs).
+std::unique_ptr<CellTables> TablesOf(const py::tuple& women, const py::tuple& relatives)
+{
+    auto tables = std::make_unique<CellTables>();
+    const auto rows = women[0].cast<std::size_t>();
+    tables->women.rows = rows;
+    if (!women[1].is_none())
+        tables->women.id = women[1].cast<std::vector<std::string>>();
+    const py::list personal = women[2].cast<py::list>();
+    if (personal.size() != kPatientFieldCount || (!tables->women.id.empty() && tables->women.id.size() != rows))
+        throw py::value_error("wrong women columns");
+    for (std::size_t c = 0; c < kPatientFieldCount; ++c) {
+        tables->personal[c] = CellsOf(personal[c], rows, kPatientFieldInfo[c].column);
+        tables->women.personal[c] = tables->personal[c] ? &*tables->personal[c] : nullptr;
+    }
+
+    RelativesCells& r = tables->relatives;
+    r.rows = relatives[0].cast<std::size_t>();
+    r.woman = relatives[1].cast<std::vector<std::int64_t>>();
+    r.womanShown = relatives[2].cast<std::vector<std::string>>();
+    r.relation = relatives[3].cast<std::vector<std::string>>();
+    tables->group = CellsOf(relatives[4], r.rows, "group");
+    tables->member = CellsOf(relatives[5], r.rows, "member");
+    r.group = tables->group ? &*tables->group : nullptr;
+    r.member = tables->member ? &*tables->member : nullptr;
+    const py::list items = relatives[6].cast<py::list>();
+    if (items.size() != kRelativeFields.size() || r.woman.size() != r.rows || r.relation.size() != r.rows
+        || (!r.womanShown.empty() && r.womanShown.size() != r.rows))
+        throw py::value_error("wrong relatives columns");
+    for (std::size_t item = 0; item < kRelativeFields.size(); ++item) {
+        tables->items[item] = CellsOf(items[item], r.rows, kRelativeFields[item].column);
+        r.items[item] = tables->items[item] ? &*tables->items[item] : nullptr;
+    }
+    return tables;
+}
+
+TablesConversion Convert(const py::tuple& women, const py::tuple& relatives)
+{
+    const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
     py::gil_scoped_release release;
-    return RecordsFromTables(women, rows, records);
+    return RecordsFromCells(tables->women, tables->relatives);
 }
 
-py::tuple PatientsFromTables(const std::vector<std::string>& ids, const std::vector<DoubleArray>& personal,
-                             const std::vector<DoubleArray>& relatives)
+py::array_t<std::int64_t> FirstProblems(const TablesConversion& conversion)
 {
-    std::vector<PatientRecord> records;
-    if (auto problem = RecordsOf(ids, personal, relatives, records))
-        return py::make_tuple(py::none(), TableFailure(*problem));
+    return ArrayOf(conversion.firstProblem);
+}
+
+// (patients, problems, first problem of each woman)
+py::tuple PatientsFromCells(const py::tuple& women, const py::tuple& relatives)
+{
+    TablesConversion conversion = Convert(women, relatives);
     py::list patients;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        patients.append(Patient{std::move(records[i]), static_cast<int>(i) + 1});
-    return py::make_tuple(patients, py::none());
+    for (std::size_t i = 0; i < conversion.records.size(); ++i)
+        patients.append(Patient{std::move(conversion.records[i]), static_cast<int>(i) + 1});
+    return py::make_tuple(patients, ProblemList(conversion.problems), FirstProblems(conversion));
 }
 
-py::tuple EvaluateTables(const std::vector<std::string>& ids, const std::vector<DoubleArray>& personal,
-                         const std::vector<DoubleArray>& relatives, int jobs, const py::object& progress)
+py::tuple CheckCells(const py::tuple& women, const py::tuple& relatives)
 {
-    std::vector<PatientRecord> records;
-    if (auto problem = RecordsOf(ids, personal, relatives, records))
-        return py::make_tuple(py::none(), TableFailure(*problem));
-    const RiskTableOutcome outcome =
-        RunWatched([&](const RiskRunControl& control) { return EvaluateRiskTable(records, Jobs(jobs), control); },
-                   static_cast<int>(records.size()), progress);
-    if (outcome.error)
-        return py::make_tuple(py::none(), RunFailure(*outcome.error));
-    return py::make_tuple(RiskColumns(outcome.table), py::none());
+    const TablesConversion conversion = Convert(women, relatives);
+    return py::make_tuple(ProblemList(conversion.problems), FirstProblems(conversion));
 }
 
-py::tuple TablesOf(const std::vector<const Patient*>& patients)
+// (result columns or None, failure or None, problems, first problem of each woman). A woman
+// with a problem keeps her position, id and age; her figures are NaN, her status bad_value and
+// her reason her first problem (and how many more).
+py::tuple EvaluateCells(const py::tuple& women, const py::tuple& relatives, int jobs, const py::object& progress,
+                        const std::vector<int>& toAges)
+{
+    TablesConversion conversion = Convert(women, relatives);
+    RiskTableOutcome outcome = RunWatched(
+        [&](const RiskRunControl& control) { return EvaluateRiskTable(conversion.records, Jobs(jobs), control); },
+        static_cast<int>(conversion.records.size()), progress, toAges);
+    if (outcome.error)
+        return py::make_tuple(py::none(), RunFailure(*outcome.error), py::none(), py::none());
+    RiskTable& table = outcome.table;
+    constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t w = 0; w < table.Rows() && w < conversion.firstProblem.size(); ++w) {
+        if (conversion.firstProblem[w] < 0)
+            continue;
+        for (auto* column : {&table.risk10, &table.risk10Population, &table.lifetimeRisk, &table.lifetimeRiskPopulation,
+                             &table.brca1, &table.brca2})
+            (*column)[w] = kNoValue;
+        for (auto& column : table.toAgeRisk)
+            column[w] = kNoValue;
+        for (auto& column : table.toAgePopulation)
+            column[w] = kNoValue;
+        table.status[w] = RiskStatus::BadValue;
+        const TableProblem& first = conversion.problems[static_cast<std::size_t>(conversion.firstProblem[w])];
+        std::string reason =
+            (first.relatives ? "relatives row " + std::to_string(first.cell.row) + ", " : "") + first.Message();
+        if (const int more = conversion.problemCount[w] - 1; more > 0)
+            reason += " (and " + std::to_string(more) + " more)";
+        table.reason[w] = std::move(reason);
+    }
+    return py::make_tuple(RiskColumns(table), py::none(), ProblemList(conversion.problems),
+                          py::make_tuple(FirstProblems(conversion), ArrayOf(conversion.problemCount)));
+}
+
+py::tuple FramesOf(const std::vector<const Patient*>& patients)
 {
     std::vector<const PatientRecord*> records;
     records.reserve(patients.size());
@@ -571,11 +689,14 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
 
     m.def("read_patients", &ReadPatients, py::arg("path"));
     m.def("write_patients", &WritePatients, py::arg("path"), py::arg("patients"));
-    m.def("evaluate", &Evaluate, py::arg("patient"));
-    m.def("evaluate_file", &EvaluateFile, py::arg("path"), py::arg("jobs"), py::arg("progress"));
-    m.def("patients_from_tables", &PatientsFromTables, py::arg("ids"), py::arg("personal"), py::arg("relatives"));
-    m.def("evaluate_tables", &EvaluateTables, py::arg("ids"), py::arg("personal"), py::arg("relatives"),
-          py::arg("jobs"), py::arg("progress"));
-    m.def("tables_of", &TablesOf, py::arg("patients"));
+    m.def("evaluate", &Evaluate, py::arg("patient"), py::arg("to_ages"));
+    m.def("evaluate_file", &EvaluateFile, py::arg("path"), py::arg("jobs"), py::arg("progress"), py::arg("to_ages"));
+    m.def("patients_from_cells", &PatientsFromCells, py::arg("women"), py::arg("relatives"));
+    m.def("check_cells", &CheckCells, py::arg("women"), py::arg("relatives"));
+    m.def("evaluate_cells", &EvaluateCells, py::arg("women"), py::arg("relatives"), py::arg("jobs"),
+          py::arg("progress"), py::arg("to_ages"));
+    m.def("tables_of", &FramesOf, py::arg("patients"));
+    m.attr("STATUS_CODES") =
+        py::make_tuple(kRiskStatusCodes[0], kRiskStatusCodes[1], kRiskStatusCodes[2], kRiskStatusCodes[3]);
     m.def("default_jobs", &DefaultRiskJobs);
 }

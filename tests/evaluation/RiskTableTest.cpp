@@ -71,7 +71,8 @@ void ExpectRowsOf(const RiskTable& table, std::vector<PatientRecord> records)
         EXPECT_TRUE(SameBits(table.lifetimeRiskPopulation[i], row.lifetimeRiskPopulation));
         EXPECT_TRUE(SameBits(table.brca1[i], row.brca1));
         EXPECT_TRUE(SameBits(table.brca2[i], row.brca2));
-        EXPECT_EQ(table.status[i], row.status == PosteriorStatus::Ok ? "ok" : EvaluationProblemText(row.status, r));
+        EXPECT_EQ(table.status[i], RiskStatusOf(row.status));
+        EXPECT_EQ(table.reason[i], row.status == PosteriorStatus::Ok ? "" : EvaluationProblemText(row.status, r));
     }
 }
 
@@ -114,7 +115,8 @@ TEST(RiskTable, FileAndListGiveEachPatientsRowWhateverTheJobs)
         EXPECT_FALSE(fromList.error);
         ExpectRowsOf(fromList.table, records);
     }
-    EXPECT_EQ(FromText(text, 2).table.status[17], PosteriorStatusText(PosteriorStatus::InconsistentGeneticTests));
+    EXPECT_EQ(FromText(text, 2).table.status[17], RiskStatus::InconsistentTests);
+    EXPECT_EQ(FromText(text, 2).table.reason[17], PosteriorStatusText(PosteriorStatus::InconsistentGeneticTests));
 }
 
 // A refused record ends the table after the rows before it, with the reader's own message.
@@ -147,4 +149,36 @@ TEST(RiskTable, StopRequestEndsTheRun)
     const RiskTableOutcome outcome = FromText(text, 2, control);
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_LT(outcome.table.Rows(), 200u);
+}
+
+// Risks up to a chosen age are the 10-year and lifetime figures at those ages, to the bit, and
+// never fall as the age grows.
+TEST(RiskTable, RisksToAnAgeMeetTheTenYearAndLifetimeFigures)
+{
+    std::vector<PatientRecord> records = Patients();
+    for (PatientRecord& r : records)
+        r.age = 40;
+    RiskRunControl control;
+    control.toAges = {50, 80, 39, 40, 65, 95, 110};
+    const RiskTableOutcome outcome = EvaluateRiskTable(records, 2, control);
+    const RiskTable& t = outcome.table;
+    ASSERT_EQ(t.toAgeRisk.size(), 7u);
+    for (std::size_t i = 0; i < t.Rows(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_TRUE(SameBits(t.toAgeRisk[0][i], t.risk10[i]));
+        EXPECT_TRUE(SameBits(t.toAgePopulation[0][i], t.risk10Population[i]));
+        EXPECT_TRUE(SameBits(t.toAgeRisk[1][i], t.lifetimeRisk[i]));
+        EXPECT_TRUE(SameBits(t.toAgePopulation[1][i], t.lifetimeRiskPopulation[i]));
+        EXPECT_TRUE(std::isnan(t.toAgeRisk[2][i]) && std::isnan(t.toAgePopulation[2][i]));
+        if (t.status[i] != RiskStatus::Ok) {
+            EXPECT_TRUE(std::isnan(t.toAgeRisk[3][i]) && std::isnan(t.toAgePopulation[3][i]));
+            continue;
+        }
+        EXPECT_EQ(t.toAgeRisk[3][i], 0.0);
+        EXPECT_LE(t.toAgeRisk[0][i], t.toAgeRisk[4][i]);
+        EXPECT_LE(t.toAgeRisk[4][i], t.toAgeRisk[1][i]);
+        EXPECT_LE(t.toAgeRisk[1][i], t.toAgeRisk[5][i]);
+        EXPECT_LE(t.toAgeRisk[5][i], t.toAgeRisk[6][i]);
+        EXPECT_LE(t.toAgeRisk[6][i], 1.0);
+    }
 }

@@ -102,7 +102,7 @@ void ExpectEveryLayoutKeeps(const PatientRecord& record)
     TablesFromRecords({&record}, women, relatives);
     std::vector<PatientRecord> fromTables;
     const auto problem = RecordsFromTables(women, relatives, fromTables);
-    ASSERT_FALSE(problem.has_value()) << problem->column << ": " << problem->message;
+    ASSERT_FALSE(problem.has_value()) << problem->Message();
     ASSERT_EQ(fromTables.size(), 1U);
     EXPECT_EQ(fromTables[0], record) << "women and relatives tables";
 }
@@ -158,7 +158,9 @@ TEST(PatientFields, EveryRelativeItemOfEveryPartHasItsPlaceAndComesBackFromEvery
             SCOPED_TRACE(std::string(part.member) + " " + item.member);
             ASSERT_EQ(kRelativePlaces.count(item.member), 1U);
 
-            // The part holds one relative (in group 1 of a set) whose item is 70.
+            // The part holds one relative (in group 1 of a set) whose item is 70 (1 for a 0 or 1
+            // answer, which the tables take only as 0 or 1).
+            const int value = item.kind == FieldKind::Flag ? 1 : 70;
             PatientRecord record;
             record.id = "P1";
             RelativeRecord* relative = nullptr;
@@ -177,14 +179,14 @@ TEST(PatientFields, EveryRelativeItemOfEveryPartHasItsPlaceAndComesBackFromEvery
                 counts = {"1", "1"};
                 break;
             }
-            relative->*item.item = 70;
+            relative->*item.item = value;
 
             // The line of a new record with the part's tokens replaced by the counts and the
             // relative.
             std::vector<std::string> expected(defaults.begin(), defaults.begin() + (kFamilyPlaces.at(part.member) - 1));
             expected.insert(expected.end(), counts.begin(), counts.end());
             std::vector<std::string> relativeTokens = {"0", "0", "0", "-99", "-99", "-99", "0"};
-            relativeTokens[static_cast<std::size_t>(kRelativePlaces.at(item.member) - 1)] = "70";
+            relativeTokens[static_cast<std::size_t>(kRelativePlaces.at(item.member) - 1)] = std::to_string(value);
             expected.insert(expected.end(), relativeTokens.begin(), relativeTokens.end());
             const std::size_t partTokens = part.kind == RelationKind::Single ? 7 : 1;
             expected.insert(expected.end(), defaults.begin() + (kFamilyPlaces.at(part.member) - 1 + partTokens),
@@ -197,7 +199,7 @@ TEST(PatientFields, EveryRelativeItemOfEveryPartHasItsPlaceAndComesBackFromEvery
             TablesFromRecords({&record}, women, relatives);
             bool found = false;
             for (std::size_t row = 0; row < relatives.relation.size(); ++row)
-                if (relatives.relation[row] == static_cast<double>(p) && relatives.items[k][row] == 70.0)
+                if (relatives.relation[row] == static_cast<double>(p) && relatives.items[k][row] == value)
                     found = true;
             EXPECT_TRUE(found) << "no row of the relatives table holds the value";
         }

@@ -5,6 +5,7 @@ import math
 import pickle
 import subprocess
 import sys
+import warnings
 
 import numpy as np
 import pandas as pd
@@ -25,8 +26,10 @@ def g5(value):
 
 def expect_the_risk_file(cli, path):
     """The frame of the file prints as the risk file, with the batch's warnings for its status."""
-    frame = corvane.evaluate_file(path, jobs=2)
-    lines, warnings = batch_lines(cli, path)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        frame = corvane.evaluate_file(path, jobs=2)
+    lines, stderr = batch_lines(cli, path)
 
     assert list(frame.columns) == list(corvane.RESULT_COLUMNS)
     assert len(frame) == len(lines)
@@ -39,9 +42,15 @@ def expect_the_risk_file(cli, path):
     unevaluable = frame[frame["status"] != "ok"]
     assert unevaluable[numbers].isna().all().all()
     assert frame.loc[frame["status"] == "ok", numbers].notna().all().all()
+    assert (unevaluable["reason"] != "").all() and (frame.loc[frame["status"] == "ok", "reason"] == "").all()
     for row in unevaluable.itertuples():
-        assert f"warning: patient {row.position} (id {row.id}): {row.status}; " in warnings
-    assert warnings.count("warning:") == len(unevaluable)
+        assert f"warning: patient {row.position} (id {row.id}): {row.reason}; " in stderr
+    assert stderr.count("warning:") == len(unevaluable)
+    # One summary instead of a line per woman.
+    summaries = [w for w in caught if issubclass(w.category, corvane.EvaluationWarning)]
+    assert len(summaries) == (1 if len(unevaluable) else 0)
+    if summaries:
+        assert f"{len(unevaluable)} of {len(frame)} women could not be evaluated" in str(summaries[0].message)
     assert frame.attrs["model_version"] == corvane.version_text
     return frame
 
@@ -66,8 +75,12 @@ def test_evaluate_gives_what_evaluate_json_prints(cli, example):
         assert run.returncode == 0, run.stderr
         expected = json.loads(run.stdout)
         results = corvane.evaluate(patient)
+        curves = results.pop("curves")
         assert list(results) == list(expected)
         assert results == expected
+        chart = expected["chart"]
+        assert curves.to_dict("list") == {"age": chart["ages"], "risk": chart["personal"],
+                                          "population_risk": chart["population"]}
         # The table's numbers are the full evaluation's, to the last bit.
         assert (row.id, row.age) == (results["id"], results["age"])
         assert row.risk10 == results["risk10"] and row.risk10_population == results["risk10Population"]
@@ -172,10 +185,12 @@ def test_a_woman_who_cannot_be_evaluated(cli, tmp_path):
     assert "442" in out_of_range and out_of_range in cli("evaluate", path, "--patient", 4).stderr
 
     frame = expect_the_risk_file(cli, path)
-    assert frame["status"].tolist() == ["ok", error.reason, "ok", out_of_range]
+    assert frame["status"].tolist() == ["ok", "inconsistent_tests", "ok", "out_of_range"]
+    assert frame["reason"].tolist() == ["", error.reason, "", out_of_range]
     assert frame.loc[[1, 3], list(corvane.RESULT_COLUMNS[3:9])].isna().all().all()
     assert frame.loc[[0, 2], list(corvane.RESULT_COLUMNS[3:9])].notna().all().all()
-    pd.testing.assert_frame_equal(corvane.evaluate_frame(women, relatives), frame)
+    with pytest.warns(corvane.EvaluationWarning, match="2 of 4 women"):
+        pd.testing.assert_frame_equal(corvane.evaluate_frame(women, relatives), frame)
 
 
 def test_progress_reaches_the_end_and_can_stop_the_run(generated):

@@ -73,14 +73,16 @@ def malformed_cases():
     mother = relatives.index[0]
     return [
         # name, women, relatives, frame, row, column, words of the message
-        ("missing column", women.drop(columns="parity"), relatives, "women", None, "parity", "no column 'parity'"),
+        ("missing column", women, relatives.drop(columns="relation"), "relatives", None, "relation",
+         "no column 'relation'"),
         ("text for a number", change(women, 1, "age", "fifty"), relatives, "women", 1, "age",
-         "expected a number, found 'fifty'"),
+         "expected a whole number; found 'fifty'"),
         ("fraction for a whole number", change(women, 0, "age_at_menarche", 12.5), relatives, "women", 0,
          "age_at_menarche", "whole number"),
-        ("blank", change(women, 1, "weight_kg", np.nan), relatives, "women", 1, "weight_kg", "blank"),
+        ("blank without an unknown code", change(women, 1, "age", np.nan), relatives, "women", 1, "age",
+         "found NaN"),
         ("infinite", change(women, 0, "hrt_years_used", np.inf), relatives, "women", 0, "hrt_years_used", "finite"),
-        ("beyond int", change(women, 0, "age", 2.0**40), relatives, "women", 0, "age", "whole number from"),
+        ("beyond int", change(women, 0, "age", 2.0**40), relatives, "women", 0, "age", "found 1099511627776"),
         ("duplicate labels", women.set_axis([5, 5]), relatives, "women", 5, None, "appears twice"),
         ("unknown woman", women, change(relatives, last, "woman", 9), "relatives", last, "woman",
          "no row of women has the label 9"),
@@ -112,7 +114,7 @@ def test_a_malformed_frame_names_the_row_and_the_column(case):
     _, women, relatives, frame, row, column, words = case
     for call in (corvane.evaluate_frame, corvane.patients_from_frames):
         with pytest.raises(corvane.FrameError) as raised:
-            call(women, relatives)
+            call(women, relatives, errors="raise")
         error = raised.value
         assert isinstance(error, ValueError)
         assert (error.frame, error.row, error.column) == (frame, row, column)

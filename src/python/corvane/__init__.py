@@ -15,11 +15,21 @@ mutation, from her personal factors and her family history.
 corvane.dask.evaluate_files() runs many patient files as one Dask DataFrame.
 
 Risks and probabilities are fractions from 0 to 1. Unknown values are coded as in the patient
-file: -99 for an unknown age or measurement ("?"), 0 for "u" (-90.0 for a measurement).
+file: -99 for an unknown age or measurement ("?"), 0 for "u" (-90.0 for a measurement); in a
+table NaN, None and pd.NA also mean "?" wherever the field has an unknown code, and the strings
+"?" and "u" may be written as such. The coded fields have enums: MenopauseStatus, HrtUse,
+HrtType, GeneticTest and Parity.
+
+The model has no competing mortality: every risk is the chance of a breast cancer before the
+given age for a woman who lives to that age.
 """
 
+import difflib
+import enum
 import math
 import os
+import warnings
+from collections.abc import Iterable
 
 import numpy as np
 import pandas as pd
@@ -28,9 +38,10 @@ from . import _corvane
 from ._corvane import Patient
 
 __all__ = [
-    "Patient", "PatientFileError", "NotEvaluable", "FrameError",
+    "Patient", "PatientFileError", "NotEvaluable", "FrameError", "EvaluationWarning",
     "read_patients", "write_patients", "evaluate", "evaluate_file", "evaluate_frame", "to_frames", "patients_from_frames",
-    "RESULT_COLUMNS", "WOMEN_COLUMNS", "RELATIVE_COLUMNS", "RELATIONS",
+    "check_frame", "MenopauseStatus", "HrtUse", "HrtType", "GeneticTest", "Parity", "UNKNOWN", "UNKNOWN_U",
+    "UNKNOWN_NUMBER_U", "RESULT_COLUMNS", "STATUS_CODES", "WOMEN_COLUMNS", "RELATIVE_COLUMNS", "RELATIONS",
 ]
 
 #: The package's version ("6.0.0").
@@ -38,13 +49,67 @@ __version__ = _corvane.__version__
 #: The version text of the programs and their outputs ("6.0.0", with the git revision of a clone).
 version_text = _corvane.version_text
 
-#: Columns of the tables of results, in order.
+#: The codes of the status column: ok; out_of_range (a value outside its valid range, or a family
+#: beyond the model's limits); inconsistent_tests (the family's genetic test results contradict
+#: each other); bad_value (a cell of her table could not be taken).
+STATUS_CODES = tuple(_corvane.STATUS_CODES)
+_STATUS_TYPE = pd.CategoricalDtype(categories=list(STATUS_CODES))
+
+#: Columns of the tables of results, in order (then two columns per to_age).
 RESULT_COLUMNS = ("position", "id", "age", "risk10", "risk10_population", "lifetime_risk",
-                  "lifetime_risk_population", "brca1", "brca2", "status")
+                  "lifetime_risk_population", "brca1", "brca2", "status", "reason")
 _RESULT_DTYPES = {"position": "int64", "id": "object", "age": "int64", "risk10": "float64",
                   "risk10_population": "float64", "lifetime_risk": "float64",
                   "lifetime_risk_population": "float64", "brca1": "float64", "brca2": "float64",
-                  "status": "object"}
+                  "reason": "object"}
+
+#: The code of "?" (not known) in an age or a measurement.
+UNKNOWN = -99
+#: The code of "u" in an age.
+UNKNOWN_U = 0
+#: The code of "u" in a measurement (height, weight).
+UNKNOWN_NUMBER_U = -90.0
+
+
+class MenopauseStatus(enum.IntEnum):
+    """menopause_status. A blank or "?" in a table means NO_INFORMATION."""
+    PREMENOPAUSAL = 0
+    PERIMENOPAUSAL = 1
+    POSTMENOPAUSAL = 2
+    NO_INFORMATION = 3
+
+
+class HrtUse(enum.IntEnum):
+    """hrt_use: hormone replacement therapy."""
+    NEVER = 0
+    STOPPED_5_OR_MORE_YEARS_AGO = 1
+    STOPPED_LESS_THAN_5_YEARS_AGO = 2
+    CURRENT = 3
+
+
+class HrtType(enum.IntEnum):
+    """hrt_type."""
+    OESTROGEN_ONLY = 0
+    COMBINED = 1
+
+
+class GeneticTest(enum.IntEnum):
+    """genetic_test, father_genetic_test and a relative's genetic_test."""
+    NONE = 0
+    NEGATIVE = 1
+    BRCA1 = 2
+    BRCA2 = 3
+
+
+class Parity(enum.IntEnum):
+    """parity. Not known whether she has children: PAROUS with age_at_first_child UNKNOWN_U (0)."""
+    NULLIPAROUS = 0
+    PAROUS = 1
+
+
+class EvaluationWarning(UserWarning):
+    """Some women of a file or a table could not be evaluated: their figures are NaN and the
+    status and reason columns say why."""
 
 _PERSONAL = tuple((name, kind) for name, _, kind in _corvane.PERSONAL_COLUMNS)
 #: Columns of the women's table: her id, then her personal fields in the patient file's order.
@@ -123,11 +188,42 @@ def _jobs(jobs):
     return int(jobs)
 
 
-def _results_frame(columns, index=None):
-    frame = pd.DataFrame({name: columns[name] for name in RESULT_COLUMNS}, index=index)
+def _to_ages(to_age):
+    """to_age as a list of ages, and whether it was one age."""
+    if to_age is None:
+        return [], False
+    single = not isinstance(to_age, Iterable) or isinstance(to_age, (str, bytes))
+    ages = [to_age] if single else list(to_age)
+    for age in ages:
+        if isinstance(age, (bool, np.bool_)) or not isinstance(age, (int, np.integer)) or not 1 <= age <= 110:
+            raise ValueError(f"to_age takes whole ages from 1 to 110, not {age!r}")
+    if len(set(int(age) for age in ages)) != len(ages):
+        raise ValueError(f"to_age names an age twice: {to_age!r}")
+    return [int(age) for age in ages], single
+
+
+def _results_frame(columns, index=None, to_ages=()):
+    frame = pd.DataFrame({name: columns[name] for name in RESULT_COLUMNS if name != "status"}, index=index)
     frame = frame.astype(_RESULT_DTYPES, copy=False)
+    codes = np.asarray(columns["status"], dtype="int8")
+    frame.insert(RESULT_COLUMNS.index("status"), "status",
+                 pd.Categorical.from_codes(codes, dtype=_STATUS_TYPE) if len(codes) else
+                 pd.Categorical([], dtype=_STATUS_TYPE))
+    for i, age in enumerate(to_ages):
+        frame[f"risk_to_{age}"] = np.asarray(columns["to_age_risk"][i], dtype="float64")
+        frame[f"risk_to_{age}_population"] = np.asarray(columns["to_age_population"][i], dtype="float64")
     frame.attrs["model_version"] = version_text
     return frame
+
+
+def _warn_unevaluated(frame, where, stacklevel=3):
+    bad = frame["status"] != "ok"
+    count = int(bad.sum())
+    if count:
+        kinds = frame.loc[bad, "status"].value_counts()
+        detail = ", ".join(f"{kinds[code]} {code}" for code in STATUS_CODES if kinds.get(code, 0))
+        warnings.warn(f"{where}: {count} of {len(frame)} women could not be evaluated ({detail}); their figures are "
+                      "NaN and the columns status and reason say why", EvaluationWarning, stacklevel=stacklevel)
 
 
 def read_patients(path):
@@ -159,13 +255,18 @@ def write_patients(path, patients):
         raise OSError(error)
 
 
-def evaluate(patient):
-    """Her full results as a dict with exactly the keys of `corvane-cli evaluate --json`, in
-    the same order: id, patient (her position), age, the fractions risk10, risk10Population,
+def evaluate(patient, to_age=None):
+    """Her full results as a dict with the keys of `corvane-cli evaluate --json`, in the same
+    order: id, patient (her position), age, the fractions risk10, risk10Population,
     lifetimeRisk, lifetimeRiskPopulation, noBrca, brca1, brca2, noBrcaPopulation,
     brca1Population, brca2Population, texts (the ten texts of the results, "7.030%"), horizon
     (years of the lifetime risk), chart (startAge, step, intervals, ages, personal, population),
-    posterior (6 x 3 genotype probabilities as a list of lists) and version (the version text).
+    posterior (6 x 3 genotype probabilities as a list of lists) and version (the version text);
+    then curves, the chart's curves as a tidy DataFrame (age, risk, population_risk; the first
+    row her present age, risk 0), and with to_age, "to_age": a DataFrame (age, risk,
+    population_risk) of her risk from her present age up to each age given (one age or a list;
+    NaN for an age before hers), computed as the 10-year and lifetime figures are: to_age=age+10
+    gives risk10 exactly. The model has no competing mortality.
 
     The patient is not changed. A woman who cannot be evaluated (a value outside its valid
     range, contradictory genetic test results, a family beyond the model's limits) raises
@@ -173,40 +274,63 @@ def evaluate(patient):
     """
     if not isinstance(patient, Patient):
         raise TypeError(f"evaluate() takes a corvane.Patient, not {type(patient).__name__}")
-    results, reason = _corvane.evaluate(patient)
+    ages, _ = _to_ages(to_age)
+    results, reason = _corvane.evaluate(patient, ages)
     if reason is not None:
         who = f"patient {patient.position} (id {patient.id or '*'})" if patient.position else \
             f"patient with id {patient.id or '*'}"
         raise NotEvaluable(f"{who} cannot be evaluated: {reason}", reason=reason, position=patient.position,
                            id=patient.id or "*")
+    chart = results["chart"]
+    results["curves"] = pd.DataFrame({"age": np.asarray(chart["ages"], dtype="int64"),
+                                      "risk": np.asarray(chart["personal"], dtype="float64"),
+                                      "population_risk": np.asarray(chart["population"], dtype="float64")})
+    if ages:
+        rows = results.pop("to_age")
+        results["to_age"] = pd.DataFrame({"age": np.array([row[0] for row in rows], dtype="int64"),
+                                          "risk": np.array([row[1] for row in rows], dtype="float64"),
+                                          "population_risk": np.array([row[2] for row in rows], dtype="float64")})
     return results
 
 
-def evaluate_file(path, jobs=None, progress=None):
+def evaluate_file(path, jobs=None, progress=None, to_age=None):
     """Evaluates every patient of a patient file, as `corvane-cli batch` does: the file is read
     and evaluated in bounded chunks by `jobs` threads (None: every core) without holding the
     GIL, so memory stays small for 100,000 patients.
 
     Returns a pandas DataFrame with one row per patient in file order and the columns
     RESULT_COLUMNS: position (from 1), id ("*" when empty), age, risk10, risk10_population,
-    lifetime_risk, lifetime_risk_population, brca1, brca2 (fractions) and status: "ok", or the
-    reason she could not be evaluated, her six figures then being NaN as in the risk file.
-    risk10, risk10_population, brca1 and brca2 are the numbers the risk file prints with "%.5g".
-    attrs["model_version"] holds the version text.
+    lifetime_risk, lifetime_risk_population, brca1, brca2 (fractions), status (a categorical of
+    STATUS_CODES: ok, out_of_range, inconsistent_tests) and reason ("" when ok, else why she could
+    not be evaluated, her figures then being NaN as in the risk file). risk10,
+    risk10_population, brca1 and brca2 are the numbers the risk file prints with "%.5g".
+    attrs["model_version"] holds the version text. Women who could not be evaluated give one
+    EvaluationWarning for the file.
+
+    to_age (one age or a list): adds the columns risk_to_A and risk_to_A_population for each age
+    A, her risk from her present age up to A and an average woman's, computed with the model's
+    own projection over A - age years (A = age + 10 gives risk10 to the last bit; NaN when A is
+    below her age). The model has no competing mortality.
 
     progress, when given, is called as progress(done, total) about ten times a second from the
-    calling thread. Ctrl-C, or an exception raised by progress, stops the run and is raised.
-    A refused file raises PatientFileError (nothing is returned); one that cannot be opened,
-    OSError.
+    calling thread. Ctrl-C (KeyboardInterrupt), or an exception raised by progress, stops the run
+    within a fraction of a second and is raised. A refused file raises PatientFileError (nothing
+    is returned); one that cannot be opened, OSError.
     """
     path = os.fspath(path)
-    columns, failure = _corvane.evaluate_file(path, _jobs(jobs), progress)
+    ages, _ = _to_ages(to_age)
+    columns, failure = _corvane.evaluate_file(path, _jobs(jobs), progress, ages)
     if failure is not None:
         _raise_file_failure(path, failure)
-    return _results_frame(columns)
+    frame = _results_frame(columns, to_ages=ages)
+    _warn_unevaluated(frame, path)
+    return frame
 
 
 # ---- Tables -------------------------------------------------------------------------------
+
+_NUMBER, _MISSING, _TEXT, _LOGICAL, _OTHER = range(5)  # the engine's cell kinds
+
 
 def _frame_error(frame_name, frame, row, column, message):
     label = frame.index[row] if row is not None else None
@@ -216,86 +340,139 @@ def _frame_error(frame_name, frame, row, column, message):
     return FrameError(f"{where}: {message}", frame=frame_name, row=label, column=column)
 
 
-def _check_frame(frame_name, frame, columns):
+def _check_frame(frame_name, frame, needed, known):
     if not isinstance(frame, pd.DataFrame):
         raise TypeError(f"{frame_name} must be a pandas DataFrame, not {type(frame).__name__}")
-    for column in columns:
+    for column in needed:
         if column not in frame.columns:
-            raise FrameError(f"{frame_name} has no column {column!r} (needed: {', '.join(columns)})",
-                             frame=frame_name, column=column)
+            raise FrameError(f"{frame_name} has no column {column!r}", frame=frame_name, column=column)
     if not frame.columns.is_unique:
         duplicate = frame.columns[frame.columns.duplicated()][0]
         raise FrameError(f"{frame_name} has two columns named {duplicate!r}", frame=frame_name, column=duplicate)
+    # An absent column takes its default silently: a misspelt one should not.
+    absent = [column for column in known if column not in frame.columns]
+    for column in frame.columns:
+        if isinstance(column, str) and column not in known:
+            close = difflib.get_close_matches(column, absent, n=1, cutoff=0.85)
+            if close:
+                warnings.warn(f"{frame_name} has no column {close[0]!r} (its default is taken) but has {column!r}, "
+                              "which is not used: a misspelling?", UserWarning, stacklevel=4)
 
 
-def _numbers(frame_name, frame, column):
-    """The column as float64, NaN for blanks; anything that is not a number is refused."""
-    series = frame[column]
-    if pd.api.types.is_bool_dtype(series.dtype):
-        return series.to_numpy(dtype="float64")
-    if pd.api.types.is_numeric_dtype(series.dtype):
+def _is_missing(value):
+    return value is None or value is pd.NA or value is pd.NaT or \
+        (isinstance(value, (float, np.floating)) and math.isnan(value))
+
+
+def _cells(series):
+    """A column as the engine takes it: a float64 array (NaN missing) when it holds only numbers,
+    else (numbers, kinds, texts)."""
+    dtype = series.dtype
+    if pd.api.types.is_bool_dtype(dtype):
+        values = series.to_numpy(dtype=object)
+    elif pd.api.types.is_numeric_dtype(dtype):
         return series.to_numpy(dtype="float64", na_value=np.nan)
-    converted = pd.to_numeric(series, errors="coerce")
-    bad = (converted.isna() & series.notna()).to_numpy()
-    if bad.any():
-        row = int(bad.argmax())
-        raise _frame_error(frame_name, frame, row, column,
-                           f"expected a number, found {series.iloc[row]!r} (unknown values are -99)")
-    return converted.to_numpy(dtype="float64", na_value=np.nan)
+    else:
+        values = series.to_numpy(dtype=object)
+    rows = len(values)
+    numbers = np.zeros(rows, dtype="float64")
+    kinds = np.zeros(rows, dtype="uint8")
+    texts = [""] * rows
+    for i, value in enumerate(values):
+        if _is_missing(value):
+            kinds[i] = _MISSING
+        elif isinstance(value, (bool, np.bool_)):
+            kinds[i], texts[i] = _LOGICAL, str(bool(value))
+        elif isinstance(value, (int, float, np.integer, np.floating)):
+            number = float(value)
+            if isinstance(value, (int, np.integer)) and number != value:
+                kinds[i], texts[i] = _OTHER, repr(value)
+            else:
+                numbers[i] = number
+        elif isinstance(value, str):
+            kinds[i], texts[i] = _TEXT, value
+        else:
+            kinds[i], texts[i] = _OTHER, repr(value)
+    return numbers, kinds, texts
 
 
-def _tables(women, relatives):
-    """The two frames as the plain columns the engine takes."""
-    _check_frame("women", women, WOMEN_COLUMNS)
+def _women_cells(women):
+    _check_frame("women", women, (), WOMEN_COLUMNS)
     if not women.index.is_unique:
         duplicate = women.index[women.index.duplicated()][0]
         raise FrameError(f"women row {duplicate!r}: this label appears twice; rows must have unique labels",
                          frame="women", row=duplicate)
-    ids = ["*" if _blank(value) else str(value) for value in women["id"]]
-    personal = [_numbers("women", women, name) for name, _ in _PERSONAL]
+    ids = None
+    if "id" in women.columns:
+        ids = ["*" if _is_missing(value) else str(value) for value in women["id"].to_numpy(dtype=object)]
+    personal = [_cells(women[name]) if name in women.columns else None for name, _ in _PERSONAL]
+    return (len(women), ids, personal)
 
+
+def _relatives_cells(women, relatives):
     if relatives is None:
-        relatives = pd.DataFrame({name: [] for name in RELATIVE_COLUMNS})
-    _check_frame("relatives", relatives, RELATIVE_COLUMNS)
-    woman = women.index.get_indexer(relatives["woman"])
-    if (woman < 0).any():
-        row = int((woman < 0).argmax())
-        raise _frame_error("relatives", relatives, row, "woman",
-                           f"no row of women has the label {relatives['woman'].iloc[row]!r}")
-    codes = relatives["relation"].map(_RELATION_CODES)
-    if codes.isna().any():
-        row = int(codes.isna().to_numpy().argmax())
-        raise _frame_error("relatives", relatives, row, "relation",
-                           f"not a relation: {relatives['relation'].iloc[row]!r} (relations: {', '.join(RELATIONS)})")
-    rows = [woman.astype("float64"), codes.to_numpy(dtype="float64")]
-    rows += [_numbers("relatives", relatives, column) for column in RELATIVE_COLUMNS[2:]]
-    return ids, personal, rows, relatives
+        relatives = pd.DataFrame({"woman": pd.Series([], dtype="int64"), "relation": pd.Series([], dtype="object")})
+    _check_frame("relatives", relatives, ("woman", "relation"), RELATIVE_COLUMNS)
+    woman = women.index.get_indexer(relatives["woman"]).astype("int64")
+    shown = [repr(value) for value in relatives["woman"].to_numpy(dtype=object)] if (woman < 0).any() else []
+    relation = ["" if _is_missing(value) else str(value) for value in relatives["relation"].to_numpy(dtype=object)]
+    place = [_cells(relatives[name]) if name in relatives.columns else None for name in ("group", "member")]
+    items = [_cells(relatives[name]) if name in relatives.columns else None for name in RELATIVE_COLUMNS[4:]]
+    return relatives, (len(relatives), woman, shown, relation, place[0], place[1], items)
 
 
-def _blank(value):
-    return value is None or value is pd.NA or value is pd.NaT or (isinstance(value, float) and math.isnan(value))
+def _tables(women, relatives):
+    women_cells = _women_cells(women)
+    relatives, relatives_cells = _relatives_cells(women, relatives)
+    return relatives, women_cells, relatives_cells
 
 
-def _raise_table_failure(women, relatives, failure):
-    frame = relatives if failure["table"] == "relatives" else women
-    message = failure["message"]
-    if failure["other_row"] is not None:
-        message += f" (also row {frame.index[failure['other_row']]!r})"
-    raise _frame_error(failure["table"], frame, failure["row"], failure["column"], message)
+def _problem_error(women, relatives, problem):
+    table, row, column, _, _, message, other = problem
+    frame = relatives if table == "relatives" else women
+    if other is not None:
+        message += f" (also row {frame.index[other]!r})"
+    return _frame_error(table, frame, row, column, message)
 
 
-def evaluate_frame(women, relatives=None, jobs=None, progress=None):
+def _errors(errors):
+    if errors not in ("raise", "coerce"):
+        raise ValueError(f"errors must be 'raise' or 'coerce', not {errors!r}")
+    return errors
+
+
+def evaluate_frame(women, relatives=None, jobs=None, progress=None, to_age=None, errors="coerce"):
     """Evaluates patients held in two tables instead of a patient file and returns the same
     DataFrame as evaluate_file() (position counts the women's rows from 1), indexed like women.
 
-    women: one row per woman with the columns WOMEN_COLUMNS: id, then her personal fields
-    age, age_at_menarche, parity, age_at_first_child, menopause_status, age_at_menopause,
-    height_m, weight_kg, hyperplasia, atypical_hyperplasia, lcis, ovarian_cancer,
-    age_at_ovarian_cancer, ashkenazi, hrt_use, hrt_type, hrt_years_used, hrt_years_intended,
-    hrt_years_since_use, genetic_test, father_genetic_test. Each is the patient file's field of
-    that name; all are whole numbers except height_m, weight_kg and the three hrt_years.
+    women: one row per woman, with any of the columns WOMEN_COLUMNS; an absent column takes the
+    value of Patient() (a new record) and other columns are ignored:
+      id                     text ("*" or blank: none)
+      age                    whole years, 1 to 110 (the default 0 is refused by the model)
+      age_at_menarche        years, 5 to 30
+      parity                 Parity: 0 nulliparous, 1 parous (default)
+      age_at_first_child     years, 5 to 75; 0 ("u") with parity 1: not known whether she has
+                             children
+      menopause_status       MenopauseStatus: 0 pre-, 1 peri-, 2 postmenopausal, 3 no information
+                             (default; also a blank)
+      age_at_menopause       years, 10 to 75 (postmenopausal)
+      height_m, weight_kg    metres (0.3 to 2.5, or centimetres above 100) and kilograms
+      hyperplasia, atypical_hyperplasia, lcis    0 or 1
+      ovarian_cancer         0 or 1, with age_at_ovarian_cancer
+      ashkenazi              0 or 1
+      hrt_use                HrtUse: 0 never, 1 stopped 5 or more years ago, 2 stopped less than 5
+                             years ago, 3 current
+      hrt_type               HrtType: 0 oestrogen only, 1 combined (default)
+      hrt_years_used, hrt_years_intended, hrt_years_since_use    years, 0 to 80
+      genetic_test, father_genetic_test    GeneticTest: 0 none, 1 negative, 2 BRCA1, 3 BRCA2
+    Ages and measurements take NaN, None or pd.NA (or the string "?") for "not known" (-99 in the
+    file) and the string "u" for the form's "u" (0, or -90.0 for height and weight). The enums'
+    members may be used as values. A string where a number belongs ("45"), a logical (True), a
+    fraction where a whole number belongs and a blank where the field has no unknown code are
+    refused.
 
-    relatives (optional): long form, one row per relative, with the columns RELATIVE_COLUMNS:
+    relatives (optional): long form, one row per relative, with the columns woman and relation
+    and any of the others of RELATIVE_COLUMNS:
       woman     the label of her woman's row in women
       relation  one of RELATIONS: mother, paternal_grandmother and maternal_grandmother are one
                 person each; sisters, paternal_aunts, maternal_aunts, daughters and the two
@@ -307,31 +484,79 @@ def evaluate_frame(women, relatives=None, jobs=None, progress=None):
       member    1 to 7 within a group, numbered without gaps; blank for one person; blank in a
                 group set's row that only says its group exists (an uncle without daughters),
                 whose seven fields are blank too
-      affected_breast, bilateral, affected_ovary, age, age_at_second_breast,
-      age_at_ovarian_cancer, genetic_test   whole numbers, as in the patient file
+      affected_breast, bilateral, affected_ovary    0 or 1 (default 0)
+      age, age_at_second_breast, age_at_ovarian_cancer    years; blank, "?" or "u" as above
+      genetic_test   GeneticTest (default 0)
     A woman without a row for her mother or a grandmother has an unaffected one of unknown age.
     to_frames() gives these two tables for patients read from a file.
 
-    Other columns are ignored. A value that cannot be taken raises FrameError naming the frame,
-    the row's label and the column. jobs and progress are as for evaluate_file().
+    errors="coerce" (the default): a cell that cannot be taken does not stop the others; its
+    woman gets NaN figures, the status bad_value and a reason naming the row, the column, the
+    value and what is expected (check_frame() lists every such cell). errors="raise": the first
+    one raises FrameError naming the frame, the row's label and the column. A missing woman or
+    relation column, duplicate labels and a frame that is not a DataFrame always raise.
+
+    jobs, progress and to_age are as for evaluate_file(); women who could not be evaluated give
+    one EvaluationWarning.
     """
-    ids, personal, rows, relatives = _tables(women, relatives)
-    columns, failure = _corvane.evaluate_tables(ids, personal, rows, _jobs(jobs), progress)
+    _errors(errors)
+    ages, _ = _to_ages(to_age)
+    relatives, women_cells, relatives_cells = _tables(women, relatives)
+    columns, failure, problems, (first, count) = _corvane.evaluate_cells(women_cells, relatives_cells, _jobs(jobs),
+                                                                         progress, ages)
     if failure is not None:
-        if failure["kind"] == "table":
-            _raise_table_failure(women, relatives, failure)
         raise RuntimeError(failure["message"])
-    return _results_frame(columns, index=women.index)
+    if problems and errors == "raise":
+        raise _problem_error(women, relatives, problems[0])
+    reasons = columns["reason"]
+    for row in np.flatnonzero(first >= 0):
+        table, problem_row, _, _, _, message, other = problems[first[row]]
+        if other is not None:
+            message += f" (also row {relatives.index[other]!r})"
+        where = f"relatives row {relatives.index[problem_row]!r}, " if table == "relatives" else ""
+        more = f" (and {count[row] - 1} more)" if count[row] > 1 else ""
+        reasons[row] = f"{where}column {problems[first[row]][2]!r}: {message}{more}"
+    frame = _results_frame(columns, index=women.index, to_ages=ages)
+    _warn_unevaluated(frame, "evaluate_frame()")
+    return frame
 
 
-def patients_from_frames(women, relatives=None):
+def patients_from_frames(women, relatives=None, errors="raise"):
     """The patients of two tables laid out as for evaluate_frame(), as a list of corvane.Patient
-    whose positions count the women's rows from 1."""
-    ids, personal, rows, relatives = _tables(women, relatives)
-    patients, failure = _corvane.patients_from_tables(ids, personal, rows)
-    if failure is not None:
-        _raise_table_failure(women, relatives, failure)
+    whose positions count the women's rows from 1.
+
+    errors="raise" (the default): the first cell that cannot be taken raises FrameError naming
+    the frame, the row's label and the column. errors="coerce": such a cell takes the value of
+    a new record (as an absent column does; a relative's row is left out) and one UserWarning
+    says how many there were; check_frame() lists them.
+    """
+    _errors(errors)
+    relatives, women_cells, relatives_cells = _tables(women, relatives)
+    patients, problems, _ = _corvane.patients_from_cells(women_cells, relatives_cells)
+    if problems:
+        if errors == "raise":
+            raise _problem_error(women, relatives, problems[0])
+        warnings.warn(f"{len(problems)} cells of the tables could not be taken and were left as in a new record; "
+                      "corvane.check_frame() lists them", UserWarning, stacklevel=2)
     return patients
+
+
+def check_frame(women, relatives=None):
+    """Every cell of the two tables that evaluate_frame() cannot take, as a DataFrame with one
+    row per problem: frame ("women" or "relatives"), row (the row's label), column, value (the
+    cell as given, a string quoted: "'45'"), rule (what the column takes, "" for a problem of
+    the row's layout) and message. Empty when every cell can be taken."""
+    relatives, women_cells, relatives_cells = _tables(women, relatives)
+    problems, _ = _corvane.check_cells(women_cells, relatives_cells)
+    rows = []
+    for table, row, column, value, rule, message, other in problems:
+        frame = relatives if table == "relatives" else women
+        if other is not None:
+            message += f" (also row {frame.index[other]!r})"
+        rows.append((table, frame.index[row], column, value, rule, message))
+    return pd.DataFrame(rows, columns=["frame", "row", "column", "value", "rule", "message"]).astype(
+        {"frame": "object", "row": "object", "column": "object", "value": "object", "rule": "object",
+         "message": "object"})
 
 
 def to_frames(patients):
