@@ -63,10 +63,11 @@ List RefusedFile(const std::string& message)
 List TableFailure(const TableProblem& problem)
 {
     return List::create(Named("kind") = "table", Named("table") = problem.relatives ? "relatives" : "women",
-                        Named("row") = static_cast<double>(problem.row) + 1, Named("column") = problem.column,
-                        Named("message") = problem.message,
-                        Named("other_row") =
-                            problem.otherRow ? Rcpp::wrap(static_cast<double>(*problem.otherRow) + 1) : R_NilValue);
+                        Named("row") = static_cast<double>(problem.cell.row) + 1, Named("column") = problem.cell.column,
+                        Named("message") = problem.Message(),
+                        Named("other_row") = problem.cell.otherRow
+                                                 ? Rcpp::wrap(static_cast<double>(*problem.cell.otherRow) + 1)
+                                                 : R_NilValue);
 }
 
 List Ok(SEXP value)
@@ -162,23 +163,23 @@ List TablesOf(const std::vector<const PatientRecord*>& records)
     WomenColumns women;
     RelativesColumns relatives;
     TablesFromRecords(records, women, relatives);
-    List womenColumns(kPersonalColumns.size() + 1);
-    CharacterVector womenNames(kPersonalColumns.size() + 1);
+    List womenColumns(kPatientFieldInfo.size() + 1);
+    CharacterVector womenNames(kPatientFieldInfo.size() + 1);
     womenColumns[0] = women.id;
     womenNames[0] = "id";
-    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c) {
+    for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c) {
         womenColumns[static_cast<R_xlen_t>(c + 1)] = Numbers(women.personal[c]);
-        womenNames[static_cast<R_xlen_t>(c + 1)] = kPersonalColumns[c].name;
+        womenNames[static_cast<R_xlen_t>(c + 1)] = kPatientFieldInfo[c].column;
     }
     womenColumns.attr("names") = womenNames;
 
-    List relativeColumns(4 + kRelativeColumns.size());
-    CharacterVector relativeNames(4 + kRelativeColumns.size());
+    List relativeColumns(4 + kRelativeFields.size());
+    CharacterVector relativeNames(4 + kRelativeFields.size());
     NumericVector woman(relatives.woman.size());
     CharacterVector relation(relatives.relation.size());
     for (std::size_t i = 0; i < relatives.woman.size(); ++i) {
         woman[static_cast<R_xlen_t>(i)] = relatives.woman[i] + 1;
-        relation[static_cast<R_xlen_t>(i)] = kRelations[static_cast<std::size_t>(relatives.relation[i])].name;
+        relation[static_cast<R_xlen_t>(i)] = kFamilyFields[static_cast<std::size_t>(relatives.relation[i])].column;
     }
     relativeColumns[0] = woman;
     relativeColumns[1] = relation;
@@ -188,9 +189,9 @@ List TablesOf(const std::vector<const PatientRecord*>& records)
     relativeNames[1] = "relation";
     relativeNames[2] = "group";
     relativeNames[3] = "member";
-    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item) {
+    for (std::size_t item = 0; item < kRelativeFields.size(); ++item) {
         relativeColumns[static_cast<R_xlen_t>(4 + item)] = Numbers(relatives.items[item]);
-        relativeNames[static_cast<R_xlen_t>(4 + item)] = kRelativeColumns[item];
+        relativeNames[static_cast<R_xlen_t>(4 + item)] = kRelativeFields[item].column;
     }
     relativeColumns.attr("names") = relativeNames;
     return List::create(Named("women") = womenColumns, Named("relatives") = relativeColumns);
@@ -214,20 +215,21 @@ std::vector<double> DoubleColumn(SEXP column, std::size_t rows, const std::strin
 }
 
 // The records of the two tables as the R half passes them: women a list of the id (character)
-// and the personal columns in kPersonalColumns' order; relatives a list of woman (1-based),
-// relation (0-based index into kRelations), group, member and the seven items; all numbers
+// and the personal columns in kPatientFieldInfo' order; relatives a list of woman (1-based),
+// relation (0-based index into kFamilyFields), group, member and the seven items; all numbers
 // double, NA for a blank.
 std::optional<TableProblem> RecordsOf(const List& womenIn, const List& relativesIn, std::vector<PatientRecord>& records)
 {
-    if (static_cast<std::size_t>(womenIn.size()) != kPersonalColumns.size() + 1
-        || static_cast<std::size_t>(relativesIn.size()) != 4 + kRelativeColumns.size())
+    if (static_cast<std::size_t>(womenIn.size()) != kPatientFieldInfo.size() + 1
+        || static_cast<std::size_t>(relativesIn.size()) != 4 + kRelativeFields.size())
         Rcpp::stop("wrong number of columns");
     WomenColumns women;
     CharacterVector ids(womenIn[0]);
     for (R_xlen_t i = 0; i < ids.size(); ++i)
         women.id.push_back(CharacterVector::is_na(ids[i]) ? std::string("*") : std::string(ids[i]));
-    for (std::size_t c = 0; c < kPersonalColumns.size(); ++c)
-        women.personal[c] = DoubleColumn(womenIn[static_cast<R_xlen_t>(c + 1)], ids.size(), kPersonalColumns[c].name);
+    for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
+        women.personal[c] =
+            DoubleColumn(womenIn[static_cast<R_xlen_t>(c + 1)], ids.size(), kPatientFieldInfo[c].column);
     RelativesColumns rows;
     const auto count = static_cast<std::size_t>(Rf_xlength(relativesIn[0]));
     rows.woman = DoubleColumn(relativesIn[0], count, "woman");
@@ -236,8 +238,9 @@ std::optional<TableProblem> RecordsOf(const List& womenIn, const List& relatives
     rows.relation = DoubleColumn(relativesIn[1], count, "relation");
     rows.group = DoubleColumn(relativesIn[2], count, "group");
     rows.member = DoubleColumn(relativesIn[3], count, "member");
-    for (std::size_t item = 0; item < kRelativeColumns.size(); ++item)
-        rows.items[item] = DoubleColumn(relativesIn[static_cast<R_xlen_t>(4 + item)], count, kRelativeColumns[item]);
+    for (std::size_t item = 0; item < kRelativeFields.size(); ++item)
+        rows.items[item] =
+            DoubleColumn(relativesIn[static_cast<R_xlen_t>(4 + item)], count, kRelativeFields[item].column);
     return RecordsFromTables(women, rows, records);
 }
 
@@ -329,23 +332,23 @@ SEXP cv_layout()
     CharacterVector personal, kinds, relations, relationKinds, items;
     NumericVector defaults, relativeDefaults;
     const PatientRecord record;
-    for (const PersonalColumn& column : kPersonalColumns) {
-        personal.push_back(column.name);
+    for (const PatientFieldInfo& column : kPatientFieldInfo) {
+        personal.push_back(column.column);
         defaults.push_back(column.get(record));
-        kinds.push_back(column.kind == ColumnKind::Number ? "number"
-                        : column.kind == ColumnKind::Flag ? "flag"
-                                                          : "integer");
+        kinds.push_back(column.kind == FieldKind::Number ? "number"
+                        : column.kind == FieldKind::Flag ? "flag"
+                                                         : "integer");
     }
-    for (const Relation& relation : kRelations) {
-        relations.push_back(relation.name);
+    for (const FamilyField& relation : kFamilyFields) {
+        relations.push_back(relation.column);
         relationKinds.push_back(relation.kind == RelationKind::Single  ? "single"
                                 : relation.kind == RelationKind::Group ? "group"
                                                                        : "group set");
     }
-    for (const char* item : kRelativeColumns)
-        items.push_back(item);
-    for (int RelativeRecord::*item : kRelativeItems)
-        relativeDefaults.push_back(RelativeRecord{}.*item);
+    for (const RelativeField& item : kRelativeFields) {
+        items.push_back(item.column);
+        relativeDefaults.push_back(RelativeRecord{}.*item.item);
+    }
     return List::create(Named("personal") = personal, Named("kinds") = kinds, Named("defaults") = defaults,
                         Named("relative_defaults") = relativeDefaults, Named("relations") = relations,
                         Named("relation_kinds") = relationKinds, Named("relative_items") = items,
