@@ -127,25 +127,13 @@ NumericVector Numbers(const std::vector<T>& values)
     return NumericVector(values.begin(), values.end());
 }
 
-// The status code of a row from the reason the table gives: "ok"; "inconsistent_tests" for
-// contradictory genetic test results; "out_of_range" for a value outside its valid range or a
-// family beyond the model's limits.
-const char* StatusCode(const std::string& reason)
-{
-    if (reason == "ok")
-        return "ok";
-    if (reason == PosteriorStatusText(PosteriorStatus::InconsistentGeneticTests))
-        return "inconsistent_tests";
-    return "out_of_range";
-}
-
 List RiskColumns(const RiskTable& table)
 {
     CharacterVector status(table.status.size()), reason(table.status.size());
     for (std::size_t i = 0; i < table.status.size(); ++i) {
-        status[static_cast<R_xlen_t>(i)] = StatusCode(table.status[i]);
+        status[static_cast<R_xlen_t>(i)] = RiskStatusCode(table.status[i]);
         reason[static_cast<R_xlen_t>(i)] =
-            table.status[i] == "ok" ? NA_STRING : Rf_mkCharCE(table.status[i].c_str(), CE_UTF8);
+            table.status[i] == RiskStatus::Ok ? NA_STRING : Rf_mkCharCE(table.reason[i].c_str(), CE_UTF8);
     }
     return List::create(Named("position") = Numbers(table.position), Named("id") = table.id,
                         Named("age") = Numbers(table.age), Named("risk10") = Numbers(table.risk10),
