@@ -6,7 +6,7 @@
 #include "app/CStartupDlg.h"
 #include "app/DesktopShell.h"
 #include "app/KeyFilters.h"
-#include "app/Prompts.h"
+#include "form/ui/Prompts.h"
 #include "evaluation/Version.h"
 #include "form/ui/CurrentScreen.h"
 #include "patients/PatientFileIO.h"

@@ -2,7 +2,7 @@
 
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
-#include "app/Prompts.h"
+#include "form/ui/Prompts.h"
 #include "form/ui/CurrentScreen.h"
 
 #include <QButtonGroup>
@@ -67,7 +67,7 @@ const char* BreastLabel(FormRelative relative)
 CCorvaneView::CCorvaneView(PatientFile& patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
                            QWidget* parent)
     : QWidget(parent), m_patients(patients), m_prompts(prompts), m_services(services),
-      m_controller(m_patients, *this, dialogs)
+      m_controller(m_patients, *this, dialogs, prompts)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
     const Arrangement a = ArrangementFor(CurrentScreenClass());

@@ -4,7 +4,7 @@
 #include "app/AppSettings.h"
 #include "app/CAboutDlg.h"
 #include "app/CCorvaneView.h"
-#include "app/Prompts.h"
+#include "form/ui/Prompts.h"
 #include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
 #include "form/ui/CurrentScreen.h"

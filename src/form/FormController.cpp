@@ -52,8 +52,8 @@ std::array<FormField, kFormFieldCount> AllFields()
 
 } // namespace
 
-FormController::FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs)
-    : m_file(file), m_screen(screen), m_dialogs(dialogs), m_states(ComputeFieldStates(m_values))
+FormController::FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs, UserPrompts& prompts)
+    : m_file(file), m_screen(screen), m_dialogs(dialogs), m_prompts(prompts), m_states(ComputeFieldStates(m_values))
 {
 }
 
@@ -107,7 +107,7 @@ bool FormController::ReadScreen()
     m_states = ComputeFieldStates(m_values);
     ApplyStates();
     if (!result.ok) {
-        m_dialogs.ShowMessage(result.message);
+        m_prompts.ShowMessage(result.message);
         m_screen.FocusField(result.failedField, false);
     }
     return result.ok;
@@ -379,7 +379,7 @@ void FormController::AfterListCommand(const ListCommandResult& result)
     if (result.modified)
         m_screen.MarkModified();
     if (!result.message.empty())
-        m_dialogs.ShowMessage(result.message);
+        m_prompts.ShowMessage(result.message);
     if (result.changed)
         ShowCurrentRecord();
 }
@@ -397,7 +397,7 @@ void FormController::OnRemovePatient()
     if (!Commit())
         return;
     if (m_file.Count() > 1
-        && !m_dialogs.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
+        && !m_prompts.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
         return;
     AfterListCommand(RemovePatient(m_file));
 }

@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFile>
 #include <QImage>
@@ -193,7 +192,6 @@ TEST_F(ScriptedViewTest, NumberFieldsOpenExtraRelativesFromTheirLimit)
     EXPECT_EQ(Current().sisters.members[4].age, 33);
     EXPECT_EQ(Current().daughters.count, 5);
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.empty());
 
     view.LineEdit(kFieldSistersNumber)->clear();
     QTest::keyClick(view.LineEdit(kFieldSistersNumber), Qt::Key_Backspace); // emptied: nothing
@@ -235,7 +233,6 @@ TEST_F(ScriptedViewTest, BoxesFollowTheRulesOnScreen)
     view.Button(kFieldOvarianCancer)->click();
     EXPECT_TRUE(visible(view.LineEdit(kFieldAgeAtOvarianCancer)));
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FormViewTest, NavigationByNumber)
@@ -587,36 +584,14 @@ TEST_F(FormViewTest, SaveAsPdfStartsBesideThePatientFileWithHerId)
     prompts.saveAnswer = scratch.FilePath("patients.txt");
     ASSERT_TRUE(frame.saveAs());
     Type(kFieldWomanAge, "40");
-    QString folder, name;
-    // "Print Preview" and "Save as PDF..." are real modal dialogs: answered as they come up.
-    prompts.onDialog = [&](QDialog& dialog) {
-        auto* risks = qobject_cast<CRisksDlg*>(&dialog);
-        if (risks == nullptr)
-            return int(QDialog::Accepted);
-        AnswerModal([&](QWidget* modal) {
-            auto* preview = qobject_cast<CPrintPreviewDlg*>(modal);
-            if (preview == nullptr)
-                return false;
-            AnswerModal([&](QWidget* next) {
-                auto* files = qobject_cast<QFileDialog*>(next);
-                if (files == nullptr)
-                    return false;
-                folder = files->directory().absolutePath();
-                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    name = edit->text();
-                files->reject();
-                return true;
-            });
-            for (QPushButton* b : preview->findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("Save as PDF..."))
-                    b->click();
-            preview->reject();
-            return true;
-        });
-        risks->PrintPreviewButton()->click();
+    prompts.onDialog = [](QDialog& dialog) {
+        if (auto* risks = qobject_cast<CRisksDlg*>(&dialog))
+            risks->PrintPreviewButton()->click();
+        else if (auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog))
+            preview->saveAsPdf();
         return int(QDialog::Accepted);
     };
     view.PushButton("Calculate Risk")->click();
-    EXPECT_EQ(folder, QFileInfo(scratch.FilePath("patients.txt")).absolutePath());
-    EXPECT_EQ(name, "A.pdf");
+    const QString folder = QFileInfo(scratch.FilePath("patients.txt")).absolutePath();
+    EXPECT_EQ(prompts.pdfSuggestions, QStringList{folder + QStringLiteral("/A.pdf")});
 }

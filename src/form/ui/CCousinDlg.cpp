@@ -18,8 +18,8 @@ using C = CousinController;
 
 } // namespace
 
-CCousinDlg::CCousinDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(record, m_screen)
+CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(&prompts), m_controller(record, m_screen)
 {
     setWindowTitle(QStringLiteral("Cousin data"));
     auto* root = new QVBoxLayout(this);

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& group, ShowMessageFn showMessage,
+CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& group, UserPrompts& prompts,
                                        QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(group, m_screen)
+    : QDialog(parent), m_screen(&prompts), m_controller(group, m_screen)
 {
     using C = ExtraRelativesController;
     setWindowTitle(QStringLiteral("Extra relatives"));

@@ -28,7 +28,7 @@ const ResultButton kResultButtons[] = {
 } // namespace
 
 CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(ShowMessageFn{}), m_controller(record, m_screen)
+    : QDialog(parent), m_screen(nullptr), m_controller(record, m_screen)
 {
     setWindowTitle(QStringLiteral("Genetic testing results"));
     if (const std::optional<QFont> font = ReplacementFont(screenClass))

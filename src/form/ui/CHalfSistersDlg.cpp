@@ -11,9 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget* parent,
-                                 ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(record, m_screen)
+CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(&prompts), m_controller(record, m_screen)
 {
     using C = HalfSistersController;
     setWindowTitle(QStringLiteral("Half-sisters data"));

@@ -17,8 +17,8 @@ const char* const kColumnTitles[CNieceDlg::kColumns] = {"Sister 1:", "Sister 2:"
 
 } // namespace
 
-CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(m_screen)
+CNieceDlg::CNieceDlg(UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(&prompts), m_controller(m_screen)
 {
     using C = NieceController;
     setWindowTitle(QStringLiteral("Niece data"));

@@ -13,9 +13,6 @@ class QLayout;
 class QLineEdit;
 class QWidget;
 
-// Shows one message to the user in a box with a single OK button and returns when it is closed.
-using ShowMessageFn = std::function<void(const std::string&)>;
-
 // Shows text without raising the entry's change signals, so a count entry filled by the dialog
 // does not start a re-read. A text already equal is left alone.
 void FillText(QLineEdit* edit, const QString& text);

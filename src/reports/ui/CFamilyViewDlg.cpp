@@ -8,7 +8,7 @@
 #include "reports/FamilyTree.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportOutput.h"
-#include "reports/ui/ReportPrompts.h"
+#include "form/ui/Prompts.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ FamilyTreeLayout MeasuredLayout(const PatientRecord& record, int W, int H)
 
 } // namespace
 
-CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, QWidget* parent, ReportPrompts* prompts)
+CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_record(record), m_prompts(prompts)
 {
     setWindowTitle(tr("Family View"));
@@ -80,10 +80,9 @@ void CFamilyViewDlg::copyToClipboard()
 
 void CFamilyViewDlg::print()
 {
-    ReportPrompts& prompts = m_prompts ? *m_prompts : DefaultReportPrompts();
     QPrinter printer(QPrinter::HighResolution);
-    if (!prompts.ConfirmPrint(printer, this))
+    if (!m_prompts.ConfirmPrint(printer))
         return;
     if (const auto message = PrintFamilyTree(printer, m_record))
-        prompts.ShowMessage(this, *message);
+        m_prompts.ShowMessage(message->toStdString(), MessageKind::Warning);
 }

@@ -5,7 +5,7 @@
 #include "patients/PatientRecord.h"
 #include "reports/ui/DrawingFrame.h"
 
-class ReportPrompts;
+class Prompts;
 
 // "Family View": the woman's pedigree filling the dialog on a white ground, with
 // "Copy to clipboard", "Print" and "Close". Opened modally from "View Family History" after the
@@ -13,8 +13,8 @@ class ReportPrompts;
 class CFamilyViewDlg : public QDialog {
     Q_OBJECT
 public:
-    // prompts answers the print and message dialogs; nullptr uses the real ones.
-    explicit CFamilyViewDlg(const PatientRecord& record, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
+    // prompts asks for the printer and reports a failed print; it must outlive the dialog.
+    CFamilyViewDlg(const PatientRecord& record, Prompts& prompts, QWidget* parent = nullptr);
 
     DrawingFrame* Frame() const { return m_frame; }
 
@@ -27,6 +27,6 @@ public slots:
 
 private:
     PatientRecord m_record;
-    ReportPrompts* m_prompts;
+    Prompts& m_prompts;
     DrawingFrame* m_frame = nullptr;
 };

@@ -9,6 +9,8 @@
 #include "form/ui/CHalfSistersDlg.h"
 #include "form/ui/CNieceDlg.h"
 
+#include "ScriptedUserPrompts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const ShowMessageFn quiet = [](const std::string&) {};
+    ScriptedUserPrompts quiet;
     int failures = 0;
     for (int number = 0; number <= 3; ++number) {
         const ScreenClass screenClass = *ScreenClass::FromNumber(number);
