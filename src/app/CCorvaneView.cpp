@@ -758,7 +758,7 @@ void CCorvaneView::CreateRiskFile()
             progress.setValue(done);
             return !progress.wasCanceled();
         };
-        const std::optional<QString> error = m_services.WriteRiskFile(m_patients, path, report);
+        const std::optional<QString> error = m_services.RunRiskFile(m_patients, path, report);
         progress.reset();
         if (error)
             m_prompts.ShowMessage(error->toStdString(), MessageKind::Warning);

@@ -103,7 +103,7 @@ void CMainFrame::createActions()
                    QStringLiteral("Open an existing document\nOpen"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     a->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    connect(a, &QAction::triggered, this, &CMainFrame::open);
+    connect(a, &QAction::triggered, this, &CMainFrame::openWithDialog);
 
     a = MakeAction(this, "actionFileSave", QStringLiteral("&Save"), QStringLiteral("Save the active document\nSave"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -265,7 +265,7 @@ bool CMainFrame::newFile()
     return true;
 }
 
-void CMainFrame::open()
+void CMainFrame::openWithDialog()
 {
     if (!maybeSave())
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "form/PatientDocument.h"
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 #include "patients/PatientFile.h"
 
 #include <QMainWindow>
@@ -55,7 +55,7 @@ public:
 
     bool newFile();
     // Asks to save changes, then for a file to open.
-    void open();
+    void openWithDialog();
     // Opens path without asking; a refused file is reported and changes nothing.
     bool openFile(const QString& path);
     bool save();

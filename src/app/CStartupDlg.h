@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/FamilyTreeLayout.h"
 #include "reports/ui/DrawingFrame.h"

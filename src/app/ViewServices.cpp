@@ -57,10 +57,10 @@ void ViewServices::ShowStartupScreen()
         m_startupScreen();
 }
 
-std::optional<QString> ViewServices::WriteRiskFile(PatientFile& patients, const QString& path,
-                                                   const RiskFileProgress& progress)
+std::optional<QString> ViewServices::RunRiskFile(PatientFile& patients, const QString& path,
+                                                 const RiskFileProgress& progress)
 {
-    return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
+    return RunRiskFileWithProgress(patients, path, m_incidence, m_params, m_pen, 0, progress);
 }
 
 void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder)

@@ -202,31 +202,28 @@ void FormController::OnAffectedNieces()
     Commit();
 }
 
-void FormController::OnAffectedCousins()
+void FormController::EditRecordInDialog(void (FormDialogs::*edit)(PatientRecord& record))
 {
     m_screen.MarkModified();
     if (!ReadScreen())
         return;
-    m_dialogs.EditCousins(m_file.Current());
+    (m_dialogs.*edit)(m_file.Current());
     Commit();
+}
+
+void FormController::OnAffectedCousins()
+{
+    EditRecordInDialog(&FormDialogs::EditCousins);
 }
 
 void FormController::OnHalfSisters()
 {
-    m_screen.MarkModified();
-    if (!ReadScreen())
-        return;
-    m_dialogs.EditHalfSisters(m_file.Current());
-    Commit();
+    EditRecordInDialog(&FormDialogs::EditHalfSisters);
 }
 
 void FormController::OnGeneticTesting()
 {
-    m_screen.MarkModified();
-    if (!ReadScreen())
-        return;
-    m_dialogs.EditGeneticTests(m_file.Current());
-    Commit();
+    EditRecordInDialog(&FormDialogs::EditGeneticTests);
 }
 
 void FormController::OnViewFamilyHistory()

@@ -111,6 +111,9 @@ private:
     // before the click, on the screen and in value.
     void UndoBoxClick(FormField box, int& value);
     void AfterListCommand(const ListCommandResult& result);
+    // A button that opens a dialog on the current record: marks the document modified, reads the
+    // screen and, without an invalid entry, runs the dialog and commits what it left.
+    void EditRecordInDialog(void (FormDialogs::*edit)(PatientRecord& record));
 
     PatientFile& m_file;
     FormScreen& m_screen;

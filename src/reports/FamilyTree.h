@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/FamilyTreeLayout.h"

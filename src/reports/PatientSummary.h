@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "evaluation/RiskResults.h"
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 

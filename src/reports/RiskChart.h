@@ -4,7 +4,7 @@
 #include <string>
 
 #include "evaluation/RiskResults.h"
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 #include "reports/DrawingSurface.h"
 
 // The chart's data: n intervals of step years from startAge; the series hold cumulative risks as

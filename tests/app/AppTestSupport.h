@@ -82,8 +82,8 @@ public:
         calculated.push_back(patients.Current());
         pdfFolders.append(pdfFolder);
     }
-    std::optional<QString> WriteRiskFile(PatientFile& patients, const QString& path,
-                                         const RiskFileProgress& progress) override
+    std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path,
+                                       const RiskFileProgress& progress) override
     {
         riskFilePaths.append(path);
         riskFileFirstIds.push_back(patients.Record(0).id);

@@ -552,13 +552,13 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
     for (int jobs : {1, 2, 3}) {
         SCOPED_TRACE(jobs);
         int lastDone = -1;
-        const std::optional<QString> message = WriteWindowRiskFile(patients, path, model.incidence, model.params,
-                                                                   model.pen, jobs, [&](int done, int total) {
-                                                                       EXPECT_EQ(total, 300);
-                                                                       EXPECT_GE(done, lastDone);
-                                                                       lastDone = done;
-                                                                       return true;
-                                                                   });
+        const std::optional<QString> message = RunRiskFileWithProgress(patients, path, model.incidence, model.params,
+                                                                       model.pen, jobs, [&](int done, int total) {
+                                                                           EXPECT_EQ(total, 300);
+                                                                           EXPECT_GE(done, lastDone);
+                                                                           lastDone = done;
+                                                                           return true;
+                                                                       });
         EXPECT_EQ(contents(), expected.str());
         EXPECT_EQ(lastDone, 300);
         ASSERT_TRUE(message.has_value());
@@ -573,8 +573,8 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("earlier\n");
     }
-    const std::optional<QString> message = WriteWindowRiskFile(patients, path, model.incidence, model.params, model.pen,
-                                                               2, [](int, int) { return false; });
+    const std::optional<QString> message = RunRiskFileWithProgress(patients, path, model.incidence, model.params,
+                                                                   model.pen, 2, [](int, int) { return false; });
     EXPECT_FALSE(message.has_value());
     EXPECT_EQ(contents(), "earlier\n");
 }

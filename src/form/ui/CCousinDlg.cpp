@@ -82,12 +82,7 @@ CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* par
         root->addWidget(box);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CCousinDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
     for (int s = 0; s < kSides; ++s)

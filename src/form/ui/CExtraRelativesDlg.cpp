@@ -56,12 +56,7 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
     }
     root->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CExtraRelativesDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
     connect(m_count, &QLineEdit::textChanged, this, [this] { m_controller.OnCountEdited(); });

@@ -63,12 +63,7 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenC
     }
     root->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CGeneticTestDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
 

@@ -46,12 +46,7 @@ CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, UserPrompts& prompts, QW
     }
     root->addLayout(sides);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CHalfSistersDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
     for (int s = 0; s < kSides; ++s)

@@ -72,12 +72,7 @@ CNieceDlg::CNieceDlg(UserPrompts& prompts, QWidget* parent, ScreenClass screenCl
     }
     root->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CNieceDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     ArrangeDialog(this, root, screenClass);
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 
 #include <QString>
 
 #include <functional>
 #include <string>
 
+class QBoxLayout;
 class QCheckBox;
 class QDialog;
 class QLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Shows text without raising the entry's change signals, so a count entry filled by the dialog
@@ -23,6 +25,9 @@ QLineEdit* MakeNumberEdit(QWidget* parent);
 QLineEdit* MakeReadOnlyEdit(QWidget* parent);
 // A check box whose text stands on the left of the box, as in "Breast  cancer: [x]".
 QCheckBox* MakeLeftTextCheck(const QString& text, QWidget* parent);
+// The relatives dialogs' last row: one "OK" button at the right of root, which calls the
+// dialog's accept() (its own, where it overrides it). Returns the button.
+QPushButton* AddOkButtonRow(QDialog* dialog, QBoxLayout* root);
 
 // Sizes a dialog to its layout and applies the arrangement for the screen class: the compact
 // one (smaller font, tighter spacing) where the class uses the compact layout, the main one

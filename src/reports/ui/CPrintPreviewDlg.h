@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QFont>
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportPage.h"
 

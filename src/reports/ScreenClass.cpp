@@ -1,4 +1,4 @@
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 
 ScreenClassification ClassifyScreen(int widthPixels, int dotsPerInch)
 {
