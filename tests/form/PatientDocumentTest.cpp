@@ -49,8 +49,9 @@ std::string Person(const std::string& family, const std::string& id, const char*
 }
 
 // Two families that fit the record; famX's mother had breast cancer at 52.
-const std::string kTwoFamilies = "##CanRisk 2.0\n" + kColumns + Person("famX", "M", "0", "0\t0", "F", "70", "52")
-                                 + Person("famX", "P", "1", "0\tM", "F", "45", "0")
+const std::string kTwoFamilies = "##CanRisk 2.0\n" + kColumns + Person("famX", "D", "0", "0\t0", "M", "72", "0")
+                                 + Person("famX", "M", "0", "0\t0", "F", "70", "52")
+                                 + Person("famX", "P", "1", "D\tM", "F", "45", "0")
                                  + Person("famY", "Q", "1", "0\t0", "F", "38", "0");
 
 class PatientDocumentTest : public testing::Test {
@@ -221,7 +222,8 @@ TEST_F(PatientDocumentTest, ImportAddsFamiliesOrReplacesANewFilesBlankPatient)
 TEST_F(PatientDocumentTest, ImportRefusesWhatCannotBeTakenWhole)
 {
     const std::string lossy = "##CanRisk 2.0\n" + kColumns + Person("famX", "F", "0", "0\t0", "M", "0", "0", "60")
-                              + Person("famX", "P", "1", "F\t0", "F", "45", "0");
+                              + Person("famX", "M", "0", "0\t0", "F", "70", "0")
+                              + Person("famX", "P", "1", "F\tM", "F", "45", "0");
     const std::string manTarget = "##CanRisk 2.0\n" + kColumns + Person("famZ", "P", "1", "0\t0", "M", "45", "0");
     struct Row {
         const char* name;
@@ -238,7 +240,7 @@ TEST_F(PatientDocumentTest, ImportRefusesWhatCannotBeTakenWhole)
          ""},
         {"lossy, cancelled", lossy, false, "",
          "f.txt holds 1 family. Not everything fits the patient record:\n\ndropped: family famX, person F (father): "
-         "a man's cancers (prostate 60)\n\nAdd the family?"},
+         "a man's cancers (prostate 60): the record holds women's cancers only\n\nAdd the family?"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
