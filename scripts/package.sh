@@ -35,8 +35,11 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 build=build-package
+# The module's folder is named outright: CPack installs under a staging prefix, from which the
+# folder that Debian's python3 reads (/usr/lib/python3/dist-packages) cannot be told.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCORVANE_GUI=ON -DCORVANE_PYTHON=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
+  -DCORVANE_PYTHON_INSTALL_DIR=lib/python3/dist-packages \
   "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
   "-DCMAKE_SHARED_LINKER_FLAGS=$ldflags" "-DCMAKE_MODULE_LINKER_FLAGS=$ldflags" > /dev/null
 cmake --build "$build" -j "$(nproc)"
