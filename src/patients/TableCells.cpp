@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "patients/TableCells.h"
 
+#include "patients/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -86,9 +88,18 @@ std::string ShownCell(CellKind kind, double number, const std::string& text)
     }
     if (std::isinf(number))
         return number > 0 ? "inf" : "-inf";
+    if (std::isnan(number))
+        return "NaN";
+    // The fewest significant digits that read back as the same number, written as "%g" writes
+    // them: the same text wherever the core is built.
     char shown[32];
-    const auto [end, error] = std::to_chars(shown, shown + sizeof shown, number);
-    return error == std::errc() ? std::string(shown, end) : std::string("?");
+    for (int precision = 1; precision <= 17; ++precision) {
+        const auto [end, error] = FormatGeneral(shown, shown + sizeof shown, number, precision);
+        double back = 0.0;
+        if (error == std::errc() && ParseDouble(shown, end, back).ec == std::errc() && back == number)
+            return std::string(shown, end);
+    }
+    return "?";
 }
 
 void TakeCells(const CellColumn* cells, std::size_t rows, const CellRule& rule, std::vector<double>& values,
