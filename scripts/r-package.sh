@@ -11,6 +11,11 @@
 # Install the package with R CMD INSTALL build-r/corvane_<version>.tar.gz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The package's texts are UTF-8: R CMD check reads them in a UTF-8 locale, and warns when the
+# session has none and en_US.UTF-8 is not installed (a bare CI environment). C.UTF-8 is always there.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+  export LC_ALL=C.UTF-8
+fi
 
 check=false
 case "${1:-}" in
