@@ -98,8 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(patients.Ok());
     FUZZ_CHECK(patients.records.size() == records.size());
 
-    const PedigreeFileImport back = ImportPedigreeFile(ExportPedigreeFile(records, {2025}).text, {2025});
+    // Every family comes back but those the export names as refused by the format's readers.
+    const PedigreeFileText exported = ExportPedigreeFile(records, {2025});
+    FUZZ_CHECK(exported.written + static_cast<int>(exported.refusals.size()) == static_cast<int>(records.size()));
+    if (exported.written == 0)
+        return 0;
+    const PedigreeFileImport back = ImportPedigreeFile(exported.text, {2025});
     FUZZ_CHECK(!back.Refused());
-    FUZZ_CHECK(back.records.size() == records.size());
+    FUZZ_CHECK(static_cast<int>(back.records.size()) == exported.written);
     return 0;
 }
