@@ -23,9 +23,9 @@ from selenium.webdriver.support.ui import WebDriverWait
 site, cli, patients, example = (pathlib.Path(a) for a in sys.argv[1:5])
 family = int(sys.argv[5])
 root = pathlib.Path(__file__).resolve().parents[1]
-spec = importlib.util.spec_from_file_location("serve", root / "web" / "serve.py")
-serve = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(serve)
+module_spec = importlib.util.spec_from_file_location("serve", root / "web" / "serve.py")
+serve = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(serve)
 handler = functools.partial(serve.Handler, directory=str(site))
 handler.log_message = lambda *args: None
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)

@@ -384,9 +384,9 @@ py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& prog
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 using KindArray = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>;
 
-std::optional<CellColumn> CellsOf(const py::handle& spec, std::size_t rows, const std::string& name)
+std::optional<CellColumn> CellsOf(const py::handle& column, std::size_t rows, const std::string& name)
 {
-    if (spec.is_none())
+    if (column.is_none())
         return std::nullopt;
     CellColumn cells;
     const auto numbers = [&](const py::handle& handle) {
@@ -395,8 +395,8 @@ std::optional<CellColumn> CellsOf(const py::handle& spec, std::size_t rows, cons
             throw py::value_error("column '" + name + "' has the wrong length");
         return std::vector<double>(array.data(), array.data() + rows);
     };
-    if (py::isinstance<py::tuple>(spec)) {
-        const py::tuple parts = py::reinterpret_borrow<py::tuple>(spec);
+    if (py::isinstance<py::tuple>(column)) {
+        const py::tuple parts = py::reinterpret_borrow<py::tuple>(column);
         cells.numbers = numbers(parts[0]);
         const KindArray kinds = py::cast<KindArray>(parts[1]);
         cells.texts = py::cast<std::vector<std::string>>(parts[2]);
@@ -409,7 +409,7 @@ std::optional<CellColumn> CellsOf(const py::handle& spec, std::size_t rows, cons
             cells.kinds[i] = static_cast<CellKind>(kinds.data()[i]);
         }
     } else {
-        cells.numbers = numbers(spec);
+        cells.numbers = numbers(column);
     }
     return cells;
 }
