@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "form/PatientList.h"
 
+#include "form/RiskFileEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -121,6 +123,31 @@ TEST(PatientListTest, ARiskStaysWithItsRecordUntilTheRecordChanges)
 
     risks.Clear();
     EXPECT_FALSE(ListRow(patients, risks, 2).risk10);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RiskFileEndTest, StatusLineSaysHowTheRunEnded)
+{
+    using Outcome = RiskFileEnd::Outcome;
+    struct Row {
+        RiskFileEnd end;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{Outcome::Written, "risks.txt", 120, 0}, "Risk file risks.txt written: 120 patients."},
+        {{Outcome::Written, "risks.txt", 1, 0}, "Risk file risks.txt written: 1 patient."},
+        {{Outcome::Written, "r.txt", 100000, 2}, "Risk file r.txt written: 100000 patients, 2 could not be evaluated."},
+        {{Outcome::Written, "r.txt", 1, 1}, "Risk file r.txt written: 1 patient, 1 could not be evaluated."},
+        {{Outcome::Cancelled, "risks.txt", 40, 0}, "Risk file cancelled; risks.txt was left as it was."},
+        {{Outcome::Failed, "risks.txt", 0, 0}, "Risk file risks.txt could not be written."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(RiskFileStatusText(row.end), row.text);
+    }
 }
 
 } // namespace
