@@ -103,7 +103,13 @@ QSize CMainFrame::DefaultSize(ScreenClass screenClass)
     return screenClass.IsFullWidth() ? QSize(1010, 720) : QSize(790, 560);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The view goes before the document it shows: a field losing its focus while the window's
+    // widgets are torn down commits to the document and its history, which must still be there.
+    delete m_view;
+    m_view = nullptr;
+}
 
 QStringList CMainFrame::PedigreeExportFilters()
 {
