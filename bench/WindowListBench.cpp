@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // The window's patient list without a window: opening a patient file into the list, saving it,
-// and the window's risk-file run (WriteWindowRiskFile, the routine behind the Edit menu's "&Risk")
+// and the window's risk-file run (RunRiskFileWithProgress, the routine behind the Edit menu's "&Risk")
 // against the run of `corvane-cli batch` (the same engine reading the file's blocks), both in this
 // process with the same jobs, so that only the runs themselves are compared. Rounds alternate
 // between the two; medians count. Both risk files must be the same bytes.
@@ -163,8 +163,8 @@ int main(int argc, char** argv)
             return 1;
         cli.push_back(Seconds(start));
         start = Clock::now();
-        const auto message = WriteWindowRiskFile(patients, QString::fromStdString(windowOut), model.incidence,
-                                                 model.params, model.pen, jobs, [](int, int) { return true; });
+        const auto message = RunRiskFileWithProgress(patients, QString::fromStdString(windowOut), model.incidence,
+                                                     model.params, model.pen, jobs, [](int, int) { return true; });
         window.push_back(Seconds(start));
         if (message && !message->contains(QStringLiteral("could not be evaluated"))) {
             std::cerr << message->toStdString() << "\n";

@@ -104,7 +104,7 @@ std::string Lowered(std::string_view text)
 
 } // namespace
 
-WebSession::WebSession(val page) : m_page(std::move(page)), m_controller(m_document.Patients(), *this, *this) {}
+WebSession::WebSession(val page) : m_page(std::move(page)), m_controller(m_document.Patients(), *this, *this, *this) {}
 
 FormEntries WebSession::ReadEntries() const
 {
@@ -165,7 +165,7 @@ void WebSession::MarkModified()
     m_page.call<void>("markModified");
 }
 
-void WebSession::ShowMessage(const std::string& text)
+void WebSession::ShowMessage(const std::string& text, MessageKind)
 {
     m_page.call<void>("showMessage", text);
 }
@@ -173,6 +173,17 @@ void WebSession::ShowMessage(const std::string& text)
 bool WebSession::AskYesNo(const std::string& question)
 {
     return m_page.call<bool>("askYesNo", question);
+}
+
+bool WebSession::AskOkCancel(const std::string& question, const std::string& details)
+{
+    return m_page.call<bool>("askYesNo", details.empty() ? question : question + "\n\n" + details);
+}
+
+// The page has no such question (it saves by download); answering Cancel keeps everything.
+SaveChoice WebSession::AskSaveChanges(const std::string&)
+{
+    return SaveChoice::Cancel;
 }
 
 // The relatives dialogs are not in the web edition yet: the record keeps what it holds.

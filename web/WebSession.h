@@ -5,6 +5,7 @@
 #include "form/FormController.h"
 #include "form/FormDialogs.h"
 #include "form/FormScreen.h"
+#include "form/UserPrompts.h"
 #include "patients/PatientFile.h"
 
 #include <emscripten/val.h>
@@ -42,7 +43,7 @@ private:
 // applyFieldStates(enabled[], visible[]); focusField(field, selectAll); redrawFamilyTree();
 // setScrollBar(position, count); markModified(); showMessage(text); askYesNo(question) -> bool;
 // askText(title, text) -> string or null.
-class WebSession : public FormScreen, public FormDialogs {
+class WebSession : public FormScreen, public FormDialogs, public UserPrompts {
 public:
     explicit WebSession(emscripten::val page);
 
@@ -55,9 +56,13 @@ public:
     void SetScrollBar(int position, int patientCount) override;
     void MarkModified() override;
 
-    // FormDialogs
-    void ShowMessage(const std::string& text) override;
+    // UserPrompts: the page's message box and its yes/no question.
+    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override;
     bool AskYesNo(const std::string& question) override;
+    bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
+    SaveChoice AskSaveChanges(const std::string& documentName) override;
+
+    // FormDialogs
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
     void EditNieces(const NieceDialogSisters& sisters, NieceData& nieces) override;
     void EditCousins(PatientRecord& record) override;

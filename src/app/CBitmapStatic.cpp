@@ -8,14 +8,10 @@
 #include <algorithm>
 #include <utility>
 
-CBitmapStatic::CBitmapStatic(QWidget* parent) : QWidget(parent) {}
-
-void CBitmapStatic::SetPictureSource(PictureSource source)
+CBitmapStatic::CBitmapStatic(PictureSource source, QWidget* parent) : QWidget(parent), m_source(std::move(source))
 {
-    m_source = std::move(source);
-    m_picture = m_source ? m_source(palette()) : QPixmap();
-    updateGeometry();
-    update();
+    if (m_source)
+        m_picture = m_source(palette());
 }
 
 void CBitmapStatic::SetText(const QString& text, Qt::Alignment alignment)

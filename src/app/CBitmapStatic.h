@@ -15,9 +15,9 @@ class CBitmapStatic : public QWidget {
 public:
     using PictureSource = std::function<QPixmap(const QPalette&)>;
 
-    explicit CBitmapStatic(QWidget* parent = nullptr);
+    // Without a source the control is filled with the dialog face colour.
+    explicit CBitmapStatic(PictureSource source = {}, QWidget* parent = nullptr);
 
-    void SetPictureSource(PictureSource source);
     const QPixmap& Picture() const { return m_picture; }
 
     void SetText(const QString& text, Qt::Alignment alignment = Qt::AlignCenter);

@@ -7,9 +7,9 @@
 #include "app/CStartupDlg.h"
 #include "app/DesktopShell.h"
 #include "app/KeyFilters.h"
-#include "app/Prompts.h"
 #include "evaluation/Version.h"
 #include "form/ui/CurrentScreen.h"
+#include "form/ui/Prompts.h"
 #include "patients/PatientFileIO.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
-#include "app/Prompts.h"
 #include "form/ui/CurrentScreen.h"
+#include "form/ui/Prompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -68,7 +68,7 @@ const char* BreastLabel(FormRelative relative)
 CCorvaneView::CCorvaneView(PatientFile& patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
                            QWidget* parent, EditHistory* history)
     : QWidget(parent), m_patients(patients), m_prompts(prompts), m_services(services),
-      m_controller(m_patients, *this, dialogs, history)
+      m_controller(m_patients, *this, dialogs, prompts, history)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
     const Arrangement a = ArrangementFor(CurrentScreenClass());
@@ -759,7 +759,7 @@ void CCorvaneView::CreateRiskFile()
             progress.setValue(done);
             return !progress.wasCanceled();
         };
-        const std::optional<QString> error = m_services.WriteRiskFile(m_patients, path, report);
+        const std::optional<QString> error = m_services.RunRiskFile(m_patients, path, report);
         progress.reset();
         if (error)
             m_prompts.ShowMessage(error->toStdString(), MessageKind::Warning);

@@ -2,7 +2,7 @@
 #include "app/CHyperLink.h"
 
 #include "app/DesktopShell.h"
-#include "app/Prompts.h"
+#include "form/ui/Prompts.h"
 
 #include <QMouseEvent>
 #include <QPalette>

@@ -5,10 +5,10 @@
 #include "app/AppSettings.h"
 #include "app/CAboutDlg.h"
 #include "app/CCorvaneView.h"
-#include "app/Prompts.h"
 #include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
 #include "form/ui/CurrentScreen.h"
+#include "form/ui/Prompts.h"
 #include "form/ui/ScreenFit.h"
 
 #include <QAction>
@@ -140,7 +140,7 @@ void CMainFrame::createActions()
                    QStringLiteral("Open an existing document\nOpen"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     a->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    connect(a, &QAction::triggered, this, &CMainFrame::open);
+    connect(a, &QAction::triggered, this, &CMainFrame::openWithDialog);
 
     a = MakeAction(this, "actionFileSave", QStringLiteral("&Save"), QStringLiteral("Save the active document\nSave"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -314,7 +314,7 @@ bool CMainFrame::newFile()
     return true;
 }
 
-void CMainFrame::open()
+void CMainFrame::openWithDialog()
 {
     if (!maybeSave())
         return;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "form/PatientDocument.h"
-#include "form/ScreenClass.h"
 #include "patients/PatientFile.h"
+#include "reports/ScreenClass.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -63,7 +63,7 @@ public:
 
     bool newFile();
     // Asks to save changes, then for a file to open.
-    void open();
+    void openWithDialog();
     // Opens path without asking; a refused file is reported and changes nothing.
     bool openFile(const QString& path);
     bool save();

@@ -7,7 +7,7 @@
 #include "app/CBitmapStatic.h"
 #include "app/CHyperLink.h"
 #include "app/DesktopShell.h"
-#include "app/Prompts.h"
+#include "form/ui/Prompts.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -42,9 +42,9 @@ CStartupDlg::CStartupDlg(AppSettings& settings, Prompts& prompts, DesktopShell& 
     auto* version = new CBigFontStatic(QStringLiteral("Version 6.0.0"), this);
     version->SetFontHeight(bigHeight);
 
-    auto* picture = new CBitmapStatic(this);
     const QSize pictureSize = compact ? QSize(240, 160) : QSize(360, 240);
-    picture->SetPictureSource([pictureSize](const QPalette& p) { return DrawStartupPicture(p, pictureSize); });
+    auto* picture =
+        new CBitmapStatic([pictureSize](const QPalette& p) { return DrawStartupPicture(p, pictureSize); }, this);
     picture->setFixedSize(pictureSize);
 
     auto* title = new CBigFontStatic(QString::fromUtf8(kTitleBlock), this);

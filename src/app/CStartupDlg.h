@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 
 #include <QDialog>
 

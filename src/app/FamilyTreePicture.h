@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/FamilyTreeLayout.h"
+#include "reports/ScreenClass.h"
 #include "reports/ui/DrawingFrame.h"
 
 #include <functional>

@@ -31,8 +31,8 @@ public:
     // The batch risk file: one line per patient of patients, written into path. Returns nothing
     // on success or a cancelled run, or the message to show (the file could not be written, or
     // some patients could not be evaluated).
-    virtual std::optional<QString> WriteRiskFile(PatientFile& patients, const QString& path,
-                                                 const RiskFileProgress& progress) = 0;
+    virtual std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path,
+                                               const RiskFileProgress& progress) = 0;
 
     // "Show start up screen".
     virtual void ShowStartupScreen() = 0;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/ViewServices.h"
 
-#include "app/Prompts.h"
 #include "app/WindowRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/Version.h"
 #include "form/PatientDocument.h"
+#include "form/ui/Prompts.h"
 #include "form/ui/QtFormDialogs.h"
 #include "patients/PatientFile.h"
 #include "patients/PatientFileGuard.h"
@@ -25,17 +25,15 @@ void ViewServices::PromptReporter::Report(const std::string& message)
 ViewServices::ViewServices(Prompts& prompts, PatientDocument& document, std::function<void()> startupScreen,
                            QWidget* parent)
     : m_prompts(prompts), m_document(document), m_startupScreen(std::move(startupScreen)), m_reporter(prompts),
-      m_pen(m_params, m_incidence, m_reporter), m_dialogs(std::make_unique<QtFormDialogs>(parent)),
-      m_risks(new CRisksDlg(parent))
+      m_pen(m_params, m_incidence, m_reporter),
+      m_dialogs(std::make_unique<QtFormDialogs>(
+          parent, prompts, [&prompts](QDialog& dialog) { return prompts.RunDialog(dialog); },
+          [&prompts, &document, parent](const PatientRecord& record) {
+              CFamilyViewDlg dialog(record, prompts, QString::fromStdString(document.Path()), parent);
+              prompts.RunDialog(dialog);
+          })),
+      m_risks(new CRisksDlg(prompts, parent))
 {
-    m_dialogs->SetMessageHandler([this](const std::string& text) { m_prompts.ShowMessage(text); });
-    m_dialogs->SetQuestionHandler([this](const std::string& question) { return m_prompts.AskYesNo(question); });
-    m_dialogs->SetDialogRunner([this](QDialog& dialog) { return m_prompts.RunDialog(dialog); });
-    m_dialogs->SetFamilyViewHandler([this, parent](const PatientRecord& record) {
-        CFamilyViewDlg dialog(record, parent);
-        dialog.SetPatientFile(QString::fromStdString(m_document.Path()));
-        m_prompts.RunDialog(dialog);
-    });
 }
 
 ViewServices::~ViewServices() = default;
@@ -61,12 +59,12 @@ void ViewServices::ShowStartupScreen()
         m_startupScreen();
 }
 
-std::optional<QString> ViewServices::WriteRiskFile(PatientFile& patients, const QString& path,
-                                                   const RiskFileProgress& progress)
+std::optional<QString> ViewServices::RunRiskFile(PatientFile& patients, const QString& path,
+                                                 const RiskFileProgress& progress)
 {
     if (auto refusal = CheckNotPatientFile(path.toStdString(), m_document.Path(), "risk file"))
         return QString::fromStdString(*refusal);
-    return WriteWindowRiskFile(patients, path, m_incidence, m_params, m_pen, 0, progress);
+    return RunRiskFileWithProgress(patients, path, m_incidence, m_params, m_pen, 0, progress);
 }
 
 void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder)
@@ -79,10 +77,8 @@ void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values
                               MessageKind::Warning);
         return;
     }
-    m_risks->SetPatientProvider(
-        [patient = ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
-                                 m_document.Title(), m_document.Path()}] { return patient; });
-    m_risks->SetPdfFolderProvider([pdfFolder] { return pdfFolder; });
-    m_risks->SetResults(results);
-    m_prompts.RunDialog(*m_risks);
+    m_risks->Run(results,
+                 ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
+                               m_document.Title(), m_document.Path()},
+                 pdfFolder);
 }

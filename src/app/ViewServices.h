@@ -39,8 +39,8 @@ public:
     void DocumentModified() override;
     QString DocumentPath() const override;
     void CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder) override;
-    std::optional<QString> WriteRiskFile(PatientFile& patients, const QString& path,
-                                         const RiskFileProgress& progress) override;
+    std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path,
+                                       const RiskFileProgress& progress) override;
     void ShowStartupScreen() override;
 
 private:

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-std::optional<QString> WriteWindowRiskFile(const PatientFile& patients, const QString& path,
-                                           const PopulationIncidence& incidence, const GeneticParameters& params,
-                                           const PenetranceTable& pen, int jobs,
-                                           const FormServices::RiskFileProgress& progress)
+std::optional<QString> RunRiskFileWithProgress(const PatientFile& patients, const QString& path,
+                                               const PopulationIncidence& incidence, const GeneticParameters& params,
+                                               const PenetranceTable& pen, int jobs,
+                                               const FormServices::RiskFileProgress& progress)
 {
     const int total = patients.Count();
     // The workers evaluate copies, expanded from the list on their own threads: the model may

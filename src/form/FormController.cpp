@@ -55,8 +55,10 @@ std::array<FormField, kFormFieldCount> AllFields()
 
 } // namespace
 
-FormController::FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs, EditHistory* history)
-    : m_file(file), m_screen(screen), m_dialogs(dialogs), m_history(history), m_states(ComputeFieldStates(m_values))
+FormController::FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs, UserPrompts& prompts,
+                               EditHistory* history)
+    : m_file(file), m_screen(screen), m_dialogs(dialogs), m_prompts(prompts), m_history(history),
+      m_states(ComputeFieldStates(m_values))
 {
 }
 
@@ -112,7 +114,7 @@ bool FormController::ReadScreen()
     m_states = ComputeFieldStates(m_values);
     ApplyStates();
     if (!result.ok) {
-        m_dialogs.ShowMessage(result.message);
+        m_prompts.ShowMessage(result.message);
         m_screen.FocusField(result.failedField, false);
     }
     return result.ok;
@@ -228,31 +230,28 @@ void FormController::OnAffectedNieces()
     Commit();
 }
 
-void FormController::OnAffectedCousins()
+void FormController::EditRecordInDialog(void (FormDialogs::*edit)(PatientRecord& record))
 {
     m_screen.MarkModified();
     if (!ReadScreen())
         return;
-    m_dialogs.EditCousins(m_file.Current());
+    (m_dialogs.*edit)(m_file.Current());
     Commit();
+}
+
+void FormController::OnAffectedCousins()
+{
+    EditRecordInDialog(&FormDialogs::EditCousins);
 }
 
 void FormController::OnHalfSisters()
 {
-    m_screen.MarkModified();
-    if (!ReadScreen())
-        return;
-    m_dialogs.EditHalfSisters(m_file.Current());
-    Commit();
+    EditRecordInDialog(&FormDialogs::EditHalfSisters);
 }
 
 void FormController::OnGeneticTesting()
 {
-    m_screen.MarkModified();
-    if (!ReadScreen())
-        return;
-    m_dialogs.EditGeneticTests(m_file.Current());
-    Commit();
+    EditRecordInDialog(&FormDialogs::EditGeneticTests);
 }
 
 void FormController::OnViewFamilyHistory()
@@ -405,7 +404,7 @@ void FormController::AfterListCommand(const ListCommandResult& result)
     if (result.modified)
         m_screen.MarkModified();
     if (!result.message.empty())
-        m_dialogs.ShowMessage(result.message);
+        m_prompts.ShowMessage(result.message);
     if (result.changed)
         ShowCurrentRecord();
 }
@@ -428,7 +427,7 @@ void FormController::OnRemovePatient()
     if (!Commit())
         return;
     if (m_file.Count() > 1
-        && !m_dialogs.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
+        && !m_prompts.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
         return;
     const int index = m_file.CurrentIndex();
     const int count = m_file.Count();

@@ -7,15 +7,16 @@
 #include "form/FormScreen.h"
 #include "form/FormValues.h"
 #include "form/PatientListCommands.h"
+#include "form/UserPrompts.h"
 #include "patients/PatientFile.h"
 
 // The behaviour of the patient form between the user's actions and the current record.
 //
-// The Qt form view owns one FormController together with the PatientFile, implements
-// FormScreen (its widgets) and FormDialogs (its dialogs and message boxes), and forwards every
-// user action to the matching On... call. The controller never shows anything itself: it reads
-// and fills the screen, applies the enabling rules, asks for dialogs and messages, and marks
-// the document modified through those two interfaces.
+// The Qt form view owns one FormController on the document's PatientFile, implements
+// FormScreen (its widgets), hands it FormDialogs (its dialogs) and UserPrompts (messages and
+// questions), and forwards every user action to the matching On... call. The controller never
+// shows anything itself: it reads and fills the screen, applies the enabling rules, asks for
+// dialogs, messages and answers, and marks the document modified through those interfaces.
 //
 // The four operations everything is built from:
 //   ReadScreen  the screen's entries into the form values, validated (the first invalid entry is
@@ -36,10 +37,11 @@
 // another patient) and the units choice (which belongs to the form, not to the patient).
 class FormController {
 public:
-    // file, screen and dialogs must outlive the controller, and history when given: every commit
-    // then records the current record's edits in it and every list command its change; showing
-    // a record makes it the history's base.
-    FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs, EditHistory* history = nullptr);
+    // file, screen, dialogs and prompts must outlive the controller, and history when given: every
+    // commit then records the current record's edits in it and every list command its change;
+    // showing a record makes it the history's base.
+    FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs, UserPrompts& prompts,
+                   EditHistory* history = nullptr);
 
     const FormValues& Values() const { return m_values; }
     const FieldStates& States() const { return m_states; }
@@ -116,10 +118,14 @@ private:
     // before the click, on the screen and in value.
     void UndoBoxClick(FormField box, int& value);
     void AfterListCommand(const ListCommandResult& result);
+    // A button that opens a dialog on the current record: marks the document modified, reads the
+    // screen and, without an invalid entry, runs the dialog and commits what it left.
+    void EditRecordInDialog(void (FormDialogs::*edit)(PatientRecord& record));
 
     PatientFile& m_file;
     FormScreen& m_screen;
     FormDialogs& m_dialogs;
+    UserPrompts& m_prompts;
     EditHistory* m_history;
     FormValues m_values;
     FieldStates m_states;

@@ -18,20 +18,14 @@ struct NieceDialogSisters {
     std::array<RelativeGroup, 4> families{};
 };
 
-// The modal dialogs and message boxes that the form logic asks for. The Qt layer implements it
-// with the real dialogs; tests with a scripted fake. Every call returns only after the user has
+// The modal dialogs that the form logic asks for (its messages and questions go to UserPrompts).
+// The Qt layer implements it with the real dialogs; tests with a scripted fake. Every call returns only after the user has
 // closed the dialog. Dialogs that work on record data edit it in place and decide themselves
 // what OK, a re-read after a count change and a cancel store, so the form relies only on what
 // they leave behind.
 class FormDialogs {
 public:
     virtual ~FormDialogs() = default;
-
-    // A message box with a single OK button.
-    virtual void ShowMessage(const std::string& text) = 0;
-    // A question with the buttons Yes and No, No being the default (Return and Escape answer
-    // No unless the user moved to Yes); true for Yes.
-    virtual bool AskYesNo(const std::string& question) = 0;
 
     // CExtraRelativesDlg, "Extra relatives", on one group of the record; title is "Sisters:",
     // "Paternal\naunts:", "Maternal\naunts:" or "Daughters:".

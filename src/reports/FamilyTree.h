@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/FamilyTreeLayout.h"
+#include "reports/ScreenClass.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "evaluation/RiskResults.h"
-#include "form/ScreenClass.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
+#include "reports/ScreenClass.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "evaluation/RiskResults.h"
-#include "form/ScreenClass.h"
 #include "reports/DrawingSurface.h"
+#include "reports/ScreenClass.h"
 
 #include <array>
 #include <string>

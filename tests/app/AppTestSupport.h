@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "ScriptedPrompts.h"
 #include "app/AppSettings.h"
 #include "app/DesktopShell.h"
 #include "app/FormServices.h"
-#include "app/Prompts.h"
 #include "form/FormDialogs.h"
 #include "form/FormValues.h"
 #include "patients/PatientFile.h"
@@ -20,90 +20,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Records every message and answers every question from primed answers; never shows a window.
-class ScriptedPrompts : public Prompts {
-public:
-    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override
-    {
-        messages.append(QString::fromStdString(text));
-        lastWasWarning = kind == MessageKind::Warning;
-    }
-    bool AskYesNo(const std::string& question) override
-    {
-        questions.append(QString::fromStdString(question));
-        if (yesNoAnswers.empty())
-            return false;
-        const bool answer = yesNoAnswers.front();
-        yesNoAnswers.pop_front();
-        return answer;
-    }
-    SaveChoice AskSaveChanges(const std::string& documentName) override
-    {
-        saveQuestions.append(QString::fromStdString(documentName));
-        if (saveAnswers.empty())
-            return SaveChoice::Cancel;
-        const SaveChoice answer = saveAnswers.front();
-        saveAnswers.pop_front();
-        return answer;
-    }
-    QString AskOpenFileName(const QString&) override { return openAnswer; }
-    QString AskSaveFileName(const QString& suggestedPath, const QString&) override
-    {
-        suggestedPaths.append(suggestedPath);
-        return saveAnswer;
-    }
-    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override
-    {
-        typedSaveQuestions.append(suggestedPath);
-        typedSaveFilters = filters;
-        chosenFilter = typedSaveFilterAnswer;
-        return saveAnswer;
-    }
-    bool AskOkCancel(const std::string& question, const std::string& details) override
-    {
-        okCancelQuestions.append(QString::fromStdString(question));
-        okCancelDetails.append(QString::fromStdString(details));
-        return okCancelAnswer;
-    }
-    int AskChoice(const std::string& title, const std::string& question,
-                  const std::vector<std::string>& choices) override
-    {
-        choiceTitles.append(QString::fromStdString(title));
-        choiceQuestions.append(QString::fromStdString(question));
-        if (choiceAnswers.empty())
-            return static_cast<int>(choices.size()) - 1;
-        const int answer = choiceAnswers.front();
-        choiceAnswers.pop_front();
-        return answer;
-    }
-    int RunDialog(QDialog& dialog) override
-    {
-        ++dialogsRun;
-        return onDialog ? onDialog(dialog) : 0;
-    }
-
-    QStringList messages;
-    bool lastWasWarning = false;
-    QStringList questions;         // yes/no questions asked
-    std::deque<bool> yesNoAnswers; // answered in turn; No once they run out
-    QStringList saveQuestions;
-    std::deque<SaveChoice> saveAnswers;
-    QString openAnswer;
-    QString saveAnswer;
-    QStringList typedSaveQuestions;
-    QStringList typedSaveFilters;
-    int typedSaveFilterAnswer = 0;
-    QStringList okCancelQuestions;
-    QStringList okCancelDetails;
-    bool okCancelAnswer = true;
-    QStringList suggestedPaths; // where each save dialog would have started
-    int dialogsRun = 0;
-    std::function<int(QDialog&)> onDialog;
-    QStringList choiceTitles;
-    QStringList choiceQuestions;
-    std::deque<int> choiceAnswers; // answered in turn; the last choice (Escape) once they run out
-};
 
 class ScriptedShell : public DesktopShell {
 public:
@@ -134,12 +50,6 @@ void AnswerModal(std::function<bool(QWidget*)> handler);
 // The form's dialogs, answered from primed answers; every message and opened dialog is recorded.
 class ScriptedFormDialogs : public FormDialogs {
 public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string& question) override
-    {
-        questions.push_back(question);
-        return yesNoAnswer;
-    }
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override
     {
         extraRelativeTitles.push_back(title);
@@ -155,9 +65,6 @@ public:
     std::optional<std::string> AskPatientIdToFind() override { return findAnswer; }
     void ShowFamilyView(const PatientRecord&) override { opened.push_back("family view"); }
 
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    bool yesNoAnswer = false;
     std::vector<std::string> extraRelativeTitles;
     std::function<void(RelativeGroup&)> editExtraRelatives; // what the dialog leaves in the group
     std::vector<std::string> opened;
@@ -175,8 +82,8 @@ public:
         calculated.push_back(patients.Current());
         pdfFolders.append(pdfFolder);
     }
-    std::optional<QString> WriteRiskFile(PatientFile& patients, const QString& path,
-                                         const RiskFileProgress& progress) override
+    std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path,
+                                       const RiskFileProgress& progress) override
     {
         riskFilePaths.append(path);
         riskFileFirstIds.push_back(patients.Record(0).id);

@@ -75,9 +75,8 @@ TEST(Controls, BigFontHeightAndPicture)
     label.SetFontHeight(0);
     EXPECT_EQ(label.FontHeight(), 20);
 
-    CBitmapStatic picture;
     int made = 0;
-    picture.SetPictureSource([&made](const QPalette& p) {
+    CBitmapStatic picture([&made](const QPalette& p) {
         ++made;
         return DrawStartupPicture(p, QSize(60, 40));
     });

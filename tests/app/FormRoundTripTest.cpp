@@ -24,19 +24,6 @@ std::vector<PatientRecord> ShapedRecords(int count)
 
 class FormRoundTripTest : public ::testing::Test {
 protected:
-    FormRoundTripTest()
-    {
-        dialogs.SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
-        // Every dialog is closed with its OK button at once.
-        dialogs.SetDialogRunner([this](QDialog& dialog) {
-            ++dialogsRun;
-            dialog.accept();
-            if (dialog.result() != QDialog::Accepted)
-                ++dialogsLeftOpen;
-            return dialog.result();
-        });
-    }
-
     // The view on count shaped records.
     std::unique_ptr<CCorvaneView> ViewOf(const std::vector<PatientRecord>& records)
     {
@@ -59,9 +46,18 @@ protected:
 
     PatientFile patients; // the list the view shows
     ScriptedPrompts prompts;
-    QtFormDialogs dialogs{nullptr};
+    // Every dialog is closed with its OK button at once.
+    QtFormDialogs dialogs{nullptr,
+                          prompts,
+                          [this](QDialog& dialog) {
+                              ++dialogsRun;
+                              dialog.accept();
+                              if (dialog.result() != QDialog::Accepted)
+                                  ++dialogsLeftOpen;
+                              return dialog.result();
+                          },
+                          {}};
     ScriptedFormServices services;
-    std::vector<std::string> messages;
     int dialogsRun = 0;
     int dialogsLeftOpen = 0;
 };
@@ -77,7 +73,6 @@ TEST_F(FormRoundTripTest, ShowingAndCommittingKeepsEveryRecord)
         ASSERT_TRUE(view->SaveFormToRecord()) << records[static_cast<std::size_t>(i)].id;
         ASSERT_EQ(view->Patients().Current(), records[static_cast<std::size_t>(i)]);
     }
-    EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
@@ -105,5 +100,5 @@ TEST_F(FormRoundTripTest, EveryRealRelativesDialogClosedWithOkKeepsEveryRecord)
         ASSERT_EQ(dialogsLeftOpen, 0) << record.id;
     }
     EXPECT_GT(dialogsRun, 4 * 150);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }

@@ -192,7 +192,6 @@ TEST_F(ScriptedViewTest, NumberFieldsOpenExtraRelativesFromTheirLimit)
     EXPECT_EQ(Current().sisters.members[4].age, 33);
     EXPECT_EQ(Current().daughters.count, 5);
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.empty());
 
     view.LineEdit(kFieldSistersNumber)->clear();
     QTest::keyClick(view.LineEdit(kFieldSistersNumber), Qt::Key_Backspace); // emptied: nothing
@@ -234,7 +233,6 @@ TEST_F(ScriptedViewTest, BoxesFollowTheRulesOnScreen)
     view.Button(kFieldOvarianCancer)->click();
     EXPECT_TRUE(visible(view.LineEdit(kFieldAgeAtOvarianCancer)));
     EXPECT_TRUE(prompts.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FormViewTest, NavigationByNumber)
@@ -554,13 +552,13 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
     for (int jobs : {1, 2, 3}) {
         SCOPED_TRACE(jobs);
         int lastDone = -1;
-        const std::optional<QString> message = WriteWindowRiskFile(patients, path, model.incidence, model.params,
-                                                                   model.pen, jobs, [&](int done, int total) {
-                                                                       EXPECT_EQ(total, 300);
-                                                                       EXPECT_GE(done, lastDone);
-                                                                       lastDone = done;
-                                                                       return true;
-                                                                   });
+        const std::optional<QString> message = RunRiskFileWithProgress(patients, path, model.incidence, model.params,
+                                                                       model.pen, jobs, [&](int done, int total) {
+                                                                           EXPECT_EQ(total, 300);
+                                                                           EXPECT_GE(done, lastDone);
+                                                                           lastDone = done;
+                                                                           return true;
+                                                                       });
         EXPECT_EQ(contents(), expected.str());
         EXPECT_EQ(lastDone, 300);
         ASSERT_TRUE(message.has_value());
@@ -575,8 +573,8 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("earlier\n");
     }
-    const std::optional<QString> message = WriteWindowRiskFile(patients, path, model.incidence, model.params, model.pen,
-                                                               2, [](int, int) { return false; });
+    const std::optional<QString> message = RunRiskFileWithProgress(patients, path, model.incidence, model.params,
+                                                                   model.pen, 2, [](int, int) { return false; });
     EXPECT_FALSE(message.has_value());
     EXPECT_EQ(contents(), "earlier\n");
 }
@@ -586,36 +584,14 @@ TEST_F(FormViewTest, SaveAsPdfStartsBesideThePatientFileWithHerId)
     prompts.saveAnswer = scratch.FilePath("patients.txt");
     ASSERT_TRUE(frame.saveAs());
     Type(kFieldWomanAge, "40");
-    QString folder, name;
-    // "Print Preview" and "Save as PDF..." are real modal dialogs: answered as they come up.
-    prompts.onDialog = [&](QDialog& dialog) {
-        auto* risks = qobject_cast<CRisksDlg*>(&dialog);
-        if (risks == nullptr)
-            return int(QDialog::Accepted);
-        AnswerModal([&](QWidget* modal) {
-            auto* preview = qobject_cast<CPrintPreviewDlg*>(modal);
-            if (preview == nullptr)
-                return false;
-            AnswerModal([&](QWidget* next) {
-                auto* files = qobject_cast<QFileDialog*>(next);
-                if (files == nullptr)
-                    return false;
-                folder = files->directory().absolutePath();
-                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    name = edit->text();
-                files->reject();
-                return true;
-            });
-            for (QPushButton* b : preview->findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("Save as PDF..."))
-                    b->click();
-            preview->reject();
-            return true;
-        });
-        risks->PrintPreviewButton()->click();
+    prompts.onDialog = [](QDialog& dialog) {
+        if (auto* risks = qobject_cast<CRisksDlg*>(&dialog))
+            risks->PrintPreviewButton()->click();
+        else if (auto* preview = qobject_cast<CPrintPreviewDlg*>(&dialog))
+            preview->saveAsPdf();
         return int(QDialog::Accepted);
     };
     view.PushButton("Calculate Risk")->click();
-    EXPECT_EQ(folder, QFileInfo(scratch.FilePath("patients.txt")).absolutePath());
-    EXPECT_EQ(name, "A.pdf");
+    const QString folder = QFileInfo(scratch.FilePath("patients.txt")).absolutePath();
+    EXPECT_EQ(prompts.pdfSuggestions, QStringList{folder + QStringLiteral("/A.pdf")});
 }

@@ -2,7 +2,7 @@
 #include "app/KeyFilters.h"
 
 #include "AppTestSupport.h"
-#include "app/Prompts.h"
+#include "form/ui/Prompts.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,12 +5,10 @@
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/CRisksDlg.h"
-#include "reports/ui/ReportPrompts.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -18,24 +16,14 @@
 
 namespace {
 
-// Every file dialog of the report dialogs answers the same path; the print dialog prints into it.
-class ReportAnswers : public ReportPrompts {
-public:
-    explicit ReportAnswers(QString path) : m_path(std::move(path)) {}
-    bool ConfirmPrint(QPrinter& printer, QWidget*) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_path);
-        return true;
-    }
-    QString AskPdfPath(QWidget*, const QString&) override { return m_path; }
-    void ShowMessage(QWidget*, const QString& text) override { messages.append(text); }
-
-    QStringList messages;
-
-private:
-    QString m_path;
-};
+// Every file dialog of the report dialogs answers path; the print dialog prints into it.
+ScriptedPrompts ReportAnswers(const QString& path)
+{
+    ScriptedPrompts answers;
+    answers.pdfPath = path;
+    answers.printToFile = path;
+    return answers;
+}
 
 QByteArray FileBytes(const QString& path)
 {
@@ -108,25 +96,24 @@ TEST_F(PatientFileWritesTest, EveryCommandThatWritesAFileRefusesTheOpenPatientFi
          "risk file"},
         {"Print Preview > Save as PDF",
          [&](const QString& target) {
-             ReportAnswers answers(target);
-             CPrintPreviewDlg preview(PreviewInputs(), ScreenClass(), nullptr, &answers);
+             ScriptedPrompts answers = ReportAnswers(target);
+             CPrintPreviewDlg preview(PreviewInputs(), ScreenClass(), answers);
              preview.saveAsPdf();
              return answers.messages;
          },
          "report"},
         {"Print Preview > Print, to a file",
          [&](const QString& target) {
-             ReportAnswers answers(target);
-             CPrintPreviewDlg preview(PreviewInputs(), ScreenClass(), nullptr, &answers);
+             ScriptedPrompts answers = ReportAnswers(target);
+             CPrintPreviewDlg preview(PreviewInputs(), ScreenClass(), answers);
              preview.print();
              return answers.messages;
          },
          "report"},
         {"Family View > Print, to a file",
          [&](const QString& target) {
-             ReportAnswers answers(target);
-             CFamilyViewDlg family(view.Patients().Current(), nullptr, &answers);
-             family.SetPatientFile(QString::fromStdString(frame.Document().Path()));
+             ScriptedPrompts answers = ReportAnswers(target);
+             CFamilyViewDlg family(view.Patients().Current(), answers, QString::fromStdString(frame.Document().Path()));
              family.print();
              return answers.messages;
          },

@@ -4,7 +4,6 @@
 // 1920 x 1080 at a scale factor of 1.5.
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
-#include "form/ScreenClass.h"
 #include "form/ui/CAgeEntryDlg.h"
 #include "form/ui/CCousinDlg.h"
 #include "form/ui/CExtraRelativesDlg.h"
@@ -12,6 +11,7 @@
 #include "form/ui/CHalfSistersDlg.h"
 #include "form/ui/CNieceDlg.h"
 #include "form/ui/CurrentScreen.h"
+#include "reports/ScreenClass.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/CRisksDlg.h"
@@ -75,7 +75,7 @@ protected:
         const QScreen* screen = QGuiApplication::primaryScreen();
         SetCurrentScreen(ClassifyScreen(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX())));
     }
-    static void Ignore(const std::string&) {}
+    ScriptedPrompts prompts;
     PatientRecord FullFamily()
     {
         PatientRecord r;
@@ -90,7 +90,6 @@ protected:
 TEST_F(ScreenFitTest, MainWindowAndItsStatusBar)
 {
     ScratchSettings scratch;
-    ScriptedPrompts prompts;
     CMainFrame frame(*scratch.settings, prompts);
     frame.ShowInitially();
     ExpectFitsScreen(frame, {frame.statusBar()}, false);
@@ -98,30 +97,30 @@ TEST_F(ScreenFitTest, MainWindowAndItsStatusBar)
 
 TEST_F(ScreenFitTest, ResultsDialogs)
 {
-    CRisksDlg risks;
+    CRisksDlg risks(prompts);
     ExpectFitsScreen(risks);
-    CPrintPreviewDlg preview(ReportInputs{}, CurrentScreenClass());
+    CPrintPreviewDlg preview(ReportInputs{}, CurrentScreenClass(), prompts);
     ExpectFitsScreen(preview);
-    CFamilyViewDlg family(FullFamily());
+    CFamilyViewDlg family(FullFamily(), prompts);
     ExpectFitsScreen(family);
 }
 
 TEST_F(ScreenFitTest, RelativesDialogs)
 {
     PatientRecord record = FullFamily();
-    CExtraRelativesDlg extra(QStringLiteral("Sisters:"), record.sisters, Ignore);
+    CExtraRelativesDlg extra(QStringLiteral("Sisters:"), record.sisters, prompts);
     ExpectFitsScreen(extra);
-    CNieceDlg nieces(Ignore);
+    CNieceDlg nieces(prompts);
     NieceData nieceData;
     nieces.Load(NieceDialogSisters{}, nieceData);
     ExpectFitsScreen(nieces);
-    CCousinDlg cousins(record, Ignore);
+    CCousinDlg cousins(record, prompts);
     ExpectFitsScreen(cousins);
-    CHalfSistersDlg halfSisters(record, Ignore);
+    CHalfSistersDlg halfSisters(record, prompts);
     ExpectFitsScreen(halfSisters);
     CGeneticTestDlg tests(record);
     ExpectFitsScreen(tests);
-    COvarianAgeDlg age(50, Ignore);
+    COvarianAgeDlg age(50, prompts);
     ExpectFitsScreen(age);
     nieces.Finish();
 }

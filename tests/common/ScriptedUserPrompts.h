@@ -18,7 +18,7 @@ public:
     bool AskYesNo(const std::string& question) override
     {
         questions.push_back(question);
-        return Next(yesNoAnswers, false);
+        return Next(yesNoAnswers, yesNoDefault);
     }
     bool AskOkCancel(const std::string& question, const std::string& details = {}) override
     {
@@ -44,7 +44,8 @@ public:
     std::vector<MessageKind> kinds;     // of each message
     std::vector<std::string> questions; // every question, in the order asked
     std::vector<std::string> okCancelDetails;
-    std::deque<bool> yesNoAnswers;      // in turn; No once they run out
+    std::deque<bool> yesNoAnswers; // in turn; yesNoDefault once they run out
+    bool yesNoDefault = false;
     std::deque<bool> okCancelAnswers;   // in turn; OK once they run out
     std::deque<SaveChoice> saveAnswers; // in turn; Cancel once they run out
     std::vector<std::string> choiceTitles;

@@ -27,7 +27,7 @@ struct Window {
     PatientDocument document{prompts};
     FakeScreen screen;
     FakeDialogs dialogs;
-    FormController form{document.Patients(), screen, dialogs, &document.History()};
+    FormController form{document.Patients(), screen, dialogs, prompts, &document.History()};
 
     Window()
     {
@@ -126,7 +126,7 @@ TEST(EditHistoryTest, OperationsUndoAndRedoInOrder)
         {"remove the first (Yes)",
          [&] {
              w.form.OnScroll(kScrollLineLeft, 0);
-             w.dialogs.yesNoAnswer = true;
+             w.prompts.yesNoAnswers.push_back(true);
              w.form.OnRemovePatient();
          },
          "A:0*", "Undo removing patient 1", "Redo", true},

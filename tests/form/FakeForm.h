@@ -42,22 +42,12 @@ public:
 // The form's dialogs, answered from primed answers.
 class FakeDialogs : public FormDialogs {
 public:
-    std::vector<std::string> messages;
     std::vector<std::string> extraRelativeTitles;
     RelativeGroup extraRelativesResult; // what "Extra relatives" leaves in the group
     int ageAnswer = 0;
     std::vector<int> ageQuestions;
     std::optional<std::string> findAnswer;
 
-    std::vector<std::string> questions;
-    bool yesNoAnswer = false;
-
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string& question) override
-    {
-        questions.push_back(question);
-        return yesNoAnswer;
-    }
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override
     {
         extraRelativeTitles.push_back(title);

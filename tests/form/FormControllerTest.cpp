@@ -2,6 +2,7 @@
 #include "form/FormController.h"
 
 #include "FakeForm.h"
+#include "ScriptedUserPrompts.h"
 #include "form/ValueEntry.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ protected:
     PatientFile file;
     FakeScreen screen;
     FakeDialogs dialogs;
-    FormController form{file, screen, dialogs};
+    ScriptedUserPrompts prompts;
+    FormController form{file, screen, dialogs, prompts};
 
     void SetUp() override { form.Start(); }
     void Type(FormField field, const std::string& text) { screen.entries.Text(field) = text; }
@@ -28,7 +30,7 @@ protected:
 
 TEST_F(FormControllerTest, StartCommitsTheInitialForm)
 {
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
     // Nothing the user did not enter is written.
     EXPECT_EQ(file.Current(), PatientRecord{});
     EXPECT_EQ(screen.entries.Text(kFieldHrtYearsUsed), "0");
@@ -45,8 +47,8 @@ TEST_F(FormControllerTest, PatientIdWithBlanksIsRefused)
     Type(kFieldPatientId, "Jane Doe");
     Type(kFieldWomanAge, "51");
     form.OnCommitRequested();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], "A patient id cannot contain spaces or tabs.");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], "A patient id cannot contain spaces or tabs.");
     EXPECT_EQ(screen.focus, kFieldPatientId);
     EXPECT_EQ(file.Current().id, "MRN001");
     EXPECT_EQ(file.Current().age, 51); // read before the id
@@ -107,7 +109,7 @@ TEST_F(FormControllerTest, ExtraRelativesReloadClearsBilateral)
     EXPECT_EQ(file.Current().sisters.count, 4);
     EXPECT_EQ(file.Current().sisters.members[3].age, 44); // beyond the form's columns: kept
     EXPECT_EQ(file.Current().sisters.members[0].bilateral, 0);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(FormControllerTest, BilateralAndOvarianBoxes)
@@ -174,7 +176,7 @@ TEST_F(FormControllerTest, UnitsSwitchBothWays)
     screen.entries.Choice(kFieldUnits) = kUnitsMetric;
     form.OnUnitsChosen(kUnitsMetric);
     EXPECT_EQ(screen.entries.Text(kFieldHeightM), "?");
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(FormControllerTest, ShowingARecordKeepsWhatTheFormCannotEnter)
@@ -190,7 +192,7 @@ TEST_F(FormControllerTest, ShowingARecordKeepsWhatTheFormCannotEnter)
     form.ShowFirstPatient();
     EXPECT_EQ(file.Current().hrtYearsSinceUse, 7.0); // kept until the user changes it
     EXPECT_EQ(screen.entries.Text(kFieldHrtYearsSinceUse), "7");
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(screen.entries.Text(kFieldSistersNumber), "7");
     EXPECT_EQ(file.Current().sisters.count, 7);
     EXPECT_EQ(file.Current().sisters.members[6].age, 30);
@@ -212,7 +214,7 @@ TEST_F(FormControllerTest, ListCommandsShowTheNewCurrentPatient)
 
     Type(kFieldPatientNumber, "0");
     form.OnPatientNumberEdited();
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Number out of range"});
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"Number out of range"});
     EXPECT_EQ(screen.entries.Text(kFieldPatientNumber), "1");
 
     // An invalid entry before "Patient no." in the exchange keeps the current patient.
@@ -222,32 +224,32 @@ TEST_F(FormControllerTest, ListCommandsShowTheNewCurrentPatient)
     EXPECT_EQ(file.CurrentIndex(), 0);
     Type(kFieldMenarche, "?");
 
-    dialogs.messages.clear();
+    prompts.messages.clear();
     dialogs.findAnswer = "B";
     form.OnFindPatient();
     EXPECT_EQ(screen.entries.Text(kFieldPatientId), "B");
     dialogs.findAnswer = "Z";
     form.OnFindPatient();
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"No matching ID"});
+    EXPECT_EQ(prompts.messages, std::vector<std::string>{"No matching ID"});
     EXPECT_EQ(file.CurrentIndex(), 1);
 
     form.OnScroll(kScrollPageLeft, 0);
     EXPECT_EQ(file.CurrentIndex(), 0);
 
     // Removing asks first, naming the patient; No keeps her.
-    dialogs.yesNoAnswer = false;
+    prompts.yesNoAnswers = {false};
     form.OnRemovePatient();
-    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Remove patient 1 (A)?"});
+    EXPECT_EQ(prompts.questions, std::vector<std::string>{"Remove patient 1 (A)?"});
     EXPECT_EQ(file.Count(), 2);
-    dialogs.yesNoAnswer = true;
+    prompts.yesNoAnswers = {true};
     form.OnRemovePatient();
     EXPECT_EQ(file.Count(), 1);
     EXPECT_EQ(file.Current().id, "B");
     // The last patient is never removed: no question, only the message.
-    dialogs.questions.clear();
+    prompts.questions.clear();
     form.OnRemovePatient();
-    EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_EQ(dialogs.messages.back(), "Only one patient!");
+    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(prompts.messages.back(), "Only one patient!");
     EXPECT_EQ(file.Count(), 1);
 }
 
@@ -259,7 +261,7 @@ TEST_F(FormControllerTest, InvalidEntryStopsTheAction)
     file.Replace({a, b});
     form.ShowFirstPatient();
     dialogs.findAnswer = "B";
-    dialogs.yesNoAnswer = true;
+    prompts.yesNoDefault = true;
     dialogs.extraRelativesResult.count = 4;
     const struct {
         const char* action;
@@ -296,16 +298,16 @@ TEST_F(FormControllerTest, InvalidEntryStopsTheAction)
     for (const auto& a : actions) {
         SCOPED_TRACE(a.action);
         Type(kFieldMenarche, "12x");
-        dialogs.messages.clear();
-        dialogs.questions.clear();
+        prompts.messages.clear();
+        prompts.questions.clear();
         dialogs.opened.clear();
         dialogs.extraRelativeTitles.clear();
         dialogs.ageQuestions.clear();
         screen.focus = kNoField;
         a.run(form, screen);
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{kIntEntryMessage});
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{kIntEntryMessage});
         EXPECT_EQ(screen.focus, kFieldMenarche);
-        EXPECT_TRUE(dialogs.questions.empty());
+        EXPECT_TRUE(prompts.questions.empty());
         EXPECT_TRUE(dialogs.opened.empty());
         EXPECT_TRUE(dialogs.extraRelativeTitles.empty());
         EXPECT_TRUE(dialogs.ageQuestions.empty());

@@ -3,6 +3,7 @@
 // gives back the same record bit for bit, whatever the record holds.
 #include "FakeDialogScreen.h"
 #include "RecordShapes.h"
+#include "ScriptedUserPrompts.h"
 #include "form/CousinController.h"
 #include "form/ExtraRelativesController.h"
 #include "form/FormController.h"
@@ -41,15 +42,12 @@ public:
 };
 
 // The form's dialogs run by their real controllers on plain fields; each is closed with OK and
-// no edit (typed, when set, runs first). Every message is kept.
-class ControllerDialogs : public FormDialogs {
+// no edit (typed, when set, runs first). Every message, the form's and the dialogs', is kept.
+class ControllerDialogs : public FormDialogs, public ScriptedUserPrompts {
 public:
-    std::vector<std::string> messages;
     std::vector<std::string> opened;
     bool accepted = true; // every OK closed its dialog
 
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string&) override { return false; }
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override
     {
         opened.push_back(title);
@@ -109,7 +107,7 @@ protected:
     PatientFile file;
     ScreenValues screen;
     ControllerDialogs dialogs;
-    FormController form{file, screen, dialogs};
+    FormController form{file, screen, dialogs, dialogs};
 
     void Show(const PatientRecord& record)
     {

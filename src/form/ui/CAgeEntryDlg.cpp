@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CAgeEntryDlg::CAgeEntryDlg(const QString& title, const QString& label, int storedAge, ShowMessageFn showMessage,
+CAgeEntryDlg::CAgeEntryDlg(const QString& title, const QString& label, int storedAge, UserPrompts& prompts,
                            QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(storedAge, m_screen)
+    : QDialog(parent), m_screen(&prompts), m_controller(storedAge, m_screen)
 {
     setWindowTitle(title);
     auto* root = new QGridLayout(this);
@@ -38,16 +38,14 @@ void CAgeEntryDlg::accept()
         QDialog::accept();
 }
 
-COvarianAgeDlg::COvarianAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent, ScreenClass screenClass)
+COvarianAgeDlg::COvarianAgeDlg(int storedAge, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
     : CAgeEntryDlg(QStringLiteral("Age at ovarian cancer"), QStringLiteral("Age at \novarian \ncancer:"), storedAge,
-                   std::move(showMessage), parent, screenClass)
+                   prompts, parent, screenClass)
 {
 }
 
-CSecondBreastAgeDlg::CSecondBreastAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent,
-                                         ScreenClass screenClass)
+CSecondBreastAgeDlg::CSecondBreastAgeDlg(int storedAge, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
     : CAgeEntryDlg(QStringLiteral("Age at which second breast affected"),
-                   QStringLiteral("Age at which second breast affected:"), storedAge, std::move(showMessage), parent,
-                   screenClass)
+                   QStringLiteral("Age at which second breast affected:"), storedAge, prompts, parent, screenClass)
 {
 }

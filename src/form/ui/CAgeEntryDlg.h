@@ -24,7 +24,7 @@ public slots:
     void accept() override;
 
 protected:
-    CAgeEntryDlg(const QString& title, const QString& label, int storedAge, ShowMessageFn showMessage, QWidget* parent,
+    CAgeEntryDlg(const QString& title, const QString& label, int storedAge, UserPrompts& prompts, QWidget* parent,
                  ScreenClass screenClass);
 
 private:
@@ -38,7 +38,7 @@ private:
 class COvarianAgeDlg : public CAgeEntryDlg {
     Q_OBJECT
 public:
-    explicit COvarianAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent = nullptr,
+    explicit COvarianAgeDlg(int storedAge, UserPrompts& prompts, QWidget* parent = nullptr,
                             ScreenClass screenClass = CurrentScreenClass());
 };
 
@@ -46,6 +46,6 @@ public:
 class CSecondBreastAgeDlg : public CAgeEntryDlg {
     Q_OBJECT
 public:
-    explicit CSecondBreastAgeDlg(int storedAge, ShowMessageFn showMessage, QWidget* parent = nullptr,
+    explicit CSecondBreastAgeDlg(int storedAge, UserPrompts& prompts, QWidget* parent = nullptr,
                                  ScreenClass screenClass = CurrentScreenClass());
 };

@@ -19,8 +19,8 @@ using C = CousinController;
 
 } // namespace
 
-CCousinDlg::CCousinDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(record, m_screen)
+CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(&prompts), m_controller(record, m_screen)
 {
     setWindowTitle(QStringLiteral("Cousin data"));
     auto* root = new QVBoxLayout(this);
@@ -83,12 +83,7 @@ CCousinDlg::CCousinDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget
         root->addWidget(box);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CCousinDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
     for (int s = 0; s < kSides; ++s)

@@ -20,7 +20,7 @@ public:
     static constexpr int kFamilies = CousinController::kFamilies; // aunt 1, aunt 2, uncle
 
     // record must outlive the dialog.
-    CCousinDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget* parent = nullptr,
+    CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* parent = nullptr,
                ScreenClass screenClass = CurrentScreenClass());
 
     QLineEdit* CountEdit(int side, int family) const;

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& group, ShowMessageFn showMessage,
+CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& group, UserPrompts& prompts,
                                        QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(group, m_screen)
+    : QDialog(parent), m_screen(&prompts), m_controller(group, m_screen)
 {
     using C = ExtraRelativesController;
     setWindowTitle(QStringLiteral("Extra relatives"));
@@ -61,12 +61,7 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
     }
     root->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CExtraRelativesDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
     connect(m_count, &QLineEdit::textChanged, this, [this] { m_controller.OnCountEdited(); });

@@ -22,7 +22,7 @@ public:
 
     // title is shown at the top: "Sisters:", "Paternal\naunts:", "Maternal\naunts:" or
     // "Daughters:". group must outlive the dialog.
-    CExtraRelativesDlg(const QString& title, RelativeGroup& group, ShowMessageFn showMessage, QWidget* parent = nullptr,
+    CExtraRelativesDlg(const QString& title, RelativeGroup& group, UserPrompts& prompts, QWidget* parent = nullptr,
                        ScreenClass screenClass = CurrentScreenClass());
 
     QLineEdit* CountEdit() const { return m_count; }

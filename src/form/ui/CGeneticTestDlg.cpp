@@ -30,7 +30,7 @@ const ResultButton kResultButtons[] = {
 } // namespace
 
 CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(ShowMessageFn{}), m_controller(record, m_screen)
+    : QDialog(parent), m_screen(nullptr), m_controller(record, m_screen)
 {
     setWindowTitle(QStringLiteral("Genetic testing results"));
     if (const std::optional<QFont> font = ReplacementFont(screenClass))
@@ -65,12 +65,7 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenC
     }
     root->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CGeneticTestDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
 

@@ -12,9 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget* parent,
-                                 ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(record, m_screen)
+CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(&prompts), m_controller(record, m_screen)
 {
     using C = HalfSistersController;
     setWindowTitle(QStringLiteral("Half-sisters data"));
@@ -48,12 +47,7 @@ CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, ShowMessageFn showMessag
     }
     root->addLayout(sides);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CHalfSistersDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     m_controller.Start();
     for (int s = 0; s < kSides; ++s)

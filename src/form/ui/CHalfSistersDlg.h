@@ -22,7 +22,7 @@ public:
     static constexpr int kSides = HalfSistersController::kSides; // father's, mother's
 
     // record must outlive the dialog.
-    CHalfSistersDlg(PatientRecord& record, ShowMessageFn showMessage, QWidget* parent = nullptr,
+    CHalfSistersDlg(PatientRecord& record, UserPrompts& prompts, QWidget* parent = nullptr,
                     ScreenClass screenClass = CurrentScreenClass());
 
     QLineEdit* CountEdit(int side) const { return m_count[static_cast<std::size_t>(side)]; }

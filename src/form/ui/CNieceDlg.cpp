@@ -18,8 +18,8 @@ const char* const kColumnTitles[CNieceDlg::kColumns] = {"Sister 1:", "Sister 2:"
 
 } // namespace
 
-CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, ScreenClass screenClass)
-    : QDialog(parent), m_screen(std::move(showMessage)), m_controller(m_screen)
+CNieceDlg::CNieceDlg(UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
+    : QDialog(parent), m_screen(&prompts), m_controller(m_screen)
 {
     using C = NieceController;
     setWindowTitle(QStringLiteral("Niece data"));
@@ -73,12 +73,7 @@ CNieceDlg::CNieceDlg(ShowMessageFn showMessage, QWidget* parent, ScreenClass scr
     }
     root->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    buttons->addWidget(m_ok);
-    root->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &CNieceDlg::accept);
+    m_ok = AddOkButtonRow(this, root);
 
     ArrangeDialog(this, root, screenClass);
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);

@@ -21,8 +21,7 @@ class CNieceDlg : public QDialog {
 public:
     static constexpr int kColumns = NieceController::kColumns; // sisters 1 to 3, the brother
 
-    explicit CNieceDlg(ShowMessageFn showMessage, QWidget* parent = nullptr,
-                       ScreenClass screenClass = CurrentScreenClass());
+    explicit CNieceDlg(UserPrompts& prompts, QWidget* parent = nullptr, ScreenClass screenClass = CurrentScreenClass());
 
     // Shows sisters and fills the fields from nieces, which must stay alive until Finish; the
     // counts of absent sisters become 0 there at once.

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 
 #include <QString>
 
 #include <functional>
 #include <string>
 
+class QBoxLayout;
 class QCheckBox;
 class QDialog;
 class QLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
-
-// Shows one message to the user in a box with a single OK button and returns when it is closed.
-using ShowMessageFn = std::function<void(const std::string&)>;
 
 // Shows text without raising the entry's change signals, so a count entry filled by the dialog
 // does not start a re-read. A text already equal is left alone.
@@ -27,6 +26,9 @@ QLineEdit* MakeNumberEdit(QWidget* parent);
 QLineEdit* MakeReadOnlyEdit(QWidget* parent);
 // A check box whose text stands on the left of the box, as in "Breast  cancer: [x]".
 QCheckBox* MakeLeftTextCheck(const QString& text, QWidget* parent);
+// The relatives dialogs' last row: one "OK" button at the right of root, which calls the
+// dialog's accept() (its own, where it overrides it). Returns the button.
+QPushButton* AddOkButtonRow(QDialog* dialog, QBoxLayout* root);
 
 // Sizes a dialog to its layout and applies the arrangement for the screen class: the compact
 // one (smaller font, tighter spacing) where the class uses the compact layout, the main one

@@ -98,6 +98,6 @@ void DialogWidgets::FocusField(int field)
 
 void DialogWidgets::ShowMessage(const std::string& text)
 {
-    if (m_showMessage)
-        m_showMessage(text);
+    if (m_prompts != nullptr)
+        m_prompts->ShowMessage(text);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "form/DialogScreen.h"
+#include "form/UserPrompts.h"
 #include "form/ui/DialogEntries.h"
 
 #include <vector>
@@ -13,10 +14,11 @@ class QWidget;
 
 // The DialogScreen of a Qt dialog: each field of the dialog's controller is an entry, a check
 // box or a group of buttons (the button with id i is choice i), registered with the labels that
-// are enabled and disabled together with it. Messages go to the dialog's message function.
+// are enabled and disabled together with it. Messages go to the prompts given, which must
+// outlive it; a dialog of choices only, which reports nothing, passes nullptr.
 class DialogWidgets : public DialogScreen {
 public:
-    explicit DialogWidgets(ShowMessageFn showMessage) : m_showMessage(std::move(showMessage)) {}
+    explicit DialogWidgets(UserPrompts* prompts) : m_prompts(prompts) {}
 
     void AddEntry(int field, QLineEdit* edit, std::vector<QWidget*> labels = {});
     void AddBox(int field, QAbstractButton* box, std::vector<QWidget*> labels = {});
@@ -45,6 +47,6 @@ private:
     Field& At(int field);
     const Field& At(int field) const { return m_fields.at(static_cast<std::size_t>(field)); }
 
-    ShowMessageFn m_showMessage;
+    UserPrompts* m_prompts;
     std::vector<Field> m_fields;
 };

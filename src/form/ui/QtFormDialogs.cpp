@@ -8,97 +8,73 @@
 #include "form/ui/CGeneticTestDlg.h"
 #include "form/ui/CHalfSistersDlg.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
 
-QtFormDialogs::QtFormDialogs(QWidget* parent) : m_parent(parent) {}
+QtFormDialogs::QtFormDialogs(QWidget* parent, UserPrompts& prompts, DialogRunner runDialog,
+                             FamilyViewHandler showFamilyView)
+    : m_parent(parent), m_prompts(prompts),
+      m_runDialog(runDialog ? std::move(runDialog) : [](QDialog& dialog) { return dialog.exec(); }),
+      m_showFamilyView(std::move(showFamilyView))
+{
+}
 
 QtFormDialogs::~QtFormDialogs()
 {
     delete m_nieceDlg.data();
 }
 
-std::function<void(const std::string&)> QtFormDialogs::MessageFn()
-{
-    return [this](const std::string& text) { ShowMessage(text); };
-}
-
-void QtFormDialogs::ShowMessage(const std::string& text)
-{
-    if (m_showMessage) {
-        m_showMessage(text);
-        return;
-    }
-    QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), QString::fromStdString(text),
-                         QMessageBox::Ok);
-}
-
-bool QtFormDialogs::AskYesNo(const std::string& question)
-{
-    if (m_askYesNo)
-        return m_askYesNo(question);
-    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), QString::fromStdString(question),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
-}
-
-int QtFormDialogs::Run(QDialog& dialog)
-{
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
-}
-
 void QtFormDialogs::EditExtraRelatives(const std::string& title, RelativeGroup& group)
 {
-    CExtraRelativesDlg dialog(QString::fromStdString(title), group, MessageFn(), m_parent);
-    Run(dialog);
+    CExtraRelativesDlg dialog(QString::fromStdString(title), group, m_prompts, m_parent);
+    m_runDialog(dialog);
 }
 
 void QtFormDialogs::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces)
 {
     if (!m_nieceDlg)
-        m_nieceDlg = new CNieceDlg(MessageFn(), m_parent);
+        m_nieceDlg = new CNieceDlg(m_prompts, m_parent);
     m_nieceDlg->Load(sisters, nieces);
-    Run(*m_nieceDlg);
+    m_runDialog(*m_nieceDlg);
     if (m_nieceDlg)
         m_nieceDlg->Finish();
 }
 
 void QtFormDialogs::EditCousins(PatientRecord& record)
 {
-    CCousinDlg dialog(record, MessageFn(), m_parent);
-    Run(dialog);
+    CCousinDlg dialog(record, m_prompts, m_parent);
+    m_runDialog(dialog);
 }
 
 void QtFormDialogs::EditHalfSisters(PatientRecord& record)
 {
-    CHalfSistersDlg dialog(record, MessageFn(), m_parent);
-    Run(dialog);
+    CHalfSistersDlg dialog(record, m_prompts, m_parent);
+    m_runDialog(dialog);
 }
 
 void QtFormDialogs::EditGeneticTests(PatientRecord& record)
 {
     CGeneticTestDlg dialog(record, m_parent);
-    Run(dialog);
+    m_runDialog(dialog);
 }
 
 int QtFormDialogs::AskOvarianAge(int storedAge)
 {
-    COvarianAgeDlg dialog(storedAge, MessageFn(), m_parent);
-    Run(dialog);
+    COvarianAgeDlg dialog(storedAge, m_prompts, m_parent);
+    m_runDialog(dialog);
     return dialog.Value();
 }
 
 int QtFormDialogs::AskSecondBreastAge(int storedAge)
 {
-    CSecondBreastAgeDlg dialog(storedAge, MessageFn(), m_parent);
-    Run(dialog);
+    CSecondBreastAgeDlg dialog(storedAge, m_prompts, m_parent);
+    m_runDialog(dialog);
     return dialog.Value();
 }
 
 std::optional<std::string> QtFormDialogs::AskPatientIdToFind()
 {
     CFindPatientDlg dialog(m_parent);
-    if (Run(dialog) != QDialog::Accepted)
+    if (m_runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.PatientId();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "form/FormDialogs.h"
+#include "form/UserPrompts.h"
 #include "form/ui/CNieceDlg.h"
 
 #include <QPointer>
@@ -11,37 +12,24 @@
 class QDialog;
 class QWidget;
 
-// The relatives dialogs of the patient form, opened modally over a parent widget.
-//
-// The message box, the yes/no question and the family view belong to their owners: ShowMessage
-// calls the handler set with SetMessageHandler (the dialogs report invalid entries through it
-// too) and, without one, shows a plain QMessageBox with a single OK button; AskYesNo calls the
-// handler set with SetQuestionHandler and, without one, asks in a plain QMessageBox with Yes and
-// No, No the default; ShowFamilyView calls the handler set with SetFamilyViewHandler and does
-// nothing without one.
+// The relatives dialogs of the patient form, opened modally over a parent widget. Invalid
+// entries in them are reported through the prompts; the family view belongs to its owner.
 //
 // The niece dialog is built at the first opening and kept for the object's life; its values
 // live in the NieceData handed in at each opening. It is a child of the parent widget, so it
 // goes with whichever of the two is destroyed first.
 class QtFormDialogs : public FormDialogs {
 public:
-    using MessageHandler = std::function<void(const std::string& text)>;
-    using QuestionHandler = std::function<bool(const std::string& question)>;
-    using FamilyViewHandler = std::function<void(const PatientRecord& record)>;
-    // Runs a modal dialog and returns its result code; by default QDialog::exec.
+    // Runs a modal dialog and returns its result code (QDialog::exec, or a test's answer).
     using DialogRunner = std::function<int(QDialog& dialog)>;
+    using FamilyViewHandler = std::function<void(const PatientRecord& record)>;
 
-    // parent, which may be null, is the parent of every dialog opened.
-    explicit QtFormDialogs(QWidget* parent);
+    // parent, which may be null, is the parent of every dialog opened; prompts must outlive the
+    // object. runDialog runs every dialog (QDialog::exec when empty); showFamilyView shows
+    // "Family View" (nothing when empty).
+    QtFormDialogs(QWidget* parent, UserPrompts& prompts, DialogRunner runDialog, FamilyViewHandler showFamilyView);
     ~QtFormDialogs() override;
 
-    void SetMessageHandler(MessageHandler handler) { m_showMessage = std::move(handler); }
-    void SetQuestionHandler(QuestionHandler handler) { m_askYesNo = std::move(handler); }
-    void SetFamilyViewHandler(FamilyViewHandler handler) { m_showFamilyView = std::move(handler); }
-    void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
-
-    void ShowMessage(const std::string& text) override;
-    bool AskYesNo(const std::string& question) override;
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
     void EditNieces(const NieceDialogSisters& sisters, NieceData& nieces) override;
     void EditCousins(PatientRecord& record) override;
@@ -53,13 +41,9 @@ public:
     void ShowFamilyView(const PatientRecord& record) override;
 
 private:
-    std::function<void(const std::string&)> MessageFn();
-    int Run(QDialog& dialog);
-
     QWidget* m_parent;
-    MessageHandler m_showMessage;
-    QuestionHandler m_askYesNo;
-    FamilyViewHandler m_showFamilyView;
+    UserPrompts& m_prompts;
     DialogRunner m_runDialog;
+    FamilyViewHandler m_showFamilyView;
     QPointer<CNieceDlg> m_nieceDlg; // a child of m_parent when there is one
 };

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/CFamilyViewDlg.h"
 
+#include "form/ui/Prompts.h"
 #include "form/ui/ScreenFit.h"
 #include "reports/FamilyTree.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportOutput.h"
-#include "reports/ui/ReportPrompts.h"
 
 #include <QHBoxLayout>
 #include <QPrinter>
@@ -35,8 +35,8 @@ FamilyTreeLayout MeasuredLayout(const PatientRecord& record, int W, int H)
 
 } // namespace
 
-CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, QWidget* parent, ReportPrompts* prompts)
-    : QDialog(parent), m_record(record), m_prompts(prompts)
+CFamilyViewDlg::CFamilyViewDlg(const PatientRecord& record, Prompts& prompts, QString patientFile, QWidget* parent)
+    : QDialog(parent), m_record(record), m_prompts(prompts), m_patientFile(std::move(patientFile))
 {
     setWindowTitle(tr("Family View"));
     setModal(true);
@@ -82,10 +82,9 @@ void CFamilyViewDlg::copyToClipboard()
 
 void CFamilyViewDlg::print()
 {
-    ReportPrompts& prompts = m_prompts ? *m_prompts : DefaultReportPrompts();
     QPrinter printer(QPrinter::HighResolution);
-    if (!prompts.ConfirmPrint(printer, this))
+    if (!m_prompts.ConfirmPrint(printer))
         return;
     if (const auto message = PrintFamilyTree(printer, m_record, m_patientFile.toStdString()))
-        prompts.ShowMessage(this, *message);
+        m_prompts.ShowMessage(message->toStdString(), MessageKind::Warning);
 }

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-class ReportPrompts;
+class Prompts;
 
 // "Family View": the woman's pedigree filling the dialog on a white ground, with
 // "Copy to clipboard", "Print" and "Close". Opened modally from "View Family History" after the
@@ -14,12 +14,11 @@ class ReportPrompts;
 class CFamilyViewDlg : public QDialog {
     Q_OBJECT
 public:
-    // prompts answers the print and message dialogs; nullptr uses the real ones.
-    explicit CFamilyViewDlg(const PatientRecord& record, QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
+    // prompts asks for the printer and reports a failed print; it must outlive the dialog.
+    // patientFile is the open patient file, which printing to a file never replaces.
+    CFamilyViewDlg(const PatientRecord& record, Prompts& prompts, QString patientFile = {}, QWidget* parent = nullptr);
 
     DrawingFrame* Frame() const { return m_frame; }
-    // The open patient file, which printing to a file never replaces.
-    void SetPatientFile(const QString& path) { m_patientFile = path; }
 
 public slots:
     // The tree as a picture of the frame's size, or of the tree's when it is larger (SVG and
@@ -30,7 +29,7 @@ public slots:
 
 private:
     PatientRecord m_record;
-    ReportPrompts* m_prompts;
+    Prompts& m_prompts;
     QString m_patientFile;
     DrawingFrame* m_frame = nullptr;
 };

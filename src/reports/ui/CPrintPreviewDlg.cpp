@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/CPrintPreviewDlg.h"
 
+#include "form/ui/Prompts.h"
 #include "form/ui/ScreenFit.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/QPainterSurface.h"
 #include "reports/ui/ReportOutput.h"
-#include "reports/ui/ReportPrompts.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -48,8 +48,7 @@ QString SuggestedPdfName(const ReportInputs& in, const QString& folder)
 
 } // namespace
 
-CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent,
-                                   ReportPrompts* prompts)
+CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_inputs(std::move(inputs)), m_screenClass(screenClass),
       m_compact(screenClass.UsesCompactLayout()), m_prompts(prompts)
 {
@@ -200,11 +199,6 @@ void CPrintPreviewDlg::paintEvent(QPaintEvent*)
     DrawPatientSummary(surface, m_inputs.summary, at.x, at.y, at.xRight, at.lineHeight);
 }
 
-ReportPrompts& CPrintPreviewDlg::Prompts() const
-{
-    return m_prompts ? *m_prompts : DefaultReportPrompts();
-}
-
 void CPrintPreviewDlg::copyToClipboard()
 {
     CopyReportToClipboard(m_inputs);
@@ -213,17 +207,17 @@ void CPrintPreviewDlg::copyToClipboard()
 void CPrintPreviewDlg::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!Prompts().ConfirmPrint(printer, this))
+    if (!m_prompts.ConfirmPrint(printer))
         return;
     if (const auto message = PrintReport(printer, m_inputs))
-        Prompts().ShowMessage(this, *message);
+        m_prompts.ShowMessage(message->toStdString(), MessageKind::Warning);
 }
 
 void CPrintPreviewDlg::saveAsPdf()
 {
-    const QString path = Prompts().AskPdfPath(this, SuggestedPdfName(m_inputs, m_pdfFolder));
+    const QString path = m_prompts.AskPdfPath(SuggestedPdfName(m_inputs, m_pdfFolder));
     if (path.isEmpty())
         return;
     if (const auto message = ExportReportPdf(path.toStdString(), m_inputs))
-        Prompts().ShowMessage(this, QString::fromStdString(*message));
+        m_prompts.ShowMessage(*message, MessageKind::Warning);
 }

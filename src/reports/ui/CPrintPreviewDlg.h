@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 #include "reports/ui/DrawingFrame.h"
 #include "reports/ui/ReportPage.h"
 
 #include <QDialog>
 #include <QFont>
 
-class ReportPrompts;
+class Prompts;
 
 // "Print Preview": the report page on screen (the header line, the summary across the top, the
 // tree with its legend in the middle, the chart and the footer below) with "Copy to Clipboard",
@@ -19,14 +19,15 @@ class ReportPrompts;
 class CPrintPreviewDlg : public QDialog {
     Q_OBJECT
 public:
-    // prompts answers the print, file and message dialogs; nullptr uses the real ones.
-    CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, QWidget* parent = nullptr,
-                     ReportPrompts* prompts = nullptr);
+    // prompts asks for the printer and the PDF's name and reports failures; it must outlive
+    // the dialog.
+    CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass, Prompts& prompts, QWidget* parent = nullptr);
 
     const ReportInputs& Inputs() const { return m_inputs; }
     // The folder "Save as PDF..." starts in, with the patient's id as the file name; the home
     // folder until one is set.
     void SetPdfFolder(const QString& folder) { m_pdfFolder = folder; }
+    const QString& PdfFolder() const { return m_pdfFolder; }
     bool IsCompact() const { return m_compact; }
     DrawingFrame* TreeFrame() const { return m_tree; }
     DrawingFrame* ChartFrame() const { return m_chart; }
@@ -56,12 +57,11 @@ private:
     int HeaderHeight() const;
     int FooterHeight() const;
     SummaryPlacement SummaryAt(int width) const;
-    ReportPrompts& Prompts() const;
 
     ReportInputs m_inputs;
     ScreenClass m_screenClass;
     bool m_compact;
-    ReportPrompts* m_prompts;
+    Prompts& m_prompts;
     QString m_pdfFolder;
     DrawingFrame* m_tree = nullptr;
     DrawingFrame* m_chart = nullptr;

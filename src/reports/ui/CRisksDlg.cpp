@@ -3,6 +3,7 @@
 
 #include "evaluation/ModelInputRanges.h"
 #include "form/ui/CurrentScreen.h"
+#include "form/ui/Prompts.h"
 #include "form/ui/ScreenFit.h"
 #include "reports/RiskChart.h"
 #include "reports/ui/CPrintPreviewDlg.h"
@@ -46,7 +47,7 @@ QGridLayout* ResultBlock(QWidget* parent,
 
 } // namespace
 
-CRisksDlg::CRisksDlg(QWidget* parent, ReportPrompts* prompts) : QDialog(parent), m_prompts(prompts)
+CRisksDlg::CRisksDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
 {
     setWindowTitle(tr("Risks"));
     setModal(true);
@@ -115,9 +116,17 @@ CRisksDlg::CRisksDlg(QWidget* parent, ReportPrompts* prompts) : QDialog(parent),
     }
 }
 
-void CRisksDlg::SetResults(const RiskResults& results)
+int CRisksDlg::Run(const RiskResults& results, ReportPatient patient, QString pdfFolder)
+{
+    Load(results, std::move(patient), std::move(pdfFolder));
+    return m_prompts.RunDialog(*this);
+}
+
+void CRisksDlg::Load(const RiskResults& results, ReportPatient patient, QString pdfFolder)
 {
     m_results = results;
+    m_patient = std::move(patient);
+    m_pdfFolder = std::move(pdfFolder);
     const std::array<const std::string*, kTextCount> texts = {
         &results.risk10,
         &results.lifetimeRisk,
@@ -140,18 +149,12 @@ void CRisksDlg::SetResults(const RiskResults& results)
 
 ReportInputs CRisksDlg::PreviewInputs() const
 {
-    return MakeReportInputs(m_results, m_patientProvider ? m_patientProvider() : ReportPatient{});
+    return MakeReportInputs(m_results, m_patient);
 }
 
 void CRisksDlg::printPreview()
 {
-    const ReportInputs inputs = PreviewInputs();
-    if (m_previewOpener) {
-        m_previewOpener(inputs);
-        return;
-    }
-    CPrintPreviewDlg preview(inputs, CurrentScreenClass(), this, m_prompts);
-    if (m_pdfFolder)
-        preview.SetPdfFolder(m_pdfFolder());
-    preview.exec();
+    CPrintPreviewDlg preview(PreviewInputs(), CurrentScreenClass(), m_prompts, this);
+    preview.SetPdfFolder(m_pdfFolder);
+    m_prompts.RunDialog(preview);
 }

@@ -12,36 +12,29 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ReportPrompts;
+class Prompts;
 
 // "Risks": the woman's 10-year and lifetime risks beside the population's, her carrier
 // probabilities beside the population's, and the chart of cumulative risk by age. One instance
-// is built with the form view and reused: SetResults, then exec().
+// is built with the form view and reused: Run shows it for one patient's results.
 //
 // The ten texts are editable, but what is typed changes nothing elsewhere: "Print Preview"
 // always reports the results as the evaluation set them.
 class CRisksDlg : public QDialog {
     Q_OBJECT
 public:
-    // Supplies the current record and the form's shown values when the preview opens.
-    using PatientProvider = std::function<ReportPatient()>;
-    // Opens the preview with the report's inputs (by default a modal CPrintPreviewDlg).
-    using PreviewOpener = std::function<void(const ReportInputs&)>;
+    // prompts runs this dialog and the preview and answers the preview's questions; it must
+    // outlive the dialog.
+    explicit CRisksDlg(Prompts& prompts, QWidget* parent = nullptr);
 
-    // prompts answers the preview's print, file and message dialogs; nullptr uses the real ones.
-    explicit CRisksDlg(QWidget* parent = nullptr, ReportPrompts* prompts = nullptr);
-
-    // Shows results: the ten texts and the chart. Keeps a copy for the preview.
-    void SetResults(const RiskResults& results);
+    // Shows results, the ten texts and the chart, for patient (her record and the form's shown
+    // values); the preview's "Save as PDF..." starts in pdfFolder (the patient file's). Load
+    // only fills the dialog; Run also runs it through the prompts and returns its result code.
+    void Load(const RiskResults& results, ReportPatient patient, QString pdfFolder);
+    int Run(const RiskResults& results, ReportPatient patient, QString pdfFolder);
     const RiskResults& Results() const { return m_results; }
 
-    void SetPatientProvider(PatientProvider provider) { m_patientProvider = std::move(provider); }
-    void SetPreviewOpener(PreviewOpener opener) { m_previewOpener = std::move(opener); }
-    // The folder the preview's "Save as PDF..." starts in (the patient file's).
-    void SetPdfFolderProvider(std::function<QString()> provider) { m_pdfFolder = std::move(provider); }
-
-    // What "Print Preview" hands to the preview: the kept results and the provider's patient
-    // (a default record and form when no provider is set).
+    // What "Print Preview" hands to the preview: the results and the patient last loaded.
     ReportInputs PreviewInputs() const;
 
     enum Text {
@@ -72,8 +65,7 @@ private:
     QWidget* m_chart = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* m_previewButton = nullptr;
-    ReportPrompts* m_prompts;
-    PatientProvider m_patientProvider;
-    PreviewOpener m_previewOpener;
-    std::function<QString()> m_pdfFolder;
+    Prompts& m_prompts;
+    ReportPatient m_patient;
+    QString m_pdfFolder;
 };

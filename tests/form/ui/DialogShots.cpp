@@ -2,6 +2,7 @@
 // Renders each relatives dialog for screen classes 0 to 3 into PNG files, to look at layouts.
 // Usage: corvane-dialog-shots OUTPUT_DIRECTORY
 
+#include "ScriptedUserPrompts.h"
 #include "form/ui/CAgeEntryDlg.h"
 #include "form/ui/CCousinDlg.h"
 #include "form/ui/CExtraRelativesDlg.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const ShowMessageFn quiet = [](const std::string&) {};
+    ScriptedUserPrompts quiet;
     int failures = 0;
     for (int number = 0; number <= 3; ++number) {
         const ScreenClass screenClass = *ScreenClass::FromNumber(number);

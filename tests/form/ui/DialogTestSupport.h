@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "ScriptedUserPrompts.h"
 #include "form/ui/DialogEntries.h"
 
 #include <QApplication>
@@ -16,10 +17,7 @@
 // whole test program (DialogTestSupport.cpp).
 class DialogTest : public ::testing::Test {
 protected:
-    ShowMessageFn Messages()
-    {
-        return [this](const std::string& text) { m_messages.push_back(text); };
-    }
+    UserPrompts& Messages() { return m_prompts; }
 
     // Shows the dialog without blocking, so that focus and visibility can be checked.
     static void Show(QDialog& dialog)
@@ -29,5 +27,6 @@ protected:
         (void)QTest::qWaitForWindowExposed(&dialog);
     }
 
-    std::vector<std::string> m_messages;
+    ScriptedUserPrompts m_prompts;
+    std::vector<std::string>& m_messages = m_prompts.messages;
 };

@@ -56,8 +56,7 @@ TEST_F(OneFieldDlgTest, AgeDialogsHandBackTheStoredAgeUnlessConfirmed)
         {"Return confirms u", kUnknownInt, "u", Qt::Key_Return, 0},
         {"Tab only moves on", 48, "51", Qt::Key_Tab, 48},
     };
-    QtFormDialogs dialogs(nullptr);
-    dialogs.SetMessageHandler(Messages());
+    QtFormDialogs dialogs(nullptr, Messages(), {}, {});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         for (bool ovarian : {true, false}) {
@@ -100,8 +99,8 @@ TEST_F(OneFieldDlgTest, DialogsCarryTheirTitlesAndLabels)
         const char* label;
     };
     const Row rows[] = {
-        {[] { return new COvarianAgeDlg(0, {}); }, "Age at ovarian cancer", "Age at \novarian \ncancer:"},
-        {[] { return new CSecondBreastAgeDlg(0, {}); }, "Age at which second breast affected",
+        {[this] { return new COvarianAgeDlg(0, Messages()); }, "Age at ovarian cancer", "Age at \novarian \ncancer:"},
+        {[this] { return new CSecondBreastAgeDlg(0, Messages()); }, "Age at which second breast affected",
          "Age at which second breast affected:"},
         {[] { return new CFindPatientDlg; }, "Dialog", "Patient id\nto search:"},
     };
@@ -117,7 +116,7 @@ TEST_F(OneFieldDlgTest, DialogsCarryTheirTitlesAndLabels)
 
 TEST_F(OneFieldDlgTest, FindGivesTheIdExactlyAsTypedOrNothing)
 {
-    QtFormDialogs dialogs(nullptr);
+    QtFormDialogs dialogs(nullptr, Messages(), {}, {});
     OnOpenDialog<CFindPatientDlg>([](CFindPatientDlg& dialog) {
         Type(dialog.Edit(), " ab 7 ");
         QTest::keyClick(dialog.Edit(), Qt::Key_Return);
@@ -131,10 +130,10 @@ TEST_F(OneFieldDlgTest, FindGivesTheIdExactlyAsTypedOrNothing)
     EXPECT_EQ(dialogs.AskPatientIdToFind(), std::nullopt);
 }
 
-TEST_F(OneFieldDlgTest, RelativesDialogsReportThroughTheOwnersMessageHandler)
+TEST_F(OneFieldDlgTest, RelativesDialogsReportThroughTheOwnersPrompts)
 {
-    QtFormDialogs dialogs(nullptr);
-    dialogs.SetMessageHandler(Messages());
+    bool viewed = false;
+    QtFormDialogs dialogs(nullptr, Messages(), {}, [&viewed](const PatientRecord&) { viewed = true; });
     RelativeGroup group;
     group.count = 4;
     OnOpenDialog<CExtraRelativesDlg>([](CExtraRelativesDlg& dialog) {
@@ -148,15 +147,13 @@ TEST_F(OneFieldDlgTest, RelativesDialogsReportThroughTheOwnersMessageHandler)
     EXPECT_EQ(group.members[0].age, 40);
     EXPECT_EQ(group.members[1].age, kUnknownInt);
 
-    bool viewed = false;
-    dialogs.SetFamilyViewHandler([&viewed](const PatientRecord&) { viewed = true; });
     dialogs.ShowFamilyView(PatientRecord{});
     EXPECT_TRUE(viewed);
 }
 
 TEST_F(OneFieldDlgTest, NieceDialogIsKeptAndShowsTheDataOfEachOpening)
 {
-    QtFormDialogs dialogs(nullptr);
+    QtFormDialogs dialogs(nullptr, Messages(), {}, {});
     NieceDialogSisters sisters;
     sisters.sistersCount = 1;
     NieceData first;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ReportTestSupport.h"
+#include "ScriptedPrompts.h"
 #include "TreeChecks.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CPrintPreviewDlg.h"
@@ -39,9 +40,9 @@ protected:
 
 TEST_F(ReportDialogsTest, RisksShowsTheTextsAsTheEvaluationWroteThem)
 {
-    CRisksDlg dialog(nullptr, &m_prompts);
+    CRisksDlg dialog(m_prompts);
     EXPECT_EQ(dialog.windowTitle(), "Risks");
-    dialog.SetResults(EvaluatedResults(40));
+    dialog.Load(EvaluatedResults(40), ReportPatient{}, QString());
     const struct {
         CRisksDlg::Text field;
         const char* text;
@@ -60,7 +61,7 @@ TEST_F(ReportDialogsTest, RisksShowsTheTextsAsTheEvaluationWroteThem)
 // for the next woman.
 TEST_F(ReportDialogsTest, RisksNotesAgesWithoutModelData)
 {
-    CRisksDlg dialog(nullptr, &m_prompts);
+    CRisksDlg dialog(m_prompts);
     const struct {
         int age;
         const char* note;
@@ -71,7 +72,7 @@ TEST_F(ReportDialogsTest, RisksNotesAgesWithoutModelData)
                 {40, ""}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.age);
-        dialog.SetResults(EvaluatedResults(r.age));
+        dialog.Load(EvaluatedResults(r.age), ReportPatient{}, QString());
         EXPECT_EQ(dialog.ModelDataNoteLabel()->isVisibleTo(&dialog), *r.note != '\0');
         if (*r.note) {
             EXPECT_EQ(dialog.ModelDataNoteLabel()->text().toStdString(), r.note);
@@ -83,11 +84,17 @@ TEST_F(ReportDialogsTest, RisksNotesAgesWithoutModelData)
 // evaluation set, and the current patient from the view.
 TEST_F(ReportDialogsTest, PreviewGetsTheEvaluatedFiguresAfterATextWasTypedOver)
 {
-    CRisksDlg dialog(nullptr, &m_prompts);
-    dialog.SetPatientProvider([] { return SamplePatient("Current"); });
+    CRisksDlg dialog(m_prompts);
     std::vector<ReportInputs> previews;
-    dialog.SetPreviewOpener([&](const ReportInputs& in) { previews.push_back(in); });
-    dialog.SetResults(EvaluatedResults(40));
+    QStringList pdfFolders;
+    m_prompts.onDialog = [&](QDialog& opened) {
+        if (auto* preview = qobject_cast<CPrintPreviewDlg*>(&opened)) {
+            previews.push_back(preview->Inputs());
+            pdfFolders.append(preview->PdfFolder());
+        }
+        return 0;
+    };
+    dialog.Load(EvaluatedResults(40), SamplePatient("Current"), QStringLiteral("/patients"));
 
     for (const CRisksDlg::Text field : {CRisksDlg::kRisk10, CRisksDlg::kLifetimePopulation, CRisksDlg::kBrca1}) {
         dialog.TextField(field)->selectAll();
@@ -105,11 +112,12 @@ TEST_F(ReportDialogsTest, PreviewGetsTheEvaluatedFiguresAfterATextWasTypedOver)
     EXPECT_EQ(in.chart.intervals, 4);
     EXPECT_DOUBLE_EQ(in.chart.curve.personal[4], 0.24);
     EXPECT_EQ(in.record.id, "Current");
+    EXPECT_EQ(pdfFolders, QStringList{QStringLiteral("/patients")});
 
     // The next evaluation overwrites what was typed.
     RiskResults next = EvaluatedResults(50);
     next.risk10 = " 3.000%";
-    dialog.SetResults(next);
+    dialog.Load(next, SamplePatient("Next"), QString());
     EXPECT_EQ(dialog.TextField(CRisksDlg::kRisk10)->text(), " 3.000%");
 }
 
@@ -123,7 +131,7 @@ TEST_F(ReportDialogsTest, PreviewLayoutFollowsTheScreenClass)
     const ReportInputs in = MakeReportInputs(EvaluatedResults(40), SamplePatient("P1"));
     for (const auto& r : rows) {
         SCOPED_TRACE(::testing::Message() << "class " << r.screenClass);
-        CPrintPreviewDlg dialog(in, *ScreenClass::FromNumber(r.screenClass), nullptr, &m_prompts);
+        CPrintPreviewDlg dialog(in, *ScreenClass::FromNumber(r.screenClass), m_prompts);
         EXPECT_EQ(dialog.windowTitle(), "Print Preview");
         EXPECT_EQ(dialog.IsCompact(), r.compact);
         EXPECT_EQ(dialog.SummaryFont().pointSize(), r.summaryPoints ? r.summaryPoints : dialog.font().pointSize());
@@ -139,7 +147,7 @@ TEST_F(ReportDialogsTest, PreviewLayoutFollowsTheScreenClass)
 TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
 {
     CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard,
-                            nullptr, &m_prompts);
+                            m_prompts);
 
     Button(dialog, "Print")->click();
     EXPECT_EQ(m_prompts.printDialogs, 1);
@@ -153,7 +161,7 @@ TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
     // A job that cannot start is told, not passed over in silence.
     m_prompts.printToFile = m_dir.filePath("no-such-folder/printed.pdf");
     Button(dialog, "Print")->click();
-    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    ASSERT_EQ(m_prompts.messages.size(), 1);
     EXPECT_TRUE(m_prompts.messages[0].startsWith("Could not start the print job"))
         << m_prompts.messages[0].toStdString();
 }
@@ -161,7 +169,7 @@ TEST_F(ReportDialogsTest, PreviewPrintsOnlyWhenThePrintDialogIsConfirmed)
 TEST_F(ReportDialogsTest, PreviewSavesAPdfWhereTheUserChose)
 {
     CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard,
-                            nullptr, &m_prompts);
+                            m_prompts);
 
     Button(dialog, "Save as PDF...")->click(); // cancelled: no path
     EXPECT_TRUE(m_prompts.messages.empty());
@@ -174,14 +182,14 @@ TEST_F(ReportDialogsTest, PreviewSavesAPdfWhereTheUserChose)
 
     m_prompts.pdfPath = m_dir.filePath("no-such-folder/saved.pdf");
     Button(dialog, "Save as PDF...")->click();
-    ASSERT_EQ(m_prompts.messages.size(), 1u);
+    ASSERT_EQ(m_prompts.messages.size(), 1);
     EXPECT_TRUE(m_prompts.messages[0].contains("no-such-folder")) << m_prompts.messages[0].toStdString();
 }
 
 TEST_F(ReportDialogsTest, PreviewCopiesThePagePicture)
 {
     CPrintPreviewDlg dialog(MakeReportInputs(EvaluatedResults(40), SamplePatient("P1")), ScreenClass::kStandard,
-                            nullptr, &m_prompts);
+                            m_prompts);
     Button(dialog, "Copy to Clipboard")->click();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
@@ -193,7 +201,7 @@ TEST_F(ReportDialogsTest, PreviewCopiesThePagePicture)
 TEST_F(ReportDialogsTest, FamilyViewCopiesThePictureOfItsFrameAndPrints)
 {
     const ReportPatient patient = SamplePatient("P1");
-    CFamilyViewDlg dialog(patient.record, nullptr, &m_prompts);
+    CFamilyViewDlg dialog(patient.record, m_prompts);
     EXPECT_EQ(dialog.windowTitle(), "Family View");
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -221,7 +229,7 @@ TEST_F(ReportDialogsTest, FamilyViewCopiesThePictureOfItsFrameAndPrints)
 TEST_F(ReportDialogsTest, LargestFamilyScrollsAndCopiesWhole)
 {
     const PatientRecord largest = LargestFamily(1);
-    CFamilyViewDlg view(largest, nullptr, &m_prompts);
+    CFamilyViewDlg view(largest, m_prompts);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_GT(view.Frame()->horizontalScrollBar()->maximum(), 0);
@@ -232,7 +240,7 @@ TEST_F(ReportDialogsTest, LargestFamilyScrollsAndCopiesWhole)
 
     ReportPatient patient;
     patient.record = largest;
-    CPrintPreviewDlg preview(MakeReportInputs(EvaluatedResults(60), patient), ScreenClass(), nullptr, &m_prompts);
+    CPrintPreviewDlg preview(MakeReportInputs(EvaluatedResults(60), patient), ScreenClass(), m_prompts);
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     EXPECT_GT(preview.TreeFrame()->horizontalScrollBar()->maximum(), 0);

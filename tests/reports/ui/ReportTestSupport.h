@@ -3,7 +3,6 @@
 
 #include "evaluation/RiskResults.h"
 #include "reports/ui/ReportPage.h"
-#include "reports/ui/ReportPrompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,20 +66,6 @@ inline ReportPatient SamplePatient(const std::string& id)
     p.form.menopauseChoice = kPremenopausal;
     return p;
 }
-
-// Prompts answered from a script: the printer output goes to printToFile (a PDF), or the print
-// dialog is cancelled when it is empty; the PDF path is pdfPath; messages are kept.
-class ScriptedPrompts : public ReportPrompts {
-public:
-    QString printToFile;
-    QString pdfPath;
-    int printDialogs = 0;
-    std::vector<QString> messages;
-
-    bool ConfirmPrint(QPrinter& printer, QWidget*) override;
-    QString AskPdfPath(QWidget*, const QString&) override { return pdfPath; }
-    void ShowMessage(QWidget*, const QString& text) override { messages.push_back(text); }
-};
 
 // Runs a poppler tool on a file and returns its standard output; empty when the tool is
 // missing or fails.

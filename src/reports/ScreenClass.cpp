@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "form/ScreenClass.h"
+#include "reports/ScreenClass.h"
 
 ScreenClassification ClassifyScreen(int widthPixels, int dotsPerInch)
 {

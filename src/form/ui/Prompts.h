@@ -6,12 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
 class QDialog;
+class QPrinter;
+class QWidget;
 
-// What the window asks beyond messages and questions: the file dialogs and the running of a
-// prepared modal dialog. The Qt implementation shows real dialogs; tests substitute a scripted
-// implementation that records messages and returns primed answers.
+// What the windows and dialogs ask beyond messages and questions: the file and print dialogs and
+// the running of a prepared modal dialog. The Qt implementation shows real dialogs; tests
+// substitute a scripted implementation that records messages and returns primed answers.
 class Prompts : public UserPrompts {
 public:
     // File dialogs on filter; an empty result means cancelled.
@@ -25,6 +26,12 @@ public:
     // is replaced. An empty result means cancelled.
     virtual QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
                                           int& chosenFilter) = 0;
+    // The file dialog for a PDF report, starting from suggestedPath; the name is taken as typed.
+    // An empty result means cancelled.
+    virtual QString AskPdfPath(const QString& suggestedPath) = 0;
+    // The platform's print dialog on printer; true when the user confirmed (the printer then
+    // holds the chosen device and settings), false on cancel.
+    virtual bool ConfirmPrint(QPrinter& printer) = 0;
     // Runs a prepared modal dialog and returns its QDialog::DialogCode.
     virtual int RunDialog(QDialog& dialog) = 0;
 };
@@ -44,6 +51,8 @@ public:
     QString AskOpenFileName(const QString& filter) override;
     QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
     QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override;
+    QString AskPdfPath(const QString& suggestedPath) override;
+    bool ConfirmPrint(QPrinter& printer) override;
     int RunDialog(QDialog& dialog) override;
 
 private:

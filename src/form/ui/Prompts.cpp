@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "app/Prompts.h"
+#include "form/ui/Prompts.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <vector>
@@ -125,6 +127,18 @@ QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QSt
         return QString();
     chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompts::AskPdfPath(const QString& suggestedPath)
+{
+    return QFileDialog::getSaveFileName(Parent(), QObject::tr("Save as PDF"), suggestedPath,
+                                        QObject::tr("PDF files (*.pdf)"));
+}
+
+bool QtPrompts::ConfirmPrint(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, Parent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 int QtPrompts::RunDialog(QDialog& dialog)
