@@ -397,6 +397,11 @@ def _cells(series):
     return numbers, kinds, texts
 
 
+def _relation_text(value):
+    """A relation cell that is not a string, as text ("" for a blank)."""
+    return "" if _is_missing(value) else str(value)
+
+
 def _women_cells(women):
     _check_frame("women", women, (), WOMEN_COLUMNS)
     if not women.index.is_unique:
@@ -416,9 +421,7 @@ def _relatives_cells(women, relatives):
     _check_frame("relatives", relatives, ("woman", "relation"), RELATIVE_COLUMNS)
     woman = women.index.get_indexer(relatives["woman"]).astype("int64")
     shown = [repr(value) for value in relatives["woman"].to_numpy(dtype=object)] if (woman < 0).any() else []
-    # Each distinct relation once: a code per row (-1 for a blank) and the names.
-    codes, names = pd.factorize(relatives["relation"].to_numpy(dtype=object))
-    relation = (codes.astype("int64"), [str(name) for name in names])
+    relation = (relatives["relation"].to_numpy(dtype=object), _relation_text)
     place = [_cells(relatives[name]) if name in relatives.columns else None for name in ("group", "member")]
     items = [_cells(relatives[name]) if name in relatives.columns else None for name in RELATIVE_COLUMNS[4:]]
     return relatives, (len(relatives), woman, shown, relation, place[0], place[1], items)
