@@ -601,8 +601,11 @@ py::tuple FramesOf(const std::vector<const Patient*>& patients)
 {
     WomenColumns women;
     RelativesColumns relatives;
-    for (const Patient* patient : patients)
-        AppendToTables(Expanded(*patient), women, relatives);
+    for (std::size_t i = 0; i < patients.size(); ++i) {
+        if (i % 4096 == 4095 && PyErr_CheckSignals() != 0)
+            throw py::error_already_set(); // Ctrl-C
+        AppendToTables(Expanded(*patients[i]), women, relatives);
+    }
 
     py::dict womenColumns;
     py::list ids;

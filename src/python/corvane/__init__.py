@@ -575,13 +575,18 @@ def to_frames(patients):
         if not isinstance(patient, Patient):
             raise TypeError(f"to_frames() takes corvane.Patient objects, not {type(patient).__name__}")
     women_columns, relative_columns = _corvane.tables_of(patients)
-    women = pd.DataFrame({name: women_columns[name] for name in WOMEN_COLUMNS})
-    for name, kind in _PERSONAL:
-        if kind != "number":
-            women[name] = women[name].astype("int64")
-    relatives = pd.DataFrame({name: relative_columns[name] for name in RELATIVE_COLUMNS})
-    relatives["woman"] = relatives["woman"].astype("int64")
-    relatives["relation"] = relatives["relation"].astype("object")
+    kinds = dict(_PERSONAL)
+    women = pd.DataFrame({name: women_columns[name] if name == "id" or kinds[name] == "number" else
+                          np.asarray(women_columns[name]).astype("int64") for name in WOMEN_COLUMNS})
+    relatives = {"woman": np.asarray(relative_columns["woman"]).astype("int64"),
+                 "relation": np.array(relative_columns["relation"], dtype=object)}
     for name in RELATIVE_COLUMNS[2:]:
-        relatives[name] = relatives[name].astype("Int64")
-    return women, relatives
+        relatives[name] = _nullable_integers(relative_columns[name])
+    return women, pd.DataFrame(relatives)
+
+
+def _nullable_integers(values):
+    """Whole numbers with NaN for a blank as an Int64 column (blank: pd.NA)."""
+    values = np.asarray(values, dtype="float64")
+    blank = np.isnan(values)
+    return pd.arrays.IntegerArray(np.where(blank, 0.0, values).astype("int64"), blank)
