@@ -281,11 +281,24 @@ std::unique_ptr<CellTables> CellsOf(const List& womenIn, const List& relativesIn
     r.rows = static_cast<std::size_t>(Rf_xlength(relativesIn[0]));
     for (const double woman : DoubleColumn(relativesIn[0], r.rows, "woman"))
         r.woman.push_back(woman >= 1 && woman == std::floor(woman) ? static_cast<std::int64_t>(woman) - 1 : -1);
+    // R keeps one copy of each distinct string: a relation's name is taken once per string.
     const CharacterVector relations(relativesIn[1]);
     if (static_cast<std::size_t>(relations.size()) != r.rows)
         Rcpp::stop("column 'relation' has the wrong length");
-    for (R_xlen_t i = 0; i < relations.size(); ++i)
-        r.relation.push_back(CharacterVector::is_na(relations[i]) ? std::string() : std::string(relations[i]));
+    std::vector<std::pair<SEXP, std::string>> names;
+    r.relation.resize(r.rows);
+    for (R_xlen_t i = 0; i < relations.size(); ++i) {
+        const SEXP text = STRING_ELT(relations, i);
+        const auto seen =
+            std::find_if(names.begin(), names.end(), [text](const auto& name) { return name.first == text; });
+        if (seen != names.end()) {
+            r.relation[static_cast<std::size_t>(i)] = seen->second;
+            continue;
+        }
+        r.relation[static_cast<std::size_t>(i)] = text == NA_STRING ? std::string() : std::string(CHAR(text));
+        if (names.size() < 64)
+            names.emplace_back(text, r.relation[static_cast<std::size_t>(i)]);
+    }
     tables->group = ColumnCells(relativesIn[2], r.rows, "group");
     tables->member = ColumnCells(relativesIn[3], r.rows, "member");
     r.group = tables->group ? &*tables->group : nullptr;
