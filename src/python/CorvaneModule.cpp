@@ -21,6 +21,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -472,15 +473,35 @@ std::unique_ptr<CellTables> TablesOf(const py::tuple& women, const py::tuple& re
     r.rows = relatives[0].cast<std::size_t>();
     r.woman = relatives[1].cast<std::vector<std::int64_t>>();
     r.womanShown = relatives[2].cast<std::vector<std::string>>();
-    // (code per row, -1 for a blank; the distinct names)
+    // (an object array of the cells, the function giving the text of a cell that is not a str).
+    // Relations are few: a name is looked up once per distinct string object, then per value.
     const py::tuple relation = relatives[3].cast<py::tuple>();
-    const auto codes = py::cast<py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>>(relation[0]);
-    const auto names = relation[1].cast<std::vector<std::string>>();
-    r.relation.resize(static_cast<std::size_t>(codes.size()));
-    for (std::size_t row = 0; row < r.relation.size(); ++row) {
-        const std::int64_t code = codes.data()[row];
-        if (code >= 0 && static_cast<std::size_t>(code) < names.size())
-            r.relation[row] = names[static_cast<std::size_t>(code)];
+    const py::array cells = relation[0].cast<py::array>();
+    if (cells.dtype().kind() != 'O' || cells.ndim() != 1 || static_cast<std::size_t>(cells.size()) != r.rows)
+        throw py::value_error("wrong relation column");
+    const py::object textOf = relation[1];
+    const auto* objects = static_cast<PyObject* const*>(cells.data());
+    std::vector<std::pair<PyObject*, std::string>> seenObjects;
+    r.relation.resize(r.rows);
+    for (std::size_t row = 0; row < r.rows; ++row) {
+        PyObject* object = objects[row * static_cast<std::size_t>(cells.strides(0)) / sizeof(PyObject*)];
+        const auto seen = std::find_if(seenObjects.begin(), seenObjects.end(),
+                                       [object](const auto& entry) { return entry.first == object; });
+        if (seen != seenObjects.end()) {
+            r.relation[row] = seen->second;
+            continue;
+        }
+        if (PyUnicode_Check(object)) {
+            Py_ssize_t size = 0;
+            const char* text = PyUnicode_AsUTF8AndSize(object, &size);
+            if (!text)
+                throw py::error_already_set();
+            r.relation[row].assign(text, static_cast<std::size_t>(size));
+        } else {
+            r.relation[row] = textOf(py::handle(object)).cast<std::string>();
+        }
+        if (seenObjects.size() < 64)
+            seenObjects.emplace_back(object, r.relation[row]);
     }
     tables->group = CellsOf(relatives[4], r.rows, "group");
     tables->member = CellsOf(relatives[5], r.rows, "member");
@@ -580,8 +601,11 @@ py::tuple FramesOf(const std::vector<const Patient*>& patients)
 {
     WomenColumns women;
     RelativesColumns relatives;
-    for (const Patient* patient : patients)
-        AppendToTables(Expanded(*patient), women, relatives);
+    for (std::size_t i = 0; i < patients.size(); ++i) {
+        if (i % 4096 == 4095 && PyErr_CheckSignals() != 0)
+            throw py::error_already_set(); // Ctrl-C
+        AppendToTables(Expanded(*patients[i]), women, relatives);
+    }
 
     py::dict womenColumns;
     py::list ids;
@@ -592,9 +616,13 @@ py::tuple FramesOf(const std::vector<const Patient*>& patients)
         womenColumns[kPatientFieldInfo[c].column] = ArrayOf(women.personal[c]);
     py::dict relativeColumns;
     relativeColumns["woman"] = ArrayOf(relatives.woman);
-    py::list relations;
-    for (const double relation : relatives.relation)
-        relations.append(py::str(kFamilyFields[static_cast<std::size_t>(relation)].column));
+    // One string object per relation, shared by its rows.
+    std::vector<py::str> names;
+    for (const FamilyField& relation : kFamilyFields)
+        names.emplace_back(relation.column);
+    py::list relations(relatives.relation.size());
+    for (std::size_t row = 0; row < relatives.relation.size(); ++row)
+        relations[row] = names[static_cast<std::size_t>(relatives.relation[row])];
     relativeColumns["relation"] = relations;
     relativeColumns["group"] = ArrayOf(relatives.group);
     relativeColumns["member"] = ArrayOf(relatives.member);

@@ -23,7 +23,9 @@
 #'   `risk10_population`, `lifetime_risk`, `lifetime_risk_population`, `brca1`, `brca2`
 #'   (fractions from 0 to 1), `status` ("ok"; "out_of_range" for a value outside its valid range
 #'   or a family beyond the model's limits; "inconsistent_tests" for contradictory genetic test
-#'   results) and `reason` (`NA`, or why she was not evaluated, in words naming the field, its
+#'   results; "bad_value" for a cell of `evaluate_frame()`'s frames that cannot be taken: a text
+#'   other than "?" and "u" where a number belongs, a logical, a fraction for a whole number, a
+#'   relative's row out of place) and `reason` (`NA`, or why she was not evaluated, in words naming the field, its
 #'   value and its range). A woman who cannot be evaluated keeps her row with `NA` figures, as the
 #'   risk file keeps
 #'   her line with `nan`. The attribute `model_version` holds [corvane_version()].
@@ -34,7 +36,9 @@
 #'   ("women" or "relatives"), `row`, `column` and `message`; no rows when there is none.
 #'
 #'   A refused file raises `corvane_file_error` (with `record`, `id` and `field`), a frame that
-#'   cannot be taken `corvane_frame_error` (with `frame`, `row` and `column`). A long run can be
+#'   cannot be taken at all (not a data frame, no `woman` or `relation` column, a `woman` that is
+#'   no row of `women`) `corvane_frame_error` (with `frame`, `row` and `column`). In the frames,
+#'   `NA` and the text "?" mean "not known" and "u" has the form's meaning. A long run can be
 #'   interrupted.
 #' @examples
 #' file <- system.file("extdata", "families.txt", package = "corvane")
@@ -71,10 +75,9 @@ check_frame <- function(women, relatives = NULL) {
                                       column = if (is.null(tables$column)) NA_character_ else tables$column,
                                       message = conditionMessage(tables), stringsAsFactors = FALSE)))
   }
-  problem <- value_or_raise(.Call(cv_check_frame, tables$women, tables$relatives))
-  if (is.null(problem)) return(problems)
-  rbind(problems, data.frame(frame = problem$table, row = as.integer(problem$row), column = problem$column,
-                             message = problem$message, stringsAsFactors = FALSE))
+  found <- value_or_raise(.Call(cv_check_frame, tables$women, tables$relatives))
+  rbind(problems, data.frame(frame = found$frame, row = found$row, column = found$column, message = found$message,
+                             stringsAsFactors = FALSE))
 }
 
 #' Evaluate one woman in full

@@ -22,27 +22,35 @@ as_coded_factor <- function(codes, labels) {
 
 format_code <- function(codes) formatC(codes, format = "fg", digits = 15)
 
-# A column of a frame as numbers, NA for blanks: numbers and logicals as they are; labels of a
-# coded column as their codes; texts that spell numbers as those numbers.
-column_numbers <- function(values, frame, column, labels = NULL) {
-  if (is.numeric(values) || is.logical(values)) return(as.double(values))
+# A column of a frame as the core takes its cells: numbers as they are (NA: not known); otherwise
+# list(numbers, kinds, texts) with each cell's kind (0 number, 1 missing, 2 text, 3 logical),
+# labels of a coded column taken as their codes. What a cell may hold is the core's rule: a
+# text other than "?" and "u", or a logical, gives that woman's row a problem, not an error.
+column_cells <- function(values, frame, column, labels = NULL) {
+  if (is.numeric(values)) return(as.double(values))
   if (is.factor(values)) values <- as.character(values)
-  if (!is.character(values)) {
+  n <- length(values)
+  numbers <- rep(0, n)
+  texts <- rep("", n)
+  if (is.logical(values)) {
+    kinds <- rep(3L, n)
+    texts <- ifelse(values, "TRUE", "FALSE")
+  } else if (is.character(values)) {
+    kinds <- rep(2L, n)
+    texts <- values
+    if (!is.null(labels)) {
+      code <- match(values, labels) - 1
+      coded <- !is.na(code)
+      numbers[coded] <- code[coded]
+      kinds[coded] <- 0L
+    }
+  } else {
     frame_error(frame, NULL, column, paste0("expected numbers, found a column of class ", class(values)[1]))
   }
-  numbers <- rep(NA_real_, length(values))
-  if (!is.null(labels)) {
-    code <- match(values, labels) - 1
-    numbers[!is.na(code)] <- code[!is.na(code)]
-  }
-  rest <- is.na(numbers) & !is.na(values)
-  numbers[rest] <- suppressWarnings(as.numeric(values[rest]))
-  bad <- which(is.na(numbers) & !is.na(values))
-  if (length(bad) > 0) {
-    expected <- if (is.null(labels)) "a number" else paste0("a code or one of ", paste0('"', labels, '"', collapse = ", "))
-    frame_error(frame, bad[1], column, paste0("expected ", expected, ", found '", values[bad[1]], "'"))
-  }
-  numbers
+  missing <- is.na(values)
+  kinds[missing] <- 1L
+  texts[missing] <- ""
+  list(numbers, kinds, texts)
 }
 
 check_data_frame <- function(value, name) {
@@ -51,8 +59,8 @@ check_data_frame <- function(value, name) {
   }
 }
 
-# The women's frame as a list: the ids, then each personal column in the core's order; absent
-# columns take the values of a new record.
+# The women's frame as a list: the ids, then each personal column in the core's order (NULL when
+# absent: the core gives it the value of a new record).
 women_columns <- function(women) {
   check_data_frame(women, "women")
   layout <- layout_of()
@@ -61,11 +69,7 @@ women_columns <- function(women) {
   columns <- list(ids)
   for (i in seq_along(layout$personal)) {
     name <- layout$personal[i]
-    columns[[i + 1]] <- if (name %in% names(women)) {
-      column_numbers(women[[name]], "women", name, code_labels[[name]])
-    } else {
-      rep(layout$defaults[i], n)
-    }
+    columns[i + 1] <- list(if (name %in% names(women)) column_cells(women[[name]], "women", name, code_labels[[name]]))
   }
   columns
 }
@@ -74,39 +78,24 @@ relative_columns <- function(relatives, women_rows) {
   layout <- layout_of()
   if (is.null(relatives)) relatives <- data.frame(woman = integer(0), relation = character(0))
   check_data_frame(relatives, "relatives")
-  n <- nrow(relatives)
   for (name in c("woman", "relation")) {
     if (!name %in% names(relatives)) frame_error("relatives", NULL, name, "this column is needed")
   }
-  woman <- column_numbers(relatives$woman, "relatives", "woman")
+  woman <- relatives$woman
+  if (is.factor(woman) || !is.numeric(woman)) woman <- suppressWarnings(as.numeric(as.character(woman)))
   bad <- which(is.na(woman) | woman < 1 | woman > women_rows | woman != floor(woman))
   if (length(bad) > 0) {
     frame_error("relatives", bad[1], "woman", paste0("expected a row of women from 1 to ", women_rows,
                                                       ", found ", relatives$woman[bad[1]]))
   }
-  relation <- match(as.character(relatives$relation), layout$relations)
-  bad <- which(is.na(relation))
-  if (length(bad) > 0) {
-    frame_error("relatives", bad[1], "relation", paste0("not a relation: '", relatives$relation[bad[1]],
-                                                         "' (relations: ", paste(layout$relations, collapse = ", "), ")"))
+  cells <- function(name, labels = NULL) {
+    if (name %in% names(relatives)) column_cells(relatives[[name]], "relatives", name, labels)
   }
-  place <- function(name) {
-    if (name %in% names(relatives)) column_numbers(relatives[[name]], "relatives", name) else rep(NA_real_, n)
+  columns <- list(as.double(woman), as.character(relatives$relation), cells("group"), cells("member"))
+  for (name in layout$relative_items) {
+    columns[length(columns) + 1] <- list(cells(name, if (name == "genetic_test") code_labels$genetic_test))
   }
-  group <- place("group")
-  member <- place("member")
-  # A row of a group set without a member only says that its group exists.
-  declares <- layout$relation_kinds[relation] == "group set" & is.na(member)
-  items <- lapply(seq_along(layout$relative_items), function(i) {
-    name <- layout$relative_items[i]
-    if (name %in% names(relatives)) {
-      labels <- if (name == "genetic_test") code_labels$genetic_test else NULL
-      column_numbers(relatives[[name]], "relatives", name, labels)
-    } else {
-      ifelse(declares, NA_real_, layout$relative_defaults[i])
-    }
-  })
-  c(list(woman, relation - 1, group, member), items)
+  columns
 }
 
 # The plain columns of read_patients() and import_pedigree() as two data frames, the coded

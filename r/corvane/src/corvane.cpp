@@ -8,6 +8,7 @@
 #include "evaluation/RiskTable.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
+#include "patients/CompactPatientRecord.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "patients/PatientFileMessage.h"
@@ -17,6 +18,7 @@
 #include <R_ext/Rdynload.h>
 #include <Rcpp.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -66,10 +69,10 @@ List RefusedFile(const std::string& message)
 List TableFailure(const TableProblem& problem)
 {
     return List::create(Named("kind") = "table", Named("table") = problem.relatives ? "relatives" : "women",
-                        Named("row") = static_cast<double>(problem.cell.row) + 1, Named("column") = problem.cell.column,
+                        Named("row") = static_cast<int>(problem.cell.row) + 1, Named("column") = problem.cell.column,
                         Named("message") = problem.Message(),
                         Named("other_row") = problem.cell.otherRow
-                                                 ? Rcpp::wrap(static_cast<double>(*problem.cell.otherRow) + 1)
+                                                 ? Rcpp::wrap(static_cast<int>(*problem.cell.otherRow) + 1)
                                                  : R_NilValue);
 }
 
@@ -151,11 +154,8 @@ List RiskColumns(const RiskTable& table, const std::vector<int>& toAges = {})
 
 // The two tables as lists of columns: women (id, then the personal columns) and relatives (woman
 // as a 1-based row of women, relation as its name, then group, member and the seven items).
-List TablesOf(const std::vector<const PatientRecord*>& records)
+List TablesList(const WomenColumns& women, const RelativesColumns& relatives)
 {
-    WomenColumns women;
-    RelativesColumns relatives;
-    TablesFromRecords(records, women, relatives);
     List womenColumns(kPatientFieldInfo.size() + 1);
     CharacterVector womenNames(kPatientFieldInfo.size() + 1);
     womenColumns[0] = women.id;
@@ -190,6 +190,25 @@ List TablesOf(const std::vector<const PatientRecord*>& records)
     return List::create(Named("women") = womenColumns, Named("relatives") = relativeColumns);
 }
 
+List TablesOf(const std::vector<const PatientRecord*>& records)
+{
+    WomenColumns women;
+    RelativesColumns relatives;
+    TablesFromRecords(records, women, relatives);
+    return TablesList(women, relatives);
+}
+
+// The same from compact records, expanded one at a time.
+List TablesOf(const std::vector<CompactPatientRecord>& records)
+{
+    WomenColumns women;
+    RelativesColumns relatives;
+    PatientRecordExpander expander;
+    for (const CompactPatientRecord& record : records)
+        AppendToTables(expander.Expand(record), women, relatives);
+    return TablesList(women, relatives);
+}
+
 List TablesOf(const std::vector<PatientRecord>& records)
 {
     std::vector<const PatientRecord*> pointers;
@@ -207,44 +226,40 @@ std::vector<double> DoubleColumn(SEXP column, std::size_t rows, const std::strin
     return std::vector<double>(values.begin(), values.end());
 }
 
-// The records of the two tables as the R half passes them: women a list of the id (character)
-// and the personal columns in kPatientFieldInfo' order; relatives a list of woman (1-based),
-// relation (0-based index into kFamilyFields), group, member and the seven items; all numbers
-// double, NA for a blank.
-std::optional<TableProblem> RecordsOf(const List& womenIn, const List& relativesIn, std::vector<PatientRecord>& records)
+// A column as the R half passes it: NULL (absent), a double vector (NA a missing value), or a
+// list of numbers, kinds (integer CellKind codes) and texts for a column that holds more than
+// numbers.
+std::optional<CellColumn> ColumnCells(SEXP column, std::size_t rows, const std::string& name)
 {
-    if (static_cast<std::size_t>(womenIn.size()) != kPatientFieldInfo.size() + 1
-        || static_cast<std::size_t>(relativesIn.size()) != 4 + kRelativeFields.size())
-        Rcpp::stop("wrong number of columns");
-    WomenColumns women;
-    CharacterVector ids(womenIn[0]);
-    for (R_xlen_t i = 0; i < ids.size(); ++i)
-        women.id.push_back(CharacterVector::is_na(ids[i]) ? std::string("*") : std::string(ids[i]));
-    for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
-        women.personal[c] =
-            DoubleColumn(womenIn[static_cast<R_xlen_t>(c + 1)], ids.size(), kPatientFieldInfo[c].column);
-    RelativesColumns rows;
-    const auto count = static_cast<std::size_t>(Rf_xlength(relativesIn[0]));
-    rows.woman = DoubleColumn(relativesIn[0], count, "woman");
-    for (double& woman : rows.woman)
-        woman -= 1;
-    rows.relation = DoubleColumn(relativesIn[1], count, "relation");
-    rows.group = DoubleColumn(relativesIn[2], count, "group");
-    rows.member = DoubleColumn(relativesIn[3], count, "member");
-    for (std::size_t item = 0; item < kRelativeFields.size(); ++item)
-        rows.items[item] =
-            DoubleColumn(relativesIn[static_cast<R_xlen_t>(4 + item)], count, kRelativeFields[item].column);
-    return RecordsFromTables(women, rows, records);
+    if (Rf_isNull(column))
+        return std::nullopt;
+    if (TYPEOF(column) != VECSXP)
+        return CellColumn::OfNumbers(DoubleColumn(column, rows, name));
+    const List parts(column);
+    CellColumn cells;
+    cells.numbers = DoubleColumn(parts[0], rows, name);
+    const Rcpp::IntegerVector kinds(parts[1]);
+    const CharacterVector texts(parts[2]);
+    if (static_cast<std::size_t>(kinds.size()) != rows || static_cast<std::size_t>(texts.size()) != rows)
+        Rcpp::stop("column '" + name + "' has the wrong length");
+    for (R_xlen_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] < 0 || kinds[i] > static_cast<int>(CellKind::Other))
+            Rcpp::stop("column '" + name + "': not a cell kind");
+        cells.kinds.push_back(static_cast<CellKind>(kinds[i]));
+        cells.texts.push_back(CharacterVector::is_na(texts[i]) ? std::string() : std::string(texts[i]));
+    }
+    return cells;
 }
 
-// The two tables as cells for the core (patients/PatientTables.h), from the columns as RecordsOf
-// takes them; the relation's index becomes its name.
+// The two tables as cells for the core (patients/PatientTables.h), from the R half's lists:
+// women the id (character) and the personal columns in kPatientFieldInfo's order; relatives
+// woman (a row of women from 1), relation (its name), group, member and the seven items.
 struct CellTables {
     WomenCells women;
     RelativesCells relatives;
-    std::array<CellColumn, kPatientFieldCount> personal;
-    CellColumn group, member;
-    std::array<CellColumn, kRelativeFields.size()> items;
+    std::array<std::optional<CellColumn>, kPatientFieldCount> personal;
+    std::optional<CellColumn> group, member;
+    std::array<std::optional<CellColumn>, kRelativeFields.size()> items;
 };
 
 std::unique_ptr<CellTables> CellsOf(const List& womenIn, const List& relativesIn)
@@ -258,28 +273,53 @@ std::unique_ptr<CellTables> CellsOf(const List& womenIn, const List& relativesIn
     for (R_xlen_t i = 0; i < ids.size(); ++i)
         tables->women.id.push_back(CharacterVector::is_na(ids[i]) ? std::string("*") : std::string(ids[i]));
     for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c) {
-        tables->personal[c] = CellColumn::OfNumbers(
-            DoubleColumn(womenIn[static_cast<R_xlen_t>(c + 1)], tables->women.rows, kPatientFieldInfo[c].column));
-        tables->women.personal[c] = &tables->personal[c];
+        tables->personal[c] =
+            ColumnCells(womenIn[static_cast<R_xlen_t>(c + 1)], tables->women.rows, kPatientFieldInfo[c].column);
+        tables->women.personal[c] = tables->personal[c] ? &*tables->personal[c] : nullptr;
     }
     RelativesCells& r = tables->relatives;
     r.rows = static_cast<std::size_t>(Rf_xlength(relativesIn[0]));
     for (const double woman : DoubleColumn(relativesIn[0], r.rows, "woman"))
         r.woman.push_back(woman >= 1 && woman == std::floor(woman) ? static_cast<std::int64_t>(woman) - 1 : -1);
-    for (const double relation : DoubleColumn(relativesIn[1], r.rows, "relation"))
-        r.relation.push_back(relation >= 0 && relation < static_cast<double>(kFamilyFields.size())
-                                 ? kFamilyFields[static_cast<std::size_t>(relation)].column
-                                 : std::string());
-    tables->group = CellColumn::OfNumbers(DoubleColumn(relativesIn[2], r.rows, "group"));
-    tables->member = CellColumn::OfNumbers(DoubleColumn(relativesIn[3], r.rows, "member"));
-    r.group = &tables->group;
-    r.member = &tables->member;
+    // R keeps one copy of each distinct string: a relation's name is taken once per string.
+    const CharacterVector relations(relativesIn[1]);
+    if (static_cast<std::size_t>(relations.size()) != r.rows)
+        Rcpp::stop("column 'relation' has the wrong length");
+    std::vector<std::pair<SEXP, std::string>> names;
+    r.relation.resize(r.rows);
+    for (R_xlen_t i = 0; i < relations.size(); ++i) {
+        const SEXP text = STRING_ELT(relations, i);
+        const auto seen =
+            std::find_if(names.begin(), names.end(), [text](const auto& name) { return name.first == text; });
+        if (seen != names.end()) {
+            r.relation[static_cast<std::size_t>(i)] = seen->second;
+            continue;
+        }
+        r.relation[static_cast<std::size_t>(i)] = text == NA_STRING ? std::string() : std::string(CHAR(text));
+        if (names.size() < 64)
+            names.emplace_back(text, r.relation[static_cast<std::size_t>(i)]);
+    }
+    tables->group = ColumnCells(relativesIn[2], r.rows, "group");
+    tables->member = ColumnCells(relativesIn[3], r.rows, "member");
+    r.group = tables->group ? &*tables->group : nullptr;
+    r.member = tables->member ? &*tables->member : nullptr;
     for (std::size_t item = 0; item < kRelativeFields.size(); ++item) {
-        tables->items[item] = CellColumn::OfNumbers(
-            DoubleColumn(relativesIn[static_cast<R_xlen_t>(4 + item)], r.rows, kRelativeFields[item].column));
-        r.items[item] = &tables->items[item];
+        tables->items[item] =
+            ColumnCells(relativesIn[static_cast<R_xlen_t>(4 + item)], r.rows, kRelativeFields[item].column);
+        r.items[item] = tables->items[item] ? &*tables->items[item] : nullptr;
     }
     return tables;
+}
+
+// The records of the two tables, or their first problem.
+std::optional<TableProblem> RecordsOf(const List& women, const List& relatives, std::vector<PatientRecord>& records)
+{
+    const std::unique_ptr<CellTables> tables = CellsOf(women, relatives);
+    TablesConversion conversion = RecordsFromCells(tables->women, tables->relatives);
+    if (!conversion.Ok())
+        return std::move(conversion.problems.front());
+    records = std::move(conversion.records);
+    return std::nullopt;
 }
 
 // ---- Runs that R can interrupt --------------------------------------------------------------
@@ -399,13 +439,17 @@ SEXP cv_layout()
 SEXP cv_read_patients(SEXP pathIn)
 {
     BEGIN_RCPP
+    // Read by the batch's workers into compact records, so that a large file never lies in
+    // memory as full records.
     const std::string path = Rcpp::as<std::string>(pathIn);
-    std::string text;
-    if (auto error = ReadWholeFile(path, text))
+    std::ifstream in;
+    if (auto error = OpenRegularInputFile(path, in))
         return Failed(Failure("open", *error));
-    PatientFileReadResult read = ReadPatientFile(text);
-    if (!read.Ok())
-        return Failed(RefusedFile(read.error));
+    const CompactReadOutcome read = ReadCompactPatients(in, DefaultRiskJobs(), {});
+    if (read.sourceError)
+        return Failed(RefusedFile(*read.sourceError));
+    if (read.error)
+        return Failed(Failure("run", *read.error));
     return Ok(TablesOf(read.records));
     END_RCPP
 }
@@ -486,10 +530,26 @@ SEXP cv_evaluate_frame(SEXP women, SEXP relatives, SEXP jobsIn, SEXP toAgesIn)
 SEXP cv_check_frame(SEXP women, SEXP relatives)
 {
     BEGIN_RCPP
-    std::vector<PatientRecord> records;
-    if (auto problem = RecordsOf(women, relatives, records))
-        return Ok(TableFailure(*problem));
-    return Ok(R_NilValue);
+    const std::unique_ptr<CellTables> tables = CellsOf(women, relatives);
+    const CellTablesReader reader(tables->women, tables->relatives);
+    std::vector<PatientRecord> chunk(std::min<std::size_t>(reader.Rows(), 64));
+    std::vector<CellTablesReader::WomanProblem> found;
+    for (std::size_t first = 0; first < reader.Rows(); first += chunk.size())
+        reader.Read(first, std::min(chunk.size(), reader.Rows() - first), chunk.data(), found);
+    const TablesConversion conversion = reader.Finish(std::move(found));
+    CharacterVector table, column, message;
+    Rcpp::IntegerVector row;
+    for (const TableProblem& problem : conversion.problems) {
+        table.push_back(problem.relatives ? "relatives" : "women");
+        row.push_back(static_cast<int>(problem.cell.row) + 1);
+        column.push_back(problem.cell.column);
+        std::string text = problem.cell.rule.empty() ? problem.cell.value : problem.cell.Message();
+        if (problem.cell.otherRow)
+            text += " (also row " + std::to_string(*problem.cell.otherRow + 1) + ")";
+        message.push_back(text);
+    }
+    return Ok(
+        List::create(Named("frame") = table, Named("row") = row, Named("column") = column, Named("message") = message));
     END_RCPP
 }
 

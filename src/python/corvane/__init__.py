@@ -397,6 +397,11 @@ def _cells(series):
     return numbers, kinds, texts
 
 
+def _relation_text(value):
+    """A relation cell that is not a string, as text ("" for a blank)."""
+    return "" if _is_missing(value) else str(value)
+
+
 def _women_cells(women):
     _check_frame("women", women, (), WOMEN_COLUMNS)
     if not women.index.is_unique:
@@ -416,9 +421,7 @@ def _relatives_cells(women, relatives):
     _check_frame("relatives", relatives, ("woman", "relation"), RELATIVE_COLUMNS)
     woman = women.index.get_indexer(relatives["woman"]).astype("int64")
     shown = [repr(value) for value in relatives["woman"].to_numpy(dtype=object)] if (woman < 0).any() else []
-    # Each distinct relation once: a code per row (-1 for a blank) and the names.
-    codes, names = pd.factorize(relatives["relation"].to_numpy(dtype=object))
-    relation = (codes.astype("int64"), [str(name) for name in names])
+    relation = (relatives["relation"].to_numpy(dtype=object), _relation_text)
     place = [_cells(relatives[name]) if name in relatives.columns else None for name in ("group", "member")]
     items = [_cells(relatives[name]) if name in relatives.columns else None for name in RELATIVE_COLUMNS[4:]]
     return relatives, (len(relatives), woman, shown, relation, place[0], place[1], items)
@@ -572,13 +575,18 @@ def to_frames(patients):
         if not isinstance(patient, Patient):
             raise TypeError(f"to_frames() takes corvane.Patient objects, not {type(patient).__name__}")
     women_columns, relative_columns = _corvane.tables_of(patients)
-    women = pd.DataFrame({name: women_columns[name] for name in WOMEN_COLUMNS})
-    for name, kind in _PERSONAL:
-        if kind != "number":
-            women[name] = women[name].astype("int64")
-    relatives = pd.DataFrame({name: relative_columns[name] for name in RELATIVE_COLUMNS})
-    relatives["woman"] = relatives["woman"].astype("int64")
-    relatives["relation"] = relatives["relation"].astype("object")
+    kinds = dict(_PERSONAL)
+    women = pd.DataFrame({name: women_columns[name] if name == "id" or kinds[name] == "number" else
+                          np.asarray(women_columns[name]).astype("int64") for name in WOMEN_COLUMNS})
+    relatives = {"woman": np.asarray(relative_columns["woman"]).astype("int64"),
+                 "relation": np.array(relative_columns["relation"], dtype=object)}
     for name in RELATIVE_COLUMNS[2:]:
-        relatives[name] = relatives[name].astype("Int64")
-    return women, relatives
+        relatives[name] = _nullable_integers(relative_columns[name])
+    return women, pd.DataFrame(relatives)
+
+
+def _nullable_integers(values):
+    """Whole numbers with NaN for a blank as an Int64 column (blank: pd.NA)."""
+    values = np.asarray(values, dtype="float64")
+    blank = np.isnan(values)
+    return pd.arrays.IntegerArray(np.where(blank, 0.0, values).astype("int64"), blank)

@@ -58,7 +58,10 @@ test_that("coded columns are factors and take codes or labels alike", {
   expect_identical(evaluate_frame(as_labels, relatives), expected)
   women$hrt_use <- as.character(women$hrt_use)
   women$hrt_use[2] <- "sometimes"
-  expect_error(evaluate_frame(women, patients$relatives), class = "corvane_frame_error")
+  results <- evaluate_frame(women, patients$relatives)
+  expect_identical(results$status[2], "bad_value")
+  expect_match(results$reason[2], "column 'hrt_use'", fixed = TRUE)
+  expect_identical(results[-2, ], expected[-2, ])
 })
 
 test_that("absent columns take the values of a new record", {

@@ -26,7 +26,8 @@ test_that("errors are conditions of their own classes", {
   patients <- read_patients(example_file())
   relatives <- patients$relatives
   relatives$relation[4] <- "aunts"
-  error <- tryCatch(evaluate_frame(patients$women, relatives), corvane_frame_error = function(e) e)
+  error <- tryCatch(write_patients(patients$women, relatives, tempfile(fileext = ".txt")),
+                    corvane_frame_error = function(e) e)
   expect_s3_class(error, "corvane_frame_error")
   expect_identical(c(error$frame, error$column), c("relatives", "relation"))
   expect_identical(error$row, 4L)
@@ -39,11 +40,39 @@ test_that("check_frame() lists a bad cell with its frame, row and column", {
   expect_identical(nrow(check_frame(patients$women, patients$relatives)), 0L)
   relatives <- patients$relatives
   relatives$member[relatives$relation == "sisters"][1] <- 9L
+  relatives$age[1] <- 42.5
   problems <- check_frame(patients$women, relatives)
-  expect_identical(nrow(problems), 1L)
-  expect_identical(problems$frame, "relatives")
-  expect_identical(problems$column, "member")
-  expect_identical(problems$row, which(relatives$relation == "sisters")[1])
+  expect_identical(problems$frame[1:2], c("relatives", "relatives"))
+  expect_identical(problems$column[1:2], c("age", "member"))
+  expect_identical(problems$row[1:2], c(1L, which(relatives$relation == "sisters")[1]))
+  expect_match(problems$message[1], "found 42.5", fixed = TRUE)
+})
+
+test_that("a bad cell gives its woman NA figures and a reason, and spares the others", {
+  patients <- read_patients(example_file())
+  expected <- evaluate_frame(patients$women, patients$relatives)
+  women <- patients$women
+  women$age_at_menarche[c(1, 4)] <- NA
+  women$age_at_first_child[5] <- 24.5
+  results <- evaluate_frame(women, patients$relatives)
+  unknown <- patients$women
+  unknown$age_at_menarche[c(1, 4)] <- -99
+  expect_identical(results[-5, ], evaluate_frame(unknown, patients$relatives)[-5, ])
+  expect_identical(results$status[5], "bad_value")
+  expect_true(all(is.na(results[5, c("risk10", "lifetime_risk", "brca1", "brca2")])))
+  expect_match(results$reason[5], "column 'age_at_first_child'", fixed = TRUE)
+  expect_identical(results[-c(1, 4, 5), c("risk10", "brca1")], expected[-c(1, 4, 5), c("risk10", "brca1")])
+})
+
+test_that("to_age gives the lifetime risk at 80 and the 10-year risk ten years on", {
+  patients <- read_patients(example_file())
+  results <- evaluate_frame(patients$women, patients$relatives, to_age = c(50, 80))
+  ok <- results$status == "ok" & results$age <= 70
+  expect_true(any(ok))
+  expect_identical(results$risk_to_80[ok], results$lifetime_risk[ok])
+  forty <- results$status == "ok" & results$age == 40
+  expect_identical(results$risk_to_50[forty], results$risk10[forty])
+  expect_error(evaluate_frame(patients$women, to_age = 200), "to_age")
 })
 
 test_that("evaluate() gives one woman's texts, figures and chart", {
