@@ -103,7 +103,16 @@ QSize CMainFrame::DefaultSize(ScreenClass screenClass)
     return screenClass.IsFullWidth() ? QSize(1010, 720) : QSize(790, 560);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The form goes first, while the document and the services it uses still exist: a field it
+    // leaves as it goes commits into the list and the history.
+    m_document.History().SetChangedHandler({});
+    m_document.SetModifiedHandler({});
+    m_document.SetSaveAsHandler({});
+    delete m_view;
+    m_view = nullptr;
+}
 
 QStringList CMainFrame::PedigreeExportFilters()
 {

@@ -87,7 +87,8 @@ bool EditHistory::RecordEdits()
     }
     if (m_file.Current() == m_base)
         return false;
-    Step step = MakeStep(Kind::Record, DescribeRecordChange(m_base, m_file.Current()) + " of " + PatientText(m_baseIndex));
+    Step step =
+        MakeStep(Kind::Record, DescribeRecordChange(m_base, m_file.Current()) + " of " + PatientText(m_baseIndex));
     step.index = m_baseIndex;
     step.record = std::move(m_base);
     step.bytes = sizeof(Step);

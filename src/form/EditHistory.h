@@ -86,8 +86,8 @@ private:
     PatientFile& m_file;
     std::size_t m_budget;
     std::vector<Step> m_steps;
-    std::size_t m_next = 0;     // steps before it are done, from it on undone
-    long long m_saved = 0;      // m_next at the saved state; -1 when it cannot be reached
+    std::size_t m_next = 0; // steps before it are done, from it on undone
+    long long m_saved = 0;  // m_next at the saved state; -1 when it cannot be reached
     std::size_t m_bytes = 0;
     int m_baseIndex = 0;
     PatientRecord m_base;

@@ -202,7 +202,7 @@ std::uint64_t Checksum(std::string_view bytes)
 FileStamp StampOfFile(const std::string& path)
 {
     FileStamp stamp;
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return stamp;
     std::string text;
@@ -217,7 +217,7 @@ FileStamp StampOfFile(const std::string& path)
 
 bool ChangedSince(const FileStamp& stamp, const std::string& path)
 {
-    struct stat info{};
+    struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (!stamp.exists || !exists)
         return stamp.exists != exists;

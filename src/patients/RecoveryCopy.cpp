@@ -120,10 +120,10 @@ std::optional<std::string> RecoveryStore::Write(const std::string& patientFile, 
     std::error_code error;
     fs::create_directories(m_folder, error);
     const LockOwner self = ThisProcessAsOwner(now);
-    const std::string header = std::string(kFirstLine) + "\nfile=" + (patientFile.empty() ? "" : AbsolutePath(patientFile))
-                               + "\nsaved=" + std::to_string(now) + "\nhost=" + self.host
-                               + "\npid=" + std::to_string(self.pid) + "\npatients=" + std::to_string(patients.Count())
-                               + "\n\n";
+    const std::string header =
+        std::string(kFirstLine) + "\nfile=" + (patientFile.empty() ? "" : AbsolutePath(patientFile))
+        + "\nsaved=" + std::to_string(now) + "\nhost=" + self.host + "\npid=" + std::to_string(self.pid)
+        + "\npatients=" + std::to_string(patients.Count()) + "\n\n";
     return WriteFileAtomically(CopyPathFor(patientFile), [&](std::ostream& out) {
         out << header;
         WritePatientFile(out, patients);
@@ -140,7 +140,8 @@ std::optional<RecoveryInfo> RecoveryStore::Find(const std::string& patientFile) 
 {
     const std::string thisHost = ThisProcessAsOwner(0).host;
     const std::string wanted = patientFile.empty() ? std::string() : AbsolutePath(patientFile);
-    const std::string prefix = "recovery-" + (patientFile.empty() ? std::string("untitled") : Hex(Checksum(wanted))) + "-";
+    const std::string prefix =
+        "recovery-" + (patientFile.empty() ? std::string("untitled") : Hex(Checksum(wanted))) + "-";
     std::optional<RecoveryInfo> newest;
     std::error_code error;
     for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
@@ -184,9 +185,9 @@ std::string RecoveryQuestion(const RecoveryInfo& copy)
     char when[64] = "an unknown time";
     if (::localtime_r(&saved, &local) != nullptr)
         std::strftime(when, sizeof when, "%d %b %Y %H:%M:%S", &local);
-    const std::string name =
-        copy.patientFile.empty() ? std::string("an untitled patient list") : fs::path(copy.patientFile).filename().string();
-    return "Corvane did not close normally while " + name + " had unsaved changes.\n\nA recovery copy from "
-           + when + " holds " + std::to_string(copy.patients) + (copy.patients == 1 ? " patient" : " patients")
+    const std::string name = copy.patientFile.empty() ? std::string("an untitled patient list")
+                                                      : fs::path(copy.patientFile).filename().string();
+    return "Corvane did not close normally while " + name + " had unsaved changes.\n\nA recovery copy from " + when
+           + " holds " + std::to_string(copy.patients) + (copy.patients == 1 ? " patient" : " patients")
            + ".\n\nRecover it as an unsaved document, or discard it?";
 }

@@ -102,14 +102,13 @@ TEST(EditHistoryTest, OperationsUndoAndRedoInOrder)
          "B:41 :0*", "Undo adding patient 2", "Redo", true},
         {"undo Add", [&] { w.Undo(); }, "B:41*", "Undo ID of patient 1", "Redo adding patient 2", true},
         {"undo the id", [&] { w.Undo(); }, ":41*", "Undo age of patient 1", "Redo ID of patient 1", true},
-        {"undo back to the opened state clears the mark", [&] { w.Undo(); }, ":0*", "Undo",
-         "Redo age of patient 1", false},
+        {"undo back to the opened state clears the mark", [&] { w.Undo(); }, ":0*", "Undo", "Redo age of patient 1",
+         false},
         {"redo twice", [&] { w.Redo(), w.Redo(); }, "B:41*", "Undo ID of patient 1", "Redo adding patient 2", true},
         {"saved", [&] { ASSERT_TRUE(w.document.SaveAs(path)); }, "B:41*", "Undo ID of patient 1",
          "Redo adding patient 2", false},
         {"redo Add after the save", [&] { w.Redo(); }, "B:41 :0*", "Undo adding patient 2", "Redo", true},
-        {"undo to the saved state", [&] { w.Undo(); }, "B:41*", "Undo ID of patient 1", "Redo adding patient 2",
-         false},
+        {"undo to the saved state", [&] { w.Undo(); }, "B:41*", "Undo ID of patient 1", "Redo adding patient 2", false},
         {"a new edit ends the redo steps",
          [&] {
              w.Type(kFieldWomanAge, "50");
@@ -133,7 +132,11 @@ TEST(EditHistoryTest, OperationsUndoAndRedoInOrder)
          "A:0*", "Undo removing patient 1", "Redo", true},
         {"undo the removal puts it back where it was", [&] { w.Undo(); }, "B:50* A:0", "Undo ID of patient 2",
          "Redo removing patient 1", true},
-        {"import", [&] { ASSERT_TRUE(w.document.ImportText(kPedigree, "z.txt")); w.form.ShowCurrentRecord(); },
+        {"import",
+         [&] {
+             ASSERT_TRUE(w.document.ImportText(kPedigree, "z.txt"));
+             w.form.ShowCurrentRecord();
+         },
          "B:50 A:0 famZ:44*", "Undo importing z.txt", "Redo", true},
         {"undo the import", [&] { w.Undo(); }, "B:50* A:0", "Undo ID of patient 2", "Redo importing z.txt", true},
         {"redo the import", [&] { w.Redo(); }, "B:50 A:0 famZ:44*", "Undo importing z.txt", "Redo", true},

@@ -86,4 +86,3 @@ public:
 
     std::vector<std::string> opened; // the dialogs without a record of their own above
 };
-

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "form/PatientDocument.h"
-
 #include "ScriptedUserPrompts.h"
+#include "form/PatientDocument.h"
 #include "patients/FileLock.h"
 #include "patients/PatientFileIO.h"
 #include "patients/RecoveryCopy.h"
