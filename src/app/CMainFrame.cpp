@@ -338,7 +338,8 @@ bool CMainFrame::openFile(const QString& path)
 
 bool CMainFrame::save()
 {
-    if (m_document.Path().empty())
+    // A file opened read-only is not saved over: its changes go to another file.
+    if (m_document.Path().empty() || m_document.IsReadOnly())
         return saveAs();
     // An invalid entry on the form has been reported: nothing is written.
     return m_view->SaveFormToRecord() && m_document.Save();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -55,8 +56,7 @@ TEST(WorkNotLostChild, DISABLED_EditAndWait)
     auto frame = StartWith(settings, prompts, qEnvironmentVariable(kChildFile));
     frame->show();
     Enter(*frame->View(), kFieldWomanAge, QStringLiteral("47"));
-    ASSERT_EQ(RecoveryCopies(settings).size(), 1)
-        << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(RecoveryCopies(settings).size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     std::printf("ready\n");
     std::fflush(stdout);
     for (;;)
@@ -146,3 +146,32 @@ TEST(WorkNotLostTest, UndoAndRedoInTheEditMenu)
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
 }
 
+// A file another Corvane has open, opened read-only: the title says so, and Save asks for another
+// file instead of writing over it.
+TEST(WorkNotLostTest, ReadOnlyFileIsNotSavedOver)
+{
+    ScratchSettings scratch;
+    const QString path = scratch.FilePath(QStringLiteral("clinic.txt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/examples/families.txt"), path));
+    ASSERT_TRUE(WriteTextFile(scratch.FilePath(QStringLiteral(".clinic.txt.lock")),
+                              "host=ward-pc\nuser=anna\npid=4242\nsince="
+                                  + QByteArray::number(QDateTime::currentSecsSinceEpoch() - 60) + "\n"));
+    ScriptedPrompts prompts;
+    CMainFrame frame(*scratch.settings, prompts);
+    prompts.choiceAnswers = {0}; // Open Read-Only
+    ASSERT_TRUE(frame.openFile(path));
+    EXPECT_EQ(prompts.choiceTitles, QStringList{QStringLiteral("File in Use")});
+    EXPECT_TRUE(
+        prompts.choiceQuestions[0].startsWith(QStringLiteral("clinic.txt is in use by anna on ward-pc since ")));
+    EXPECT_TRUE(frame.windowTitle().startsWith(QStringLiteral("clinic.txt (read-only)[*]")));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    Enter(*frame.View(), kFieldWomanAge, QStringLiteral("47"));
+    EXPECT_FALSE(frame.save()); // the Save As dialog is cancelled
+    EXPECT_EQ(prompts.suggestedPaths.size(), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
