@@ -48,6 +48,20 @@ std::string_view PatientFile::Id(int index) const
     return m_records.at(static_cast<std::size_t>(index)).Id();
 }
 
+int PatientFile::Age(int index) const
+{
+    if (index == m_currentIndex)
+        return m_current.age;
+    return m_records.at(static_cast<std::size_t>(index)).Age();
+}
+
+CompactPatientRecord PatientFile::Compact(int index) const
+{
+    if (index == m_currentIndex)
+        return CompactPatientRecord(m_current);
+    return m_records.at(static_cast<std::size_t>(index));
+}
+
 void PatientFile::SetRecord(int index, const PatientRecord& record)
 {
     if (index == m_currentIndex)

@@ -41,6 +41,10 @@ public:
     // The same into record, every field overwritten.
     void ExpandInto(int index, PatientRecord& record) const;
     std::string_view Id(int index) const;
+    // The woman's age of the record at index, without expanding it.
+    int Age(int index) const;
+    // The record at index in its compact form (the current one as it stands).
+    CompactPatientRecord Compact(int index) const;
     // Replaces the record at index (the current one too).
     void SetRecord(int index, const PatientRecord& record);
 
