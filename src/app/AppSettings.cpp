@@ -27,7 +27,7 @@ AppSettings::AppSettings(const QString& iniPath) : m_settings(iniPath, QSettings
 
 QString AppSettings::RecoveryFolder() const
 {
-    if (QFileInfo(Path()) == QFileInfo(DefaultPath()))
+    if (Canonical(Path()) == Canonical(DefaultPath()))
         return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
     return QFileInfo(Path()).absolutePath() + QStringLiteral("/recovery");
 }

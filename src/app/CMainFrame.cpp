@@ -105,8 +105,11 @@ QSize CMainFrame::DefaultSize(ScreenClass screenClass)
 
 CMainFrame::~CMainFrame()
 {
-    // The view goes before the document it shows: a field losing its focus while the window's
-    // widgets are torn down commits to the document and its history, which must still be there.
+    // The form goes first, while the document and the services it uses still exist: a field it
+    // leaves as it goes commits into the list and the history.
+    m_document.History().SetChangedHandler({});
+    m_document.SetModifiedHandler({});
+    m_document.SetSaveAsHandler({});
     delete m_view;
     m_view = nullptr;
 }
@@ -335,7 +338,8 @@ bool CMainFrame::openFile(const QString& path)
 
 bool CMainFrame::save()
 {
-    if (m_document.Path().empty())
+    // A file opened read-only is not saved over: its changes go to another file.
+    if (m_document.Path().empty() || m_document.IsReadOnly())
         return saveAs();
     // An invalid entry on the form has been reported: nothing is written.
     return m_view->SaveFormToRecord() && m_document.Save();
