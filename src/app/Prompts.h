@@ -14,17 +14,18 @@ class QDialog;
 // implementation that records messages and returns primed answers.
 class Prompts : public UserPrompts {
 public:
-    // File dialogs on filter; an empty result means cancelled.
-    virtual QString AskOpenFileName(const QString& filter) = 0;
+    // File dialogs on filter; an empty result means cancelled. title names the dialog's job
+    // ("Import Pedigree", "Save Risk File").
+    virtual QString AskOpenFileName(const QString& title, const QString& filter) = 0;
     // With a filter (patient files) a name typed without an extension gets ".txt"; without one the
     // name is taken as typed. An existing file is confirmed before it is replaced.
-    virtual QString AskSaveFileName(const QString& suggestedPath, const QString& filter) = 0;
+    virtual QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
     // A save dialog offering several file types (filters, e.g. "PED files (*.ped)"), opened on
     // the one at chosenFilter; on return chosenFilter is the index of the type the user chose, and
     // a name typed without an extension gets that type's. An existing file is confirmed before it
     // is replaced. An empty result means cancelled.
-    virtual QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
-                                          int& chosenFilter) = 0;
+    virtual QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath,
+                                          const QStringList& filters, int& chosenFilter) = 0;
     // Runs a prepared modal dialog and returns its QDialog::DialogCode.
     virtual int RunDialog(QDialog& dialog) = 0;
 };
@@ -39,9 +40,10 @@ public:
     bool AskYesNo(const std::string& question) override;
     bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
     SaveChoice AskSaveChanges(const std::string& documentName) override;
-    QString AskOpenFileName(const QString& filter) override;
-    QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
-    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override;
+    QString AskOpenFileName(const QString& title, const QString& filter) override;
+    QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
+    QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath, const QStringList& filters,
+                                  int& chosenFilter) override;
     int RunDialog(QDialog& dialog) override;
 
 private:

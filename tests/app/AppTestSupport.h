@@ -47,14 +47,21 @@ public:
         saveAnswers.pop_front();
         return answer;
     }
-    QString AskOpenFileName(const QString&) override { return openAnswer; }
-    QString AskSaveFileName(const QString& suggestedPath, const QString&) override
+    QString AskOpenFileName(const QString& title, const QString&) override
     {
+        fileDialogTitles.append(title);
+        return openAnswer;
+    }
+    QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString&) override
+    {
+        fileDialogTitles.append(title);
         suggestedPaths.append(suggestedPath);
         return saveAnswer;
     }
-    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override
+    QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath, const QStringList& filters,
+                                  int& chosenFilter) override
     {
+        fileDialogTitles.append(title);
         typedSaveQuestions.append(suggestedPath);
         typedSaveFilters = filters;
         chosenFilter = typedSaveFilterAnswer;
@@ -73,6 +80,7 @@ public:
     }
 
     QStringList messages;
+    QStringList fileDialogTitles;
     bool lastWasWarning = false;
     QStringList questions;         // yes/no questions asked
     std::deque<bool> yesNoAnswers; // answered in turn; No once they run out
@@ -161,12 +169,14 @@ public:
         calculated.push_back(patients.Current());
         pdfFolders.append(pdfFolder);
     }
-    std::optional<QString> WriteRiskFile(PatientFile& patients, const QString& path,
-                                         const RiskFileProgress& progress) override
+    std::optional<QString> WriteRiskFile(PatientFile& patients, const QString& path, const RiskFileProgress& progress,
+                                         RiskFileEnd& end) override
     {
         riskFilePaths.append(path);
         riskFileFirstIds.push_back(patients.Record(0).id);
         progress(patients.Count(), patients.Count());
+        end = {riskFileFailure ? RiskFileEnd::Outcome::Failed : RiskFileEnd::Outcome::Written, "risks.txt",
+               patients.Count(), 0};
         return riskFileFailure;
     }
     void ShowStartupScreen() override { ++startupScreens; }

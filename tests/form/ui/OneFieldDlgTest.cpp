@@ -103,7 +103,7 @@ TEST_F(OneFieldDlgTest, DialogsCarryTheirTitlesAndLabels)
         {[] { return new COvarianAgeDlg(0, {}); }, "Age at ovarian cancer", "Age at \novarian \ncancer:"},
         {[] { return new CSecondBreastAgeDlg(0, {}); }, "Age at which second breast affected",
          "Age at which second breast affected:"},
-        {[] { return new CFindPatientDlg; }, "Dialog", "Patient id\nto search:"},
+        {[] { return new CFindPatientDlg; }, "Find Patient", "Patient id\nto search:"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.title);
