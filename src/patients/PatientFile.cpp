@@ -77,6 +77,14 @@ void PatientFile::Append(const std::vector<PatientRecord>& records)
         m_records.emplace_back(record);
 }
 
+void PatientFile::Insert(int index, const PatientRecord& record)
+{
+    StoreCurrent();
+    index = std::clamp(index, 0, Count());
+    m_records.insert(m_records.begin() + index, CompactPatientRecord(record));
+    LoadCurrent(index);
+}
+
 void PatientFile::Remove(int index)
 {
     StoreCurrent();

@@ -53,6 +53,9 @@ public:
     // Room for count records without moving the list.
     void Reserve(int count) { m_records.reserve(static_cast<std::size_t>(count)); }
     std::size_t Capacity() const { return m_records.capacity(); }
+    // Puts record at index (0 .. Count()), the records from there on moving up one; it becomes
+    // current.
+    void Insert(int index, const PatientRecord& record);
     // Removes the record at index; the first record becomes current. The list keeps at least one
     // record: removing the only one leaves one default record.
     void Remove(int index);
