@@ -65,13 +65,17 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
         }
     }
 
-    m_frame = std::make_unique<CMainFrame>(m_settings, m_prompts, std::move(patients), fileToOpen, nullptr, [this] {
-        // Shown again from the form: compact only on the two small screen classes.
-        const ScreenClass screenClass = CurrentScreenClass();
-        const auto layout = screenClass.UsesCompactLayout() ? CStartupDlg::Layout::Compact : CStartupDlg::Layout::Main;
-        CStartupDlg again(m_settings, m_prompts, m_shell, layout, CStartupDlg::UsesSmallFonts(screenClass));
-        m_prompts.RunDialog(again);
-    });
+    m_frame = std::make_unique<CMainFrame>(
+        m_settings, m_prompts, std::move(patients), fileToOpen, nullptr,
+        [this] {
+            // Shown again from the form: compact only on the two small screen classes.
+            const ScreenClass screenClass = CurrentScreenClass();
+            const auto layout =
+                screenClass.UsesCompactLayout() ? CStartupDlg::Layout::Compact : CStartupDlg::Layout::Main;
+            CStartupDlg again(m_settings, m_prompts, m_shell, layout, CStartupDlg::UsesSmallFonts(screenClass));
+            m_prompts.RunDialog(again);
+        },
+        [this] { OpenHelpPage(m_shell, m_prompts); });
     m_frame->ShowInitially();
     return StartResult::Running;
 }

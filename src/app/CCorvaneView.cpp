@@ -3,9 +3,11 @@
 
 #include "app/FamilyTreePicture.h"
 #include "app/KeyFilters.h"
+#include "form/FieldDescriptions.h"
 #include "form/ui/CurrentScreen.h"
 #include "form/ui/Prompts.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -21,8 +23,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -81,8 +85,10 @@ CCorvaneView::CCorvaneView(PatientFile& patients, Prompts& prompts, FormDialogs&
     CreateFieldWidgets();
     auto* scrollArea = new QScrollArea(this);
     scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setAccessibleName(QStringLiteral("Patient form"));
     scrollArea->setWidgetResizable(true);
-    scrollArea->setWidget(BuildForm());
+    m_form = BuildForm();
+    scrollArea->setWidget(m_form);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollArea);
@@ -118,8 +124,15 @@ void CCorvaneView::CreateFieldWidgets()
         case kKindNumberEntry: {
             w.edit = new QLineEdit;
             w.edit->setObjectName(QStringLiteral("field%1").arg(i));
-            if (field != kFieldPatientId)
+            if (field == kFieldPatientNumber) {
+                // Room for "100000" whole: six digits in the form's font, with the entry's frame
+                // and its two-pixel margins on either side.
+                const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w.edit);
+                w.edit->setFixedWidth(
+                    std::max(a.ageWidth, fontMetrics().horizontalAdvance(QStringLiteral("1000000")) + 2 * frame + 4));
+            } else if (field != kFieldPatientId) {
                 w.edit->setFixedWidth(info.kind == kKindPlainInt && info.ranged ? a.ageWidth - 10 : a.ageWidth);
+            }
             break;
         }
         case kKindCheck: w.check = new QCheckBox; break;
@@ -137,6 +150,23 @@ void CCorvaneView::CreateFieldWidgets()
             w.text->setAlignment(Qt::AlignCenter);
             w.text->setFixedWidth(a.textWidth);
             break;
+        }
+    }
+    // What a screen reader reads and the tooltips, from the field table.
+    for (int i = 0; i < kFormFieldCount; ++i) {
+        const auto field = static_cast<FormField>(i);
+        FieldWidgets& w = W(field);
+        const QString tip = QString::fromStdString(FieldToolTip(field));
+        for (QWidget* widget :
+             {static_cast<QWidget*>(w.edit), static_cast<QWidget*>(w.check), static_cast<QWidget*>(w.text)}) {
+            if (widget == nullptr)
+                continue;
+            widget->setAccessibleName(QString::fromStdString(FieldAccessibleName(field)));
+            widget->setToolTip(tip);
+        }
+        for (std::size_t c = 0; c < w.choices.size(); ++c) {
+            w.choices[c]->setAccessibleName(QString::fromStdString(FieldAccessibleName(field, static_cast<int>(c))));
+            w.choices[c]->setToolTip(tip);
         }
     }
     // Boxes whose label stands beside them carry it as their own text, box on the right.
@@ -162,6 +192,7 @@ QPushButton* CCorvaneView::MakeButton(const QString& text, std::function<void()>
 QGroupBox* CCorvaneView::NewBox(const char* title)
 {
     auto* box = new QGroupBox(QString::fromUtf8(title));
+    box->setAccessibleName(QString::fromUtf8(title).remove(QLatin1Char(':')));
     m_background.push_back(box);
     return box;
 }
@@ -385,6 +416,7 @@ QWidget* CCorvaneView::BuildForm()
         BuildRelativesBox("Paternal aunts:", kFieldPaternalAuntsNumber, {kFormPaternalAunt1, kFormPaternalAunt2});
     QGroupBox* daughters = BuildRelativesBox("Daughters:", kFieldDaughtersNumber, {kFormDaughter1, kFormDaughter2});
     QWidget* buttons = BuildRelativesButtons();
+    m_familyBoxes = {mother, sisters, maternalGran, paternalGran, maternalAunts, paternalAunts, daughters, buttons};
     m_picture =
         new FamilyTreePicture([this]() -> const PatientRecord& { return m_patients.Current(); }, CurrentScreenClass());
 
@@ -453,8 +485,18 @@ void CCorvaneView::SetTabOrder()
         for (QAbstractButton* b : w.choices)
             chain.push_back(b);
     };
+    // The buttons where they stand: "Calculate Risk" and "View Family History" under the patient
+    // number, the relatives' buttons beside the sisters.
+    auto buttons = [&chain, this](std::initializer_list<const char*> texts) {
+        for (const char* text : texts)
+            if (QPushButton* b = PushButton(QString::fromUtf8(text)))
+                chain.push_back(b);
+    };
+    add(kFieldPatientId);
+    add(kFieldPatientNumber);
+    buttons({"Calculate Risk", "View Family History"});
     // clang-format off
-    for (FormField f : {kFieldPatientId, kFieldPatientNumber, kFieldWomanAge, kFieldMenarche, kFieldHeightM,
+    for (FormField f : {kFieldWomanAge, kFieldMenarche, kFieldHeightM,
                         kFieldHeightFeet, kFieldHeightInches, kFieldWeightKg, kFieldWeightStone, kFieldWeightPounds,
                         kFieldUnits, kFieldParity, kFieldAgeFirstChild, kFieldMenopauseStatus, kFieldAgeAtMenopause,
                         kFieldHyperplasia, kFieldAtypicalHyperplasia, kFieldLcis, kFieldOvarianCancer,
@@ -474,6 +516,7 @@ void CCorvaneView::SetTabOrder()
     };
     group(kNoField, {kFormMother});
     group(kFieldSistersNumber, {kFormSister1, kFormSister2, kFormSister3});
+    buttons({"Affected Nieces", "Affected cousins", "Half Sisters", "Genetic Testing", "Show start up screen"});
     group(kNoField, {kFormMaternalGran});
     group(kNoField, {kFormPaternalGran});
     group(kFieldMaternalAuntsNumber, {kFormMaternalAunt1, kFormMaternalAunt2});
@@ -688,11 +731,13 @@ void CCorvaneView::SetScrollBar(int position, int patientCount)
 {
     m_scroll->setRange(1, std::max(1, patientCount));
     m_scroll->setValue(position);
+    emit patientShown(position - 1);
 }
 
 void CCorvaneView::MarkModified()
 {
     m_services.DocumentModified();
+    emit recordsChanged();
 }
 
 bool CCorvaneView::SaveFormToRecord()
@@ -732,6 +777,55 @@ void CCorvaneView::FindPatient()
     Act([this] { m_controller.OnFindPatient(); });
 }
 
+void CCorvaneView::GoToPatient(int number)
+{
+    Act([this, number] { m_controller.OnScroll(kScrollThumb, std::clamp(number, 1, m_patients.Count())); });
+}
+
+void CCorvaneView::NextPatient()
+{
+    Act([this] { m_controller.OnScroll(kScrollLineRight, 0); });
+}
+
+void CCorvaneView::PreviousPatient()
+{
+    Act([this] { m_controller.OnScroll(kScrollLineLeft, 0); });
+}
+
+void CCorvaneView::FirstPatient()
+{
+    GoToPatient(1);
+}
+
+void CCorvaneView::LastPatient()
+{
+    GoToPatient(m_patients.Count());
+}
+
+void CCorvaneView::FocusPersonalFactors()
+{
+    FocusField(kFieldWomanAge, true);
+}
+
+void CCorvaneView::FocusFamily()
+{
+    FocusField(FieldsOf(kFormMother).breast, false);
+}
+
+bool CCorvaneView::PersonalFactorsHaveFocus() const
+{
+    // The upper half: the personal factors, the patient and HRT.
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && isAncestorOf(focus) && !FamilyHasFocus();
+}
+
+bool CCorvaneView::FamilyHasFocus() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    return std::any_of(m_familyBoxes.begin(), m_familyBoxes.end(),
+                       [focus](const QWidget* box) { return box->isAncestorOf(focus); });
+}
+
 void CCorvaneView::CalculateRisk()
 {
     Act([this] {
@@ -739,6 +833,7 @@ void CCorvaneView::CalculateRisk()
             return;
         m_services.CalculateRisk(m_patients, m_controller.Values(), DocumentFolder());
     });
+    emit recordsChanged();
 }
 
 void CCorvaneView::CreateRiskFile()
@@ -747,7 +842,7 @@ void CCorvaneView::CreateRiskFile()
         if (!m_controller.CommitForCommand())
             return;
         const QString suggested = QDir(DocumentFolder()).filePath(QString::fromLatin1(kRiskFileName));
-        const QString path = m_prompts.AskSaveFileName(suggested, QString());
+        const QString path = m_prompts.AskSaveFileName(QStringLiteral("Save Risk File"), suggested, QString());
         if (path.isEmpty())
             return;
         QProgressDialog progress(QStringLiteral("Writing %1 ...").arg(path), QStringLiteral("Cancel"), 0,
@@ -759,11 +854,18 @@ void CCorvaneView::CreateRiskFile()
             progress.setValue(done);
             return !progress.wasCanceled();
         };
-        const std::optional<QString> error = m_services.RunRiskFile(m_patients, path, report);
+        RiskFileEnd end;
+        const std::optional<QString> error = m_services.RunRiskFile(m_patients, path, report, end);
         progress.reset();
+        emit commandEnded(QString::fromStdString(RiskFileStatusText(end)));
         if (error)
             m_prompts.ShowMessage(error->toStdString(), MessageKind::Warning);
     });
+}
+
+void CCorvaneView::LimitFormWidth(int width)
+{
+    m_form->setMaximumWidth(width);
 }
 
 QString CCorvaneView::DocumentFolder() const

@@ -67,12 +67,30 @@ public:
     void RemovePatient();
     void SortPatients();
     void FindPatient();
+    // Moves to the patient at 1-based number (kept within the list), as the scroll bar's thumb
+    // does; the next, previous, first and last patient.
+    void GoToPatient(int number);
+    void NextPatient();
+    void PreviousPatient();
+    void FirstPatient();
+    void LastPatient();
+    // Puts the focus on the first field of the personal factors ("Woman's age:") or of the
+    // family (the mother's "Breast cancer:"). The personal half is the upper one (personal
+    // factors, patient, HRT), the family half the relatives' boxes and buttons.
+    void FocusPersonalFactors();
+    void FocusFamily();
+    bool PersonalFactorsHaveFocus() const;
+    bool FamilyHasFocus() const;
     // Saves the form, asks where to write the risk file ("risks.txt" in the patient file's
     // folder suggested) and writes it there through the services, with a progress dialog.
     void CreateRiskFile();
     // Saves the form, then calculates the current record's risks through the services.
     void CalculateRisk();
     // Nothing more happens in either when the form holds an invalid entry.
+
+    // The widest the form grows; the room beyond stays empty at its right, so that on a wide
+    // screen the form stays one block instead of opening gaps between its columns.
+    void LimitFormWidth(int width);
 
     // The folder of the patient file, or the home folder for a file not saved yet.
     QString DocumentFolder() const;
@@ -90,6 +108,14 @@ public:
     // The push button with this text ("Calculate Risk", "Affected Nieces", ...), or nullptr.
     QPushButton* PushButton(const QString& text) const;
     FamilyTreePicture* Picture() const { return m_picture; }
+
+signals:
+    // A patient was shown (0-based index), after any move or list command.
+    void patientShown(int index);
+    // A record may have changed (an edit, a calculated risk): lists of the patients redraw.
+    void recordsChanged();
+    // How a long command ended, for the status bar ("Risk file risks.txt written: 120 patients.").
+    void commandEnded(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,6 +174,8 @@ private:
     std::vector<QPushButton*> m_buttons;
     QScrollBar* m_scroll = nullptr;
     FamilyTreePicture* m_picture = nullptr;
-    std::vector<QWidget*> m_background; // a click here commits the form
+    QWidget* m_form = nullptr;
+    std::vector<QWidget*> m_background;  // a click here commits the form
+    std::vector<QWidget*> m_familyBoxes; // the relatives' boxes and buttons, for F6
     bool m_acting = false;
 };

@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/CAboutDlg.h"
 #include "app/CCorvaneView.h"
+#include "app/PatientListPanel.h"
 #include "app/ViewServices.h"
 #include "app/WindowPlacement.h"
 #include "form/ui/CurrentScreen.h"
@@ -14,13 +15,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -44,7 +57,7 @@ QAction* MakeAction(QObject* parent, const char* objectName, const QString& text
 } // namespace
 
 CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients, const QString& path,
-                       QWidget* parent, std::function<void()> startupScreen)
+                       QWidget* parent, std::function<void()> startupScreen, std::function<void()> help)
     : QMainWindow(parent), m_settings(settings), m_prompts(prompts),
       // A file named relative to the folder the program started in keeps meaning that file.
       m_document(prompts, std::move(patients),
@@ -61,6 +74,9 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     m_view = new CCorvaneView(m_document.Patients(), prompts, m_services->Dialogs(), *m_services, this,
                               &m_document.History());
     setCentralWidget(m_view);
+    // Maximised on a wide screen, the form grows by a quarter of its default width at most.
+    m_view->LimitFormWidth(DefaultSize(CurrentScreenClass()).width() * 5 / 4);
+    m_help = std::move(help);
     // A file opened at start-up is a recent file from this moment on.
     if (!m_document.Path().empty())
         m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), DocumentPath()));
@@ -82,6 +98,7 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     createMenus();
     createToolBar();
     createStatusBar();
+    createPatientList();
     updateRecentFileActions();
     updateTitle();
     // Every step of the history is a committed change: it goes into the recovery copy at once.
@@ -95,7 +112,9 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
         writeRecoveryCopy();
     // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600, and never more
     // than the screen offers with the window's frame; the form scrolls inside what does not fit.
-    ResizeWithinScreen(*this, DefaultSize(CurrentScreenClass()));
+    // The patient list, where it is shown, adds its width beside the form.
+    const QSize size = DefaultSize(CurrentScreenClass());
+    ResizeWithinScreen(*this, m_listDock->isVisibleTo(this) ? QSize(size.width() + kListWidth, size.height()) : size);
 }
 
 QSize CMainFrame::DefaultSize(ScreenClass screenClass)
@@ -112,6 +131,17 @@ CMainFrame::~CMainFrame()
     m_document.SetSaveAsHandler({});
     delete m_view;
     m_view = nullptr;
+}
+
+bool CMainFrame::ListFitsBesideForm(int availableWidth, ScreenClass screenClass)
+{
+    return availableWidth >= DefaultSize(screenClass).width() + kListWidth;
+}
+
+QString CMainFrame::DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 QStringList CMainFrame::PedigreeExportFilters()
@@ -182,6 +212,57 @@ void CMainFrame::createActions()
     a->setIcon(ToolGlyphIcon(QStringLiteral("?")));
     connect(a, &QAction::triggered, this, &CMainFrame::about);
 
+    a = MakeAction(this, "actionHelp", QStringLiteral("Corvane &Help"),
+                   QStringLiteral("Open the help page in the web browser\nHelp"));
+    a->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(a, &QAction::triggered, this, &CMainFrame::help);
+
+    a = MakeAction(this, "actionKeyboardShortcuts", QStringLiteral("&Keyboard Shortcuts"),
+                   QStringLiteral("List the keys of the menus and the form\nKeyboard Shortcuts"));
+    connect(a, &QAction::triggered, this, &CMainFrame::keyboardShortcuts);
+
+    a = MakeAction(this, "actionCalculateRisk", QStringLiteral("&Calculate Risk"),
+                   QStringLiteral("Calculate the risks of the patient shown\nCalculate Risk"));
+    a->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    connect(a, &QAction::triggered, this, [this] { m_view->CalculateRisk(); });
+
+    a = MakeAction(this, "actionPreviewReport", QStringLiteral("&Preview Report..."),
+                   QStringLiteral("Calculate the risks and preview the report of the patient shown\nPreview Report"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(a, &QAction::triggered, this, [this] {
+        if (m_view->SaveFormToRecord())
+            m_services->PreviewReport(m_document.Patients(), m_view->Controller().Values(), m_view->DocumentFolder());
+        m_list->Refresh();
+    });
+
+    struct Move {
+        const char* name;
+        const char* text;
+        const char* prompt;
+        QKeySequence key;
+        void (CCorvaneView::*go)();
+    };
+    const Move moves[] = {
+        {"actionNextPatient", "&Next Patient", "Show the next patient\nNext Patient",
+         QKeySequence(Qt::CTRL | Qt::Key_PageDown), &CCorvaneView::NextPatient},
+        {"actionPreviousPatient", "P&revious Patient", "Show the previous patient\nPrevious Patient",
+         QKeySequence(Qt::CTRL | Qt::Key_PageUp), &CCorvaneView::PreviousPatient},
+        {"actionFirstPatient", "&First Patient", "Show the first patient of the file\nFirst Patient",
+         QKeySequence(Qt::CTRL | Qt::Key_Home), &CCorvaneView::FirstPatient},
+        {"actionLastPatient", "&Last Patient", "Show the last patient of the file\nLast Patient",
+         QKeySequence(Qt::CTRL | Qt::Key_End), &CCorvaneView::LastPatient},
+    };
+    for (const Move& m : moves) {
+        a = MakeAction(this, m.name, QString::fromUtf8(m.text), QString::fromUtf8(m.prompt));
+        a->setShortcut(m.key);
+        connect(a, &QAction::triggered, this, [this, go = m.go] { (m_view->*go)(); });
+    }
+
+    a = MakeAction(this, "actionNextPane", QStringLiteral("Next &Pane"),
+                   QStringLiteral("Move between the personal factors, the family and the patient list\nNext Pane"));
+    a->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(a, &QAction::triggered, this, &CMainFrame::nextPane);
+
     for (std::size_t i = 0; i < m_recentActions.size(); ++i) {
         m_recentActions[i] = MakeAction(this, "actionRecentFile", QString(), QStringLiteral("Open this document"));
         m_recentActions[i]->setObjectName(QStringLiteral("actionRecentFile%1").arg(i + 1));
@@ -215,6 +296,8 @@ void CMainFrame::createActions()
         QAction* tool = MakeAction(this, c.toolName, QString::fromUtf8(c.menuText).remove(QLatin1Char('&')),
                                    QString::fromUtf8(c.toolPrompt));
         tool->setIcon(ToolGlyphIcon(QString::fromUtf8(c.glyph)));
+        if (QString::fromLatin1(c.menuName) == QLatin1String("actionFindPatient"))
+            menu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
         for (QAction* action : {menu, tool}) {
             const QString name = QString::fromLatin1(c.menuName);
             if (name == QLatin1String("actionAddPatient"))
@@ -256,7 +339,20 @@ void CMainFrame::createMenus()
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("menuView"));
+    QMenu* patient = menuBar()->addMenu(QStringLiteral("&Patient"));
+    patient->setObjectName(QStringLiteral("menuPatient"));
+    for (const char* name : std::initializer_list<const char*>{
+             "actionCalculateRisk", "actionPreviewReport", nullptr, "actionNextPatient", "actionPreviousPatient",
+             "actionFirstPatient", "actionLastPatient", nullptr, "actionNextPane"}) {
+        if (name == nullptr)
+            patient->addSeparator();
+        else
+            patient->addAction(Action(QString::fromLatin1(name)));
+    }
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(Action(QStringLiteral("actionHelp")));
+    help->addAction(Action(QStringLiteral("actionKeyboardShortcuts")));
+    help->addSeparator();
     help->addAction(Action(QStringLiteral("actionAbout")));
 }
 
@@ -291,8 +387,68 @@ void CMainFrame::createToolBar()
 
 void CMainFrame::createStatusBar()
 {
-    // Temporary messages (the prompts of menu items and buttons) cover the idle text.
-    statusBar()->addWidget(new QLabel(QStringLiteral("Ready")), 1);
+    // Temporary messages (the prompts of menu items and buttons) cover the idle text, which
+    // keeps how the last risk file ended.
+    m_statusText = new QLabel(QStringLiteral("Ready"));
+    m_statusText->setObjectName(QStringLiteral("statusText"));
+    statusBar()->addWidget(m_statusText, 1);
+    connect(m_view, &CCorvaneView::commandEnded, m_statusText, &QLabel::setText);
+}
+
+void CMainFrame::createPatientList()
+{
+    m_list = new PatientListPanel(m_document.Patients(), m_services->Risks());
+    m_listDock = new QDockWidget(QStringLiteral("Patient List"), this);
+    m_listDock->setObjectName(QStringLiteral("patientListDock"));
+    m_listDock->setWidget(m_list);
+    m_listDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_listDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    m_list->setMinimumWidth(kListWidth - 40);
+    addDockWidget(Qt::LeftDockWidgetArea, m_listDock);
+    resizeDocks({m_listDock}, {kListWidth}, Qt::Horizontal);
+
+    QAction* toggle = m_listDock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("actionViewPatientList"));
+    toggle->setText(QStringLiteral("Patient &List"));
+    toggle->setStatusTip(QStringLiteral("Show or hide the list of the file's patients"));
+    findChild<QMenu*>(QStringLiteral("menuView"))->addAction(toggle);
+
+    // Shown at start where it fits beside the form's fixed arrangement.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int width = screen != nullptr ? screen->availableGeometry().width() : 0;
+    m_listDock->setVisible(ListFitsBesideForm(width, CurrentScreenClass()));
+
+    connect(m_list, &PatientListPanel::patientChosen, this, [this](int index) {
+        m_view->GoToPatient(index + 1);
+        // The focus stays in the list, for the next choice.
+    });
+    // Every patient shown may follow a change of the list (Open, Import, Add, Del, Sort).
+    connect(m_view, &CCorvaneView::patientShown, m_list, [this](int index) {
+        m_list->Refresh();
+        m_list->ShowCurrent(index);
+    });
+    connect(m_view, &CCorvaneView::recordsChanged, m_list, &PatientListPanel::Refresh);
+    m_list->Refresh();
+    m_list->ShowCurrent(m_document.Patients().CurrentIndex());
+
+    // An entry claims Ctrl+Home and Ctrl+End for itself (the start and end of its one line);
+    // in this window they go to the first and last patient.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination typed = key->keyCombination();
+        for (const char* name : {"actionFirstPatient", "actionLastPatient"}) {
+            const QAction* action = Action(QString::fromLatin1(name));
+            if (action != nullptr && action->shortcut() == QKeySequence(typed))
+                return true; // not accepted: the window's shortcut runs
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::ShowInitially()
@@ -321,7 +477,8 @@ void CMainFrame::openWithDialog()
 {
     if (!maybeSave())
         return;
-    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(kPatientFileFilter));
+    const QString path =
+        m_prompts.AskOpenFileName(QStringLiteral("Open Patient File"), QString::fromLatin1(kPatientFileFilter));
     if (!path.isEmpty())
         openFile(path);
 }
@@ -349,7 +506,11 @@ bool CMainFrame::saveAs()
 {
     if (!m_view->SaveFormToRecord())
         return false;
-    const QString path = m_prompts.AskSaveFileName(DocumentPath(), QString::fromLatin1(kPatientFileFilter));
+    // An untitled file starts in the documents folder, never the folder the program started in.
+    const QString suggested =
+        DocumentPath().isEmpty() ? QDir(DocumentsFolder()).filePath(QStringLiteral("Untitled.txt")) : DocumentPath();
+    const QString path = m_prompts.AskSaveFileName(QStringLiteral("Save Patient File As"), suggested,
+                                                   QString::fromLatin1(kPatientFileFilter));
     if (path.isEmpty())
         return false;
     if (!m_document.SaveAs(path.toStdString()))
@@ -362,7 +523,8 @@ void CMainFrame::importPedigree()
 {
     if (!m_view->SaveFormToRecord())
         return;
-    const QString path = m_prompts.AskOpenFileName(QString::fromLatin1(kPedigreeImportFilter));
+    const QString path =
+        m_prompts.AskOpenFileName(QStringLiteral("Import Pedigree"), QString::fromLatin1(kPedigreeImportFilter));
     if (!path.isEmpty() && m_document.Import(path.toStdString()))
         m_view->ShowCurrent();
 }
@@ -378,8 +540,9 @@ void CMainFrame::exportPedigree()
         (id.isEmpty() || id == QLatin1String("*") ? QStringLiteral("pedigree") : id) + QStringLiteral(".txt");
     const QString folder = DocumentPath().isEmpty() ? QString() : QFileInfo(DocumentPath()).absolutePath();
     int type = static_cast<int>(PedigreeFormat::CanRisk);
-    const QString path = m_prompts.AskSaveFileNameOfType(folder.isEmpty() ? name : folder + QLatin1Char('/') + name,
-                                                         PedigreeExportFilters(), type);
+    const QString path = m_prompts.AskSaveFileNameOfType(
+        QStringLiteral("Export Pedigree"), QDir(folder.isEmpty() ? DocumentsFolder() : folder).filePath(name),
+        PedigreeExportFilters(), type);
     if (path.isEmpty() || type < 0 || type > static_cast<int>(PedigreeFormat::Ped))
         return;
     m_document.ExportPedigree(path.toStdString(), static_cast<PedigreeFormat>(type));
@@ -389,6 +552,93 @@ void CMainFrame::about()
 {
     CAboutDlg dialog(this);
     m_prompts.RunDialog(dialog);
+}
+
+void CMainFrame::help()
+{
+    if (m_help)
+        m_help();
+}
+
+std::vector<std::pair<QString, QString>> CMainFrame::Shortcuts() const
+{
+    struct Key {
+        const char* action;
+        const char* what;
+    };
+    const Key keys[] = {
+        {"actionHelp", "Open the help page"},
+        {"actionCalculateRisk", "Calculate the risks of the patient shown"},
+        {"actionPreviewReport", "Calculate the risks and preview the report"},
+        {"actionNextPatient", "Next patient"},
+        {"actionPreviousPatient", "Previous patient"},
+        {"actionFirstPatient", "First patient"},
+        {"actionLastPatient", "Last patient"},
+        {"actionFindPatient", "Find a patient by id"},
+        {"actionNextPane", "Move between the personal factors, the family and the patient list"},
+        {"actionFileNew", "New patient file"},
+        {"actionFileOpen", "Open a patient file"},
+        {"actionFileSave", "Save the patient file"},
+    };
+    std::vector<std::pair<QString, QString>> list;
+    for (const Key& k : keys) {
+        const QAction* a = Action(QString::fromLatin1(k.action));
+        if (a == nullptr || a->shortcuts().isEmpty())
+            continue;
+        QStringList sequences;
+        for (const QKeySequence& sequence : a->shortcuts())
+            sequences.append(sequence.toString(QKeySequence::NativeText));
+        list.emplace_back(sequences.join(QStringLiteral(" or ")), QString::fromUtf8(k.what));
+    }
+    list.emplace_back(QStringLiteral("Return or Tab"),
+                      QStringLiteral("Next field, on the form and in the relatives dialogs"));
+    list.emplace_back(QStringLiteral("Shift+Tab"), QStringLiteral("Previous field"));
+    list.emplace_back(QStringLiteral("Return in the patient list"), QStringLiteral("Open the patient of the row"));
+    list.emplace_back(QStringLiteral("Return in the search box"),
+                      QStringLiteral("Open the first patient that matches"));
+    list.emplace_back(QStringLiteral("Down in the search box"), QStringLiteral("Go to the list's rows"));
+    return list;
+}
+
+void CMainFrame::keyboardShortcuts()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
+    auto* table = new QTableWidget(&dialog);
+    table->setObjectName(QStringLiteral("shortcutsTable"));
+    table->setAccessibleName(QStringLiteral("Keyboard shortcuts"));
+    const std::vector<std::pair<QString, QString>> keys = Shortcuts();
+    table->setColumnCount(2);
+    table->setRowCount(static_cast<int>(keys.size()));
+    table->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Does")});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        table->setItem(static_cast<int>(i), 0, new QTableWidgetItem(keys[i].first));
+        table->setItem(static_cast<int>(i), 1, new QTableWidgetItem(keys[i].second));
+    }
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+    dialog.resize(560, 420);
+    m_prompts.RunDialog(dialog);
+}
+
+void CMainFrame::nextPane()
+{
+    const bool listShown = m_listDock->isVisible();
+    if (m_view->PersonalFactorsHaveFocus()) {
+        m_view->FocusFamily();
+    } else if (m_view->FamilyHasFocus() && listShown) {
+        m_list->SearchBox()->setFocus(Qt::ShortcutFocusReason);
+        m_list->SearchBox()->selectAll();
+    } else {
+        m_view->FocusPersonalFactors();
+    }
 }
 
 void CMainFrame::undo()

@@ -11,9 +11,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class AppSettings;
 class CCorvaneView;
+class PatientListPanel;
+class QDockWidget;
+class QLabel;
 class ViewServices;
 class Prompts;
 class QAction;
@@ -36,13 +41,19 @@ class CMainFrame : public QMainWindow {
 public:
     // patients is the list the form starts with; path is the file it came from (empty for a new
     // file). startupScreen shows the start-up screen again, for the form's "Show start up
-    // screen".
+    // screen"; help opens the help page (Help > "Corvane Help").
     CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile patients = PatientFile(),
-               const QString& path = QString(), QWidget* parent = nullptr, std::function<void()> startupScreen = {});
+               const QString& path = QString(), QWidget* parent = nullptr, std::function<void()> startupScreen = {},
+               std::function<void()> help = {});
     ~CMainFrame() override;
 
     PatientDocument& Document() { return m_document; }
     CCorvaneView* View() const { return m_view; }
+    // The patient list beside the form and the dock that holds it (View > "Patient List").
+    PatientListPanel* PatientList() const { return m_list; }
+    QDockWidget* PatientListDock() const { return m_listDock; }
+    // The status bar's lasting text: "Ready", or how the last risk file ended.
+    QLabel* StatusText() const { return m_statusText; }
     QToolBar* ToolBar() const { return m_toolBar; }
     // The action with the given object name, e.g. "actionFileNew" or "toolAddPatient".
     QAction* Action(const QString& objectName) const;
@@ -54,6 +65,14 @@ public:
     // The size the window opens at without a saved placement, before it is fitted to the screen:
     // room for the whole form of the screen class's arrangement (about 1024 x 768 or 800 x 600).
     static QSize DefaultSize(ScreenClass screenClass);
+    // Whether the patient list is shown at start on a screen whose free area is that wide:
+    // when the form's default width and the list's fit beside each other.
+    static bool ListFitsBesideForm(int availableWidth, ScreenClass screenClass);
+    static constexpr int kListWidth = 260;
+
+    // The folder a file dialog starts in for a file not saved yet: the user's documents folder
+    // (the home folder when there is none).
+    static QString DocumentsFolder();
 
     // The file types of the open and save dialogs for patient files, of "Import Pedigree..." and,
     // in the order of PedigreeFormat, of "Export Pedigree...".
@@ -73,6 +92,15 @@ public:
     // File > "Export Pedigree...": asks where and as which type to write the current patient.
     void exportPedigree();
     void about();
+    // Help > "Corvane Help" and "Keyboard Shortcuts".
+    void help();
+    void keyboardShortcuts();
+    // F6: the focus goes from the personal factors to the family, to the patient list (when
+    // shown) and back to the personal factors.
+    void nextPane();
+    // Help > "Keyboard Shortcuts": each key (as the menus show it) and what it does; the menus'
+    // keys are read from their actions.
+    std::vector<std::pair<QString, QString>> Shortcuts() const;
     // Edit > Undo and Redo: the form is committed first (an invalid entry stops them), then the
     // step is undone or redone and its patient shown.
     void undo();
@@ -80,12 +108,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createActions();
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void createPatientList();
     bool maybeSave();
     void setCurrentFile(const QString& path);
     void updateRecentFileActions();
@@ -103,6 +133,10 @@ private:
     PatientDocument m_document;
     CCorvaneView* m_view = nullptr;
     std::unique_ptr<ViewServices> m_services;
+    std::function<void()> m_help;
+    PatientListPanel* m_list = nullptr;
+    QDockWidget* m_listDock = nullptr;
+    QLabel* m_statusText = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentSeparator = nullptr;

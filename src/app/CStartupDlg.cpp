@@ -74,12 +74,7 @@ CStartupDlg::CStartupDlg(AppSettings& settings, Prompts& prompts, DesktopShell& 
         StoreShowScreen();
         accept();
     });
-    connect(m_help, &QPushButton::clicked, this, [this] {
-        OpenDocument(
-            kHelpDocument,
-            QStringLiteral(
-                "Could not start application. This could be because the file is in a different directory or because you don't have Word"));
-    });
+    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelpPage(m_shell, m_prompts); });
     connect(m_presentation, &QPushButton::clicked, this, [this] {
         OpenDocument(
             kPresentationDocument,

@@ -18,15 +18,14 @@ class QPushButton;
 //
 // "Evaluate" stores the box in "Show screen" (1 when ticked) and accepts; the window's close
 // button stores it and rejects; Escape rejects without storing. Return presses the focused button,
-// or accepts without storing when the focus is elsewhere. "Help" and "Presentation" open the fixed documents beside the
-// program and report a failure in a message box.
+// or accepts without storing when the focus is elsewhere. "Help" opens the help page (OpenHelpPage) and "Presentation" the
+// fixed document beside the program; a failure is reported in a message box.
 class CStartupDlg : public QDialog {
     Q_OBJECT
 public:
     enum class Layout { Main, Compact };
 
     static constexpr const char* kMailAddress = "risk-tool@example.org";
-    static constexpr const char* kHelpDocument = "Risk program details.doc";
     static constexpr const char* kPresentationDocument = "Program details.ppt";
 
     // smallFonts selects the 6-point dialog font of the two smallest screen classes.

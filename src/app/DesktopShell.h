@@ -21,3 +21,12 @@ public:
 // A document that ships next to the program, e.g. "Risk program details.doc". Only fixed names
 // are passed here; the folder is the program's own, never one taken from outside input.
 QUrl ProgramDocumentUrl(const QString& fileName);
+
+// The help page installed with the program (share/corvane/help/corvane-help.html beside its bin
+// folder, in the build tree as when installed).
+QString HelpPagePath();
+
+class UserPrompts;
+// Opens the help page in the web browser; a page that is missing or that no browser opens is
+// reported through prompts, naming the file.
+void OpenHelpPage(DesktopShell& shell, UserPrompts& prompts);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/RiskFileEnd.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,9 +32,9 @@ public:
     using RiskFileProgress = std::function<bool(int done, int total)>;
     // The batch risk file: one line per patient of patients, written into path. Returns nothing
     // on success or a cancelled run, or the message to show (the file could not be written, or
-    // some patients could not be evaluated).
+    // some patients could not be evaluated). end is set to how the run ended.
     virtual std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path,
-                                               const RiskFileProgress& progress) = 0;
+                                               const RiskFileProgress& progress, RiskFileEnd& end) = 0;
 
     // "Show start up screen".
     virtual void ShowStartupScreen() = 0;

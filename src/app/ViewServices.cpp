@@ -13,6 +13,8 @@
 #include "reports/ui/CRisksDlg.h"
 #include "reports/ui/ReportCommand.h"
 
+#include <QFileInfo>
+#include <QPushButton>
 #include <QString>
 
 #include <string>
@@ -60,14 +62,15 @@ void ViewServices::ShowStartupScreen()
 }
 
 std::optional<QString> ViewServices::RunRiskFile(PatientFile& patients, const QString& path,
-                                                 const RiskFileProgress& progress)
+                                                 const RiskFileProgress& progress, RiskFileEnd& end)
 {
+    end = RiskFileEnd{RiskFileEnd::Outcome::Failed, QFileInfo(path).fileName().toStdString()};
     if (auto refusal = CheckNotPatientFile(path.toStdString(), m_document.Path(), "risk file"))
         return QString::fromStdString(*refusal);
-    return RunRiskFileWithProgress(patients, path, m_incidence, m_params, m_pen, 0, progress);
+    return RunRiskFileWithProgress(patients, path, m_incidence, m_params, m_pen, 0, progress, &end);
 }
 
-void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder)
+bool ViewServices::EvaluateForDialog(PatientFile& patients, const FormValues& values, const QString& pdfFolder)
 {
     PatientRecord& record = patients.Current();
     RiskResults results;
@@ -75,10 +78,24 @@ void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values
     if (status != PosteriorStatus::Ok) {
         m_prompts.ShowMessage("Her risks cannot be calculated: " + EvaluationProblemText(status, record) + ".",
                               MessageKind::Warning);
-        return;
+        return false;
     }
-    m_risks->Run(results,
-                 ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
-                               m_document.Title(), m_document.Path()},
-                 pdfFolder);
+    m_sessionRisks.Remember(record, results.risk10Value);
+    m_risks->Load(results,
+                  ReportPatient{record, SummaryFormPart(values), patients.CurrentIndex() + 1, patients.Count(),
+                                m_document.Title(), m_document.Path()},
+                  pdfFolder);
+    return true;
+}
+
+void ViewServices::CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder)
+{
+    if (EvaluateForDialog(patients, values, pdfFolder))
+        m_prompts.RunDialog(*m_risks);
+}
+
+void ViewServices::PreviewReport(PatientFile& patients, const FormValues& values, const QString& pdfFolder)
+{
+    if (EvaluateForDialog(patients, values, pdfFolder))
+        m_risks->PrintPreviewButton()->click();
 }

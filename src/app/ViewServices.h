@@ -4,6 +4,7 @@
 #include "app/FormServices.h"
 #include "evaluation/RiskModel.h"
 #include "form/FormDialogs.h"
+#include "form/PatientList.h"
 #include "model/ModelReporter.h"
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     ViewServices& operator=(const ViewServices&) = delete;
 
     CRisksDlg& RisksDialog() { return *m_risks; }
+    // The 10-year risks "Calculate Risk" found in this session, for the patient list.
+    const SessionRisks& Risks() const { return m_sessionRisks; }
     // The relatives dialogs, "Family View" and the other questions of the form; messages and
     // yes/no questions go through Prompts.
     FormDialogs& Dialogs();
@@ -39,11 +42,18 @@ public:
     void DocumentModified() override;
     QString DocumentPath() const override;
     void CalculateRisk(PatientFile& patients, const FormValues& values, const QString& pdfFolder) override;
-    std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path,
-                                       const RiskFileProgress& progress) override;
+    std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path, const RiskFileProgress& progress,
+                                       RiskFileEnd& end) override;
     void ShowStartupScreen() override;
+    // Evaluates the current record as CalculateRisk does and opens the report's print preview
+    // at once, without the "Risks" dialog.
+    void PreviewReport(PatientFile& patients, const FormValues& values, const QString& pdfFolder);
 
 private:
+    // Evaluates the current record and hands it with its results to the "Risks" dialog; false,
+    // after saying why, when she cannot be evaluated.
+    bool EvaluateForDialog(PatientFile& patients, const FormValues& values, const QString& pdfFolder);
+
     class PromptReporter : public ModelReporter {
     public:
         explicit PromptReporter(Prompts& prompts) : m_prompts(prompts) {}
@@ -62,4 +72,5 @@ private:
     PenetranceTable m_pen;
     std::unique_ptr<QtFormDialogs> m_dialogs;
     CRisksDlg* m_risks = nullptr;
+    SessionRisks m_sessionRisks;
 };

@@ -6,6 +6,8 @@
 #include "patients/AtomicFile.h"
 #include "patients/PatientFile.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,8 +21,14 @@
 std::optional<QString> RunRiskFileWithProgress(const PatientFile& patients, const QString& path,
                                                const PopulationIncidence& incidence, const GeneticParameters& params,
                                                const PenetranceTable& pen, int jobs,
-                                               const FormServices::RiskFileProgress& progress)
+                                               const FormServices::RiskFileProgress& progress, RiskFileEnd* end)
 {
+    RiskFileEnd ending{RiskFileEnd::Outcome::Failed, QFileInfo(path).fileName().toStdString()};
+    const auto ended = [&ending, end](RiskFileEnd::Outcome outcome) {
+        ending.outcome = outcome;
+        if (end != nullptr)
+            *end = ending;
+    };
     const int total = patients.Count();
     // The workers evaluate copies, expanded from the list on their own threads: the model may
     // change a record (a perimenopausal woman's age at menopause), and the list stays the window's
@@ -60,11 +68,18 @@ std::optional<QString> RunRiskFileWithProgress(const PatientFile& patients, cons
         }
     }
     const std::optional<std::string> error = run.get();
-    if (outcome.cancelled || !going)
+    if (outcome.cancelled || !going) {
+        ended(RiskFileEnd::Outcome::Cancelled);
         return std::nullopt;
+    }
     progress(total, total);
-    if (error)
+    if (error) {
+        ended(RiskFileEnd::Outcome::Failed);
         return QString::fromStdString(*error);
+    }
+    ending.written = total;
+    ending.notEvaluated = static_cast<int>(problems.size());
+    ended(RiskFileEnd::Outcome::Written);
     if (problems.empty())
         return std::nullopt;
     QString text = QStringLiteral("%1 was written with Corvane %2, but these patients could not be evaluated:\n")

@@ -82,12 +82,14 @@ public:
         calculated.push_back(patients.Current());
         pdfFolders.append(pdfFolder);
     }
-    std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path,
-                                       const RiskFileProgress& progress) override
+    std::optional<QString> RunRiskFile(PatientFile& patients, const QString& path, const RiskFileProgress& progress,
+                                       RiskFileEnd& end) override
     {
         riskFilePaths.append(path);
         riskFileFirstIds.push_back(patients.Record(0).id);
         progress(patients.Count(), patients.Count());
+        end = {riskFileFailure ? RiskFileEnd::Outcome::Failed : RiskFileEnd::Outcome::Written, "risks.txt",
+               patients.Count(), 0};
         return riskFileFailure;
     }
     void ShowStartupScreen() override { ++startupScreens; }

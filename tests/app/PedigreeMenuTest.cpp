@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -108,7 +109,8 @@ TEST_F(PedigreeMenuTest, ExportWritesTheCurrentPatientAsTheChosenType)
     prompts.typedSaveFilterAnswer = 2; // PED
     frame.Action(QStringLiteral("actionExportPedigree"))->trigger();
     ASSERT_EQ(prompts.typedSaveQuestions.size(), 1);
-    EXPECT_EQ(prompts.typedSaveQuestions[0], QStringLiteral("B.txt"));
+    // An untitled file's patient is suggested in the documents folder.
+    EXPECT_EQ(prompts.typedSaveQuestions[0], QDir(CMainFrame::DocumentsFolder()).filePath(QStringLiteral("B.txt")));
     EXPECT_EQ(prompts.typedSaveFilters, CMainFrame::PedigreeExportFilters());
     QFile file(prompts.saveAnswer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

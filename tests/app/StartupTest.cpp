@@ -99,13 +99,15 @@ TEST_F(StartupTest, DocumentButtonsOpenFixedFilesAndReportFailure)
     shell.answer = false;
     dialog.HelpButton()->click();
     dialog.PresentationButton()->click();
+    // The help page is built beside the tests' programs; the shell refuses both.
     ASSERT_EQ(shell.opened.size(), 2);
-    EXPECT_EQ(shell.opened[0].fileName(), "Risk program details.doc");
+    EXPECT_EQ(shell.opened[0].toLocalFile(), HelpPagePath());
+    EXPECT_EQ(shell.opened[0].fileName(), "corvane-help.html");
     EXPECT_EQ(shell.opened[1].fileName(), "Program details.ppt");
     EXPECT_EQ(
         prompts.messages,
         (QStringList{
-            "Could not start application. This could be because the file is in a different directory or because you don't have Word",
+            "Could not open the help page " + HelpPagePath() + " in a web browser.",
             "Could not start application. This could be because the file is in a different directory or because you don't have PowerPoint"}));
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -49,14 +49,21 @@ public:
         choiceAnswers.pop_front();
         return answer;
     }
-    QString AskOpenFileName(const QString&) override { return openAnswer; }
-    QString AskSaveFileName(const QString& suggestedPath, const QString&) override
+    QString AskOpenFileName(const QString& title, const QString&) override
     {
+        fileDialogTitles.append(title);
+        return openAnswer;
+    }
+    QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString&) override
+    {
+        fileDialogTitles.append(title);
         suggestedPaths.append(suggestedPath);
         return saveAnswer;
     }
-    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override
+    QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath, const QStringList& filters,
+                                  int& chosenFilter) override
     {
+        fileDialogTitles.append(title);
         typedSaveQuestions.append(suggestedPath);
         typedSaveFilters = filters;
         chosenFilter = typedSaveFilterAnswer;
@@ -91,6 +98,7 @@ public:
     }
 
     QStringList messages;
+    QStringList fileDialogTitles;
     bool lastWasWarning = false;
     QStringList questions;         // yes/no questions asked
     std::deque<bool> yesNoAnswers; // answered in turn; No once they run out

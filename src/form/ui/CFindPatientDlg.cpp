@@ -11,7 +11,7 @@
 
 CFindPatientDlg::CFindPatientDlg(QWidget* parent, ScreenClass screenClass) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Find Patient"));
     auto* root = new QGridLayout(this);
     auto* text = new QLabel(QStringLiteral("Patient id\nto search:"), this);
     m_edit = new QLineEdit(this);

@@ -45,15 +45,21 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
 
     const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool isTab = key->key() == Qt::Key_Tab;
-    const bool confirms = m_mode == kOneField ? isReturn : isTab;
-    const bool movesFocus = m_mode == kOneField ? isTab : isReturn;
+    const bool confirms = m_mode == kOneField && isReturn;
+    const bool movesFocus = m_mode == kOneField ? isTab : isReturn || isTab;
 
     if (confirms) {
         if (m_ok != nullptr && m_ok->isEnabled())
             m_ok->click();
         return true;
     }
-    if (movesFocus && isReturn) {
+    if (m_mode == kRelatives && isReturn) {
+        if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr && button->hasFocus()) {
+            button->click();
+            return true;
+        }
+    }
+    if (movesFocus && (isReturn || m_mode == kRelatives)) {
         // Moving on is the toolkit's own Tab navigation, so the focus chain is the dialog's.
         QWidget* target = m_dialog->focusWidget() != nullptr ? m_dialog->focusWidget() : m_dialog;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

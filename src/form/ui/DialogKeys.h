@@ -12,7 +12,8 @@ class QWidget;
 //
 //   kOneField   Return presses OK; Tab moves the focus (the one-field dialogs: the two age
 //               dialogs and the find dialog);
-//   kRelatives  Return moves the focus to the next field; Tab presses OK (every other
+//   kRelatives  Return and Tab both move the focus to the next field, as on the patient form;
+//               Return or the space bar on a push button (OK, Cancel) presses it (every other
 //               relatives dialog).
 //
 // Shift+Tab keeps moving the focus backwards. A dialog with these keys carries the property

@@ -80,14 +80,14 @@ int QtPrompts::AskChoice(const std::string& title, const std::string& question, 
     return static_cast<int>(choices.size()) - 1;
 }
 
-QString QtPrompts::AskOpenFileName(const QString& filter)
+QString QtPrompts::AskOpenFileName(const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(Parent(), QStringLiteral("Open"), QString(), filter);
+    return QFileDialog::getOpenFileName(Parent(), title, QString(), filter);
 }
 
-QString QtPrompts::AskSaveFileName(const QString& suggestedPath, const QString& filter)
+QString QtPrompts::AskSaveFileName(const QString& title, const QString& suggestedPath, const QString& filter)
 {
-    QFileDialog dialog(Parent(), QStringLiteral("Save As"), suggestedPath, filter);
+    QFileDialog dialog(Parent(), title, suggestedPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Patient files get ".txt" when typed without one; the risk file is saved as named.
     if (!filter.isEmpty())
@@ -112,9 +112,10 @@ QString SuffixOf(const QString& filter)
 }
 } // namespace
 
-QString QtPrompts::AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter)
+QString QtPrompts::AskSaveFileNameOfType(const QString& title, const QString& suggestedPath, const QStringList& filters,
+                                         int& chosenFilter)
 {
-    QFileDialog dialog(Parent(), QStringLiteral("Save As"), suggestedPath);
+    QFileDialog dialog(Parent(), title, suggestedPath);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     if (chosenFilter >= 0 && chosenFilter < filters.size()) {

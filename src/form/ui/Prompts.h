@@ -15,17 +15,18 @@ class QWidget;
 // substitute a scripted implementation that records messages and returns primed answers.
 class Prompts : public UserPrompts {
 public:
-    // File dialogs on filter; an empty result means cancelled.
-    virtual QString AskOpenFileName(const QString& filter) = 0;
+    // File dialogs on filter; an empty result means cancelled. title names the dialog's job
+    // ("Import Pedigree", "Save Risk File").
+    virtual QString AskOpenFileName(const QString& title, const QString& filter) = 0;
     // With a filter (patient files) a name typed without an extension gets ".txt"; without one the
     // name is taken as typed. An existing file is confirmed before it is replaced.
-    virtual QString AskSaveFileName(const QString& suggestedPath, const QString& filter) = 0;
+    virtual QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
     // A save dialog offering several file types (filters, e.g. "PED files (*.ped)"), opened on
     // the one at chosenFilter; on return chosenFilter is the index of the type the user chose, and
     // a name typed without an extension gets that type's. An existing file is confirmed before it
     // is replaced. An empty result means cancelled.
-    virtual QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters,
-                                          int& chosenFilter) = 0;
+    virtual QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath,
+                                          const QStringList& filters, int& chosenFilter) = 0;
     // The file dialog for a PDF report, starting from suggestedPath; the name is taken as typed.
     // An empty result means cancelled.
     virtual QString AskPdfPath(const QString& suggestedPath) = 0;
@@ -48,9 +49,10 @@ public:
     SaveChoice AskSaveChanges(const std::string& documentName) override;
     int AskChoice(const std::string& title, const std::string& question,
                   const std::vector<std::string>& choices) override;
-    QString AskOpenFileName(const QString& filter) override;
-    QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
-    QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override;
+    QString AskOpenFileName(const QString& title, const QString& filter) override;
+    QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
+    QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath, const QStringList& filters,
+                                  int& chosenFilter) override;
     QString AskPdfPath(const QString& suggestedPath) override;
     bool ConfirmPrint(QPrinter& printer) override;
     int RunDialog(QDialog& dialog) override;

@@ -97,7 +97,7 @@ TEST_F(ExtraRelativesDlgTest, InvalidAgeKeepsTheDialogOpenWithTheFocusOnIt)
     dialog.reject();
 }
 
-TEST_F(ExtraRelativesDlgTest, ReturnMovesTheFocusAndTabPressesOk)
+TEST_F(ExtraRelativesDlgTest, ReturnAndTabMoveTheFocusWithoutPressingOk)
 {
     CExtraRelativesDlg dialog("Sisters:", m_group, Messages());
     Show(dialog);
@@ -110,6 +110,11 @@ TEST_F(ExtraRelativesDlgTest, ReturnMovesTheFocusAndTabPressesOk)
     EXPECT_EQ(m_group.members[0].age, 40);
 
     QTest::keyClick(dialog.BreastBox(1), Qt::Key_Tab);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.focusWidget(), dialog.BreastBox(1));
+    EXPECT_EQ(m_group.members[0].age, 40);
+
+    dialog.OkButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(m_group.members[0].age, 36);
 }

@@ -102,7 +102,7 @@ TEST_F(OneFieldDlgTest, DialogsCarryTheirTitlesAndLabels)
         {[this] { return new COvarianAgeDlg(0, Messages()); }, "Age at ovarian cancer", "Age at \novarian \ncancer:"},
         {[this] { return new CSecondBreastAgeDlg(0, Messages()); }, "Age at which second breast affected",
          "Age at which second breast affected:"},
-        {[] { return new CFindPatientDlg; }, "Dialog", "Patient id\nto search:"},
+        {[] { return new CFindPatientDlg; }, "Find Patient", "Patient id\nto search:"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.title);
