@@ -5,10 +5,12 @@
 #include "pedigree/PedigreeFormats.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class UserPrompts;
+struct PedigreeFileText;
 
 // The patient file being worked on: the list of patients, the path it is stored at and whether
 // it changed since it was last opened or saved. Every front end holds one and shows it; the
@@ -79,8 +81,14 @@ public:
     // Refused with a message, writing nothing: path naming the open patient file, and a family
     // that the format's readers would refuse.
     bool ExportPedigree(const std::string& path, PedigreeFormat format);
+    // The same as a text, for a front end without files: fileName names the file in the
+    // messages. Nothing when the family is refused; what the format could not hold is reported
+    // before the text is returned.
+    std::optional<std::string> ExportPedigreeText(PedigreeFormat format, const std::string& fileName);
 
 private:
+    PedigreeFileText ExportCurrent(PedigreeFormat format) const;
+
     UserPrompts& m_prompts;
     PatientFile m_patients;
     std::string m_path;
