@@ -9,3 +9,7 @@ target_link_libraries(patient_file_bench PRIVATE corvane_patient_generator)
 
 add_executable(corvane-genpatients ${CMAKE_CURRENT_LIST_DIR}/GenPatients.cpp)
 target_link_libraries(corvane-genpatients PRIVATE corvane_patient_generator corvane_record_shapes)
+
+# The window's patient list: a keystroke in its search over 100,000 patients.
+corvane_add_bench(patient_list_bench ${CMAKE_CURRENT_LIST_DIR}/PatientListBench.cpp)
+target_link_libraries(patient_list_bench PRIVATE corvane_patient_generator)

@@ -42,8 +42,9 @@ fi
 echo "patients: 100000, jobs: $jobs, load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 cat >"$work/time_module.py" <<'PY'
-import sys, time
+import sys, time, warnings
 import corvane
+warnings.simplefilter("ignore", corvane.EvaluationWarning)
 start = time.perf_counter()
 frame = corvane.evaluate_file(sys.argv[1], jobs=int(sys.argv[2]))
 elapsed = time.perf_counter() - start
@@ -84,8 +85,9 @@ echo "$cli $module" | awk '{ printf "module / CLI: %.2fx best, %.2fx median (goa
 
 
 cat >"$work/time_calls.py" <<'PY'
-import resource, sys, time
+import resource, sys, time, warnings
 import corvane
+warnings.simplefilter("ignore", corvane.EvaluationWarning)
 call, path = sys.argv[1], sys.argv[2]
 if call == "evaluate_frame":
     women, relatives = corvane.to_frames(corvane.read_patients(path))

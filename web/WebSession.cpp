@@ -46,6 +46,16 @@ SaveChoice WebPrompts::AskSaveChanges(const std::string& documentName)
                                                                                          : SaveChoice::Cancel;
 }
 
+int WebPrompts::AskChoice(const std::string& title, const std::string& question,
+                          const std::vector<std::string>& choices)
+{
+    // The browser's box has two buttons: OK is the first choice, Cancel the last (Escape's).
+    if (choices.size() < 2)
+        return 0;
+    const std::string text = title + "\n\n" + question + "\n\nOK: " + choices.front() + "\nCancel: " + choices.back();
+    return m_page.call<bool>("askYesNo", text) ? 0 : static_cast<int>(choices.size()) - 1;
+}
+
 namespace {
 
 val TextsObject(const RiskResults& r)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The bytes of a text as a JavaScript Uint8Array of its own (no character set applied).
 emscripten::val Bytes(const std::string& text);
@@ -26,6 +27,8 @@ public:
     bool AskYesNo(const std::string& question) override;
     bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
     SaveChoice AskSaveChanges(const std::string& documentName) override;
+    int AskChoice(const std::string& title, const std::string& question,
+                  const std::vector<std::string>& choices) override;
 
 private:
     emscripten::val m_page;

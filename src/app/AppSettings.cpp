@@ -25,6 +25,13 @@ QString AppSettings::DefaultPath()
 
 AppSettings::AppSettings(const QString& iniPath) : m_settings(iniPath, QSettings::IniFormat) {}
 
+QString AppSettings::RecoveryFolder() const
+{
+    if (QFileInfo(Path()) == QFileInfo(DefaultPath()))
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
+    return QFileInfo(Path()).absolutePath() + QStringLiteral("/recovery");
+}
+
 int AppSettings::ShowScreen() const
 {
     return m_settings.value(kShowScreenKey, 0).toInt();

@@ -22,6 +22,9 @@ public:
     explicit AppSettings(const QString& iniPath = DefaultPath());
 
     QString Path() const { return m_settings.fileName(); }
+    // Where the recovery copies of unsaved patient lists are kept: "recovery" in the program's
+    // data folder for the user's own settings, beside the settings file for any other.
+    QString RecoveryFolder() const;
 
     // 1 when the start-up screen is turned off; 0 when the value is missing.
     int ShowScreen() const;

@@ -66,9 +66,9 @@ const char* BreastLabel(FormRelative relative)
 } // namespace
 
 CCorvaneView::CCorvaneView(PatientFile& patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
-                           QWidget* parent)
+                           QWidget* parent, EditHistory* history)
     : QWidget(parent), m_patients(patients), m_prompts(prompts), m_services(services),
-      m_controller(m_patients, *this, dialogs)
+      m_controller(m_patients, *this, dialogs, history)
 {
     SetWindowKeyTranslation(this, KeyTranslation::ReturnToTab);
     const Arrangement a = ArrangementFor(CurrentScreenClass());

@@ -43,8 +43,9 @@ public:
     // Builds the form on patients and shows its current record (a list read from a file before
     // the window existed is shown as it is, never overwritten with blank fields). patients,
     // prompts, dialogs and services must outlive the view.
+    // history, when given, records the form's edits and list commands for Undo and Redo.
     CCorvaneView(PatientFile& patients, Prompts& prompts, FormDialogs& dialogs, FormServices& services,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, EditHistory* history = nullptr);
 
     PatientFile& Patients() { return m_patients; }
     const PatientFile& Patients() const { return m_patients; }

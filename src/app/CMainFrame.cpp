@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <utility>
@@ -50,13 +51,32 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
                  path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString())
 {
     setWindowIcon(CorvaneIcon());
+    // The file given at start-up is locked as Open locks it; Cancel on a file in use starts a new
+    // file. A recovery copy left for it, or for an untitled list, is offered before the form shows.
+    m_document.EnableRecovery(m_settings.RecoveryFolder().toStdString());
+    if (!m_document.ClaimFile())
+        m_document.New();
+    m_document.OfferRecovery();
     m_services = std::make_unique<ViewServices>(prompts, m_document, std::move(startupScreen), this);
-    m_view = new CCorvaneView(m_document.Patients(), prompts, m_services->Dialogs(), *m_services, this);
+    m_view = new CCorvaneView(m_document.Patients(), prompts, m_services->Dialogs(), *m_services, this,
+                              &m_document.History());
     setCentralWidget(m_view);
     // A file opened at start-up is a recent file from this moment on.
     if (!m_document.Path().empty())
         m_settings.SetRecentFiles(AddRecentFile(m_settings.RecentFiles(), DocumentPath()));
-    m_document.SetModifiedHandler([this](bool modified) { setWindowModified(modified); });
+
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(2000);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &CMainFrame::writeRecoveryCopy);
+    m_document.SetModifiedHandler([this](bool modified) {
+        setWindowModified(modified);
+        if (modified)
+            m_recoveryTimer->start();
+        else
+            m_document.RemoveRecoveryCopy();
+    });
+    m_document.SetSaveAsHandler([this] { return saveAs(); });
 
     createActions();
     createMenus();
@@ -64,6 +84,15 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     createStatusBar();
     updateRecentFileActions();
     updateTitle();
+    // Every step of the history is a committed change: it goes into the recovery copy at once.
+    m_document.History().SetChangedHandler([this] {
+        updateUndoActions();
+        if (m_document.IsModified())
+            writeRecoveryCopy();
+    });
+    updateUndoActions();
+    if (m_document.IsModified())
+        writeRecoveryCopy();
     // Fits the form's arrangement for the screen: about 1024 x 768 or 800 x 600, and never more
     // than the screen offers with the window's frame; the form scrolls inside what does not fit.
     ResizeWithinScreen(*this, DefaultSize(CurrentScreenClass()));
@@ -74,7 +103,13 @@ QSize CMainFrame::DefaultSize(ScreenClass screenClass)
     return screenClass.IsFullWidth() ? QSize(1010, 720) : QSize(790, 560);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The view goes before the document it shows: a field losing its focus while the window's
+    // widgets are torn down commits to the document and its history, which must still be there.
+    delete m_view;
+    m_view = nullptr;
+}
 
 QStringList CMainFrame::PedigreeExportFilters()
 {
@@ -125,6 +160,15 @@ void CMainFrame::createActions()
         this, "actionExportPedigree", QStringLiteral("&Export Pedigree..."),
         QStringLiteral("Write the current patient as a CanRisk, BOADICEA or PED pedigree file\nExport Pedigree"));
     connect(a, &QAction::triggered, this, &CMainFrame::exportPedigree);
+
+    a = MakeAction(this, "actionEditUndo", QStringLiteral("&Undo"),
+                   QStringLiteral("Undo the last change of the patient list\nUndo"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(a, &QAction::triggered, this, &CMainFrame::undo);
+    a = MakeAction(this, "actionEditRedo", QStringLiteral("&Redo"),
+                   QStringLiteral("Redo the change last undone\nRedo"));
+    a->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(a, &QAction::triggered, this, &CMainFrame::redo);
 
     a = MakeAction(this, "actionExit", QStringLiteral("E&xit"),
                    QStringLiteral("Quit the application; prompts to save documents\nExit"));
@@ -200,6 +244,9 @@ void CMainFrame::createMenus()
     m_fileMenu->addAction(Action(QStringLiteral("actionExit")));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(Action(QStringLiteral("actionEditUndo")));
+    edit->addAction(Action(QStringLiteral("actionEditRedo")));
+    edit->addSeparator();
     for (const char* name :
          {"actionAddPatient", "actionRemovePatient", "actionRiskFile", "actionSortPatients", "actionFindPatient"})
         edit->addAction(Action(QString::fromLatin1(name)));
@@ -280,6 +327,7 @@ bool CMainFrame::openFile(const QString& path)
 {
     if (!m_document.Open(path.toStdString()))
         return false;
+    m_document.OfferRecovery();
     m_view->ShowFirstPatient();
     setCurrentFile(path);
     return true;
@@ -339,13 +387,57 @@ void CMainFrame::about()
     m_prompts.RunDialog(dialog);
 }
 
+void CMainFrame::undo()
+{
+    if (m_view->SaveFormToRecord() && m_document.Undo())
+        m_view->ShowCurrent();
+}
+
+void CMainFrame::redo()
+{
+    if (m_view->SaveFormToRecord() && m_document.Redo())
+        m_view->ShowCurrent();
+}
+
+void CMainFrame::updateUndoActions()
+{
+    const EditHistory& history = m_document.History();
+    QAction* undoAction = Action(QStringLiteral("actionEditUndo"));
+    QAction* redoAction = Action(QStringLiteral("actionEditRedo"));
+    if (undoAction == nullptr || redoAction == nullptr)
+        return;
+    // "&Undo age of patient 3": the access key stays on the verb.
+    undoAction->setText(QStringLiteral("&")
+                        + QString::fromStdString(history.UndoText()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    redoAction->setText(QStringLiteral("&")
+                        + QString::fromStdString(history.RedoText()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    undoAction->setEnabled(history.CanUndo());
+    redoAction->setEnabled(history.CanRedo());
+}
+
+void CMainFrame::writeRecoveryCopy()
+{
+    m_recoveryTimer->stop();
+    const std::optional<std::string> error = m_document.WriteRecoveryCopy();
+    // Said once, in the status bar: the user's work goes on, and saving still works.
+    if (error && !m_recoveryFailureShown) {
+        m_recoveryFailureShown = true;
+        statusBar()->showMessage(
+            QStringLiteral("No recovery copy could be written: %1").arg(QString::fromStdString(*error)));
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     writePlacement();
-    if (maybeSave())
+    if (maybeSave()) {
+        // A clean exit: whatever the user decided about the changes, no copy is left to offer.
+        m_recoveryTimer->stop();
+        m_document.RemoveRecoveryCopy();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 bool CMainFrame::maybeSave()

@@ -18,12 +18,19 @@ class ViewServices;
 class Prompts;
 class QAction;
 class QMenu;
+class QTimer;
 class QToolBar;
 
 // The single top-level window: menu, toolbar, status bar and the patient form. It owns the
 // patient document and the form view that shows it, asks to save a changed file before New, Open and Exit, keeps the
 // four most recent files and stores its placement in "Settings"/"WindowPos" when it closes
 // (also when the close is then cancelled).
+//
+// No work is lost: while the list has unsaved changes a recovery copy is kept in the settings'
+// recovery folder (AppSettings::RecoveryFolder), written at once when the form commits an edit
+// and within two seconds of any other change; a clean exit removes it. Opening a file (also the
+// one given at start-up, and an untitled start) offers a copy a Corvane that did not close
+// normally left for it. The document locks the files it opens (PatientDocument).
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -66,6 +73,10 @@ public:
     // File > "Export Pedigree...": asks where and as which type to write the current patient.
     void exportPedigree();
     void about();
+    // Edit > Undo and Redo: the form is committed first (an invalid entry stops them), then the
+    // step is undone or redone and its patient shown.
+    void undo();
+    void redo();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +93,10 @@ private:
     void updateTitle();
     void writePlacement();
     QString DocumentPath() const;
+    // The Edit menu's Undo and Redo texts and states, as the history stands.
+    void updateUndoActions();
+    // Writes the recovery copy now (the timer's and the history's call).
+    void writeRecoveryCopy();
 
     AppSettings& m_settings;
     Prompts& m_prompts;
@@ -93,4 +108,6 @@ private:
     QAction* m_recentSeparator = nullptr;
     QAction* m_recentPlaceholder = nullptr;
     std::array<QAction*, 4> m_recentActions{};
+    QTimer* m_recoveryTimer = nullptr;
+    bool m_recoveryFailureShown = false;
 };

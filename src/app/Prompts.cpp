@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
 
 QWidget* QtPrompts::Parent() const
 {
@@ -52,6 +55,27 @@ SaveChoice QtPrompts::AskSaveChanges(const std::string& documentName)
     if (answer == QMessageBox::No)
         return SaveChoice::Discard;
     return SaveChoice::Cancel;
+}
+
+int QtPrompts::AskChoice(const std::string& title, const std::string& question, const std::vector<std::string>& choices)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(question),
+                    QMessageBox::NoButton, Parent());
+    std::vector<QPushButton*> buttons;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const bool last = i + 1 == choices.size();
+        buttons.push_back(box.addButton(QString::fromStdString(choices[i]),
+                                        last && i > 0 ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (!buttons.empty()) {
+        box.setDefaultButton(buttons.front());
+        box.setEscapeButton(buttons.back());
+    }
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i);
+    return static_cast<int>(choices.size()) - 1;
 }
 
 QString QtPrompts::AskOpenFileName(const QString& filter)

@@ -39,6 +39,8 @@ public:
     bool AskYesNo(const std::string& question) override;
     bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
     SaveChoice AskSaveChanges(const std::string& documentName) override;
+    int AskChoice(const std::string& title, const std::string& question,
+                  const std::vector<std::string>& choices) override;
     QString AskOpenFileName(const QString& filter) override;
     QString AskSaveFileName(const QString& suggestedPath, const QString& filter) override;
     QString AskSaveFileNameOfType(const QString& suggestedPath, const QStringList& filters, int& chosenFilter) override;

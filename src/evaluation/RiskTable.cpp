@@ -7,7 +7,9 @@
 #include "evaluation/RiskModel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -124,6 +126,57 @@ RiskTableOutcome Run(PatientBatchSource& source, int jobs, const RiskRunControl&
     return outcome;
 }
 
+// The women of two tables, a chunk's records made from the cells on the worker that fills it.
+class CellTablesBatchSource : public PatientBatchSource {
+public:
+    explicit CellTablesBatchSource(const CellTablesReader& tables) : m_tables(tables) {}
+
+    bool Claim(int sequence, PatientChunk& chunk) override
+    {
+        if (m_next >= m_tables.Rows())
+            return false;
+        const std::size_t count = std::min(m_tables.Rows() - m_next, kChunk);
+        chunk.sequence = sequence;
+        chunk.firstPosition = static_cast<int>(m_next) + 1;
+        chunk.count = static_cast<int>(count);
+        m_next += count;
+        chunk.last = m_next == m_tables.Rows();
+        auto problems = std::make_shared<std::vector<CellTablesReader::WomanProblem>>();
+        std::lock_guard lock(m_mutex);
+        m_problems.push_back(problems);
+        chunk.sourceData = std::move(problems);
+        return true;
+    }
+
+    std::optional<std::string> Fill(PatientChunk& chunk) override
+    {
+        if (chunk.storage.size() < static_cast<std::size_t>(chunk.count))
+            chunk.storage.resize(static_cast<std::size_t>(chunk.count));
+        auto& problems = *std::static_pointer_cast<std::vector<CellTablesReader::WomanProblem>>(chunk.sourceData);
+        m_tables.Read(static_cast<std::size_t>(chunk.firstPosition - 1), static_cast<std::size_t>(chunk.count),
+                      chunk.storage.data(), problems);
+        chunk.records = chunk.storage.data();
+        return std::nullopt;
+    }
+
+    // The problems of every chunk claimed, in the women's order; after the run.
+    std::vector<CellTablesReader::WomanProblem> Problems()
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<CellTablesReader::WomanProblem> all;
+        for (const auto& problems : m_problems)
+            all.insert(all.end(), std::make_move_iterator(problems->begin()), std::make_move_iterator(problems->end()));
+        return all;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64;
+    const CellTablesReader& m_tables;
+    std::size_t m_next = 0;
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<std::vector<CellTablesReader::WomanProblem>>> m_problems;
+};
+
 } // namespace
 
 int DefaultRiskJobs()
@@ -155,4 +208,64 @@ int RiskFileEvaluation::Count() const
 RiskTableOutcome RiskFileEvaluation::Run(int jobs, const RiskRunControl& control)
 {
     return ::Run(*m_source, jobs, control, static_cast<std::size_t>(std::max(0, Count())));
+}
+
+RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, const RiskRunControl& control,
+                                   TablesConversion& conversion)
+{
+    CellTablesBatchSource source(tables);
+    RiskTableOutcome outcome = ::Run(source, jobs, control, tables.Rows());
+    conversion = tables.Finish(source.Problems());
+    RiskTable& table = outcome.table;
+    constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t w = 0; w < table.Rows() && w < conversion.firstProblem.size(); ++w) {
+        if (conversion.firstProblem[w] < 0)
+            continue;
+        for (auto* column : {&table.risk10, &table.risk10Population, &table.lifetimeRisk, &table.lifetimeRiskPopulation,
+                             &table.brca1, &table.brca2})
+            (*column)[w] = kNoValue;
+        for (auto& column : table.toAgeRisk)
+            column[w] = kNoValue;
+        for (auto& column : table.toAgePopulation)
+            column[w] = kNoValue;
+        table.status[w] = RiskStatus::BadValue;
+        const TableProblem& first = conversion.problems[static_cast<std::size_t>(conversion.firstProblem[w])];
+        std::string reason =
+            (first.relatives ? "relatives row " + std::to_string(first.cell.row) + ", " : "") + first.Message();
+        if (const int more = conversion.problemCount[w] - 1; more > 0)
+            reason += " (and " + std::to_string(more) + " more)";
+        table.reason[w] = std::move(reason);
+    }
+    return outcome;
+}
+
+CompactReadOutcome ReadCompactPatients(std::istream& in, int jobs, const RiskRunControl& control)
+{
+    CompactReadOutcome outcome;
+    PatientFileBatchSource file(in);
+    if (auto error = file.ReadHeader()) {
+        outcome.sourceError = std::move(error);
+        return outcome;
+    }
+    outcome.records.reserve(static_cast<std::size_t>(std::max(0, file.Count())));
+    WatchedSource watched(file);
+    PatientBatchOptions options;
+    options.jobs = std::max(1, jobs);
+    options.progress = control.progress;
+    options.stop = control.stop;
+    const PatientBatchOutcome run = RunPatientChunks<std::vector<CompactPatientRecord>>(
+        watched, WorkerModel(Model()), options,
+        [](PatientRecord& record, int, WorkerModel&, std::vector<CompactPatientRecord>& compact) {
+            compact.push_back(CompactPatientRecord::FromFileRecord(record));
+        },
+        [&outcome](int, int, std::vector<CompactPatientRecord>& compact) -> std::optional<std::string> {
+            outcome.records.insert(outcome.records.end(), std::make_move_iterator(compact.begin()),
+                                   std::make_move_iterator(compact.end()));
+            return std::nullopt;
+        });
+    outcome.cancelled = run.cancelled;
+    outcome.sourceError = watched.Error();
+    if (run.error && run.error != outcome.sourceError)
+        outcome.error = run.error;
+    return outcome;
 }

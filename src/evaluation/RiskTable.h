@@ -3,7 +3,9 @@
 
 #include "evaluation/RiskStatus.h"
 #include "evaluation/StopToken.h"
+#include "patients/CompactPatientRecord.h"
 #include "patients/PatientRecord.h"
+#include "patients/PatientTables.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +56,27 @@ int DefaultRiskJobs();
 // Evaluates a list in memory with `jobs` workers (at least 1). The records are the model's to
 // change (a perimenopausal woman's age at menopause becomes her age).
 RiskTableOutcome EvaluateRiskTable(std::vector<PatientRecord>& records, int jobs, const RiskRunControl& control);
+
+// Evaluates the patients of two tables (patients/PatientTables.h) with `jobs` workers, each
+// making the records of its chunk from the cells as it takes the chunk, so that the records are
+// never all held at once. conversion gets the tables' problems as RecordsFromCells gives them
+// (records left empty). A woman with a problem keeps her position, id and age; her figures are
+// NaN, her status BadValue and her reason her first problem ("relatives row 3, column 'age':
+// ...") and how many more ("(and 2 more)").
+RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, const RiskRunControl& control,
+                                   TablesConversion& conversion);
+
+struct CompactReadOutcome {
+    std::vector<CompactPatientRecord> records; // the records read (all of them on success)
+    std::optional<std::string> sourceError;    // the reader's message for a refused file
+    std::optional<std::string> error;          // any other failure
+    bool cancelled = false;
+};
+
+// Reads a whole patient file from a stream into compact records with `jobs` workers reading its
+// blocks in parallel: the reading, checks and messages of the risk file's batch, and memory for
+// the compact records alone. progress counts the records read.
+CompactReadOutcome ReadCompactPatients(std::istream& in, int jobs, const RiskRunControl& control);
 
 class PatientFileBatchSource;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -54,8 +55,8 @@ std::array<FormField, kFormFieldCount> AllFields()
 
 } // namespace
 
-FormController::FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs)
-    : m_file(file), m_screen(screen), m_dialogs(dialogs), m_states(ComputeFieldStates(m_values))
+FormController::FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs, EditHistory* history)
+    : m_file(file), m_screen(screen), m_dialogs(dialogs), m_history(history), m_states(ComputeFieldStates(m_values))
 {
 }
 
@@ -93,7 +94,9 @@ void FormController::Start()
     m_states = ComputeFieldStates(m_values);
     ApplyStates();
     m_screen.SetScrollBar(m_values.patientNumber, m_file.Count());
-    Commit();
+    StoreAndRedraw();
+    if (m_history)
+        m_history->Rebase();
 }
 
 void FormController::ShowFirstPatient()
@@ -122,10 +125,18 @@ bool FormController::Save()
     return ok;
 }
 
-bool FormController::Commit()
+bool FormController::StoreAndRedraw()
 {
     const bool ok = Save();
     m_screen.RedrawFamilyTree();
+    return ok;
+}
+
+bool FormController::Commit()
+{
+    const bool ok = StoreAndRedraw();
+    if (m_history)
+        m_history->RecordEdits();
     return ok;
 }
 
@@ -143,7 +154,10 @@ void FormController::ShowCurrentRecord()
     m_states = ComputeFieldStates(m_values);
     ApplyStates();
     m_screen.SetScrollBar(m_values.patientNumber, m_file.Count());
-    Commit();
+    // Showing a record normalises it; that is not an edit of the user's.
+    StoreAndRedraw();
+    if (m_history)
+        m_history->Rebase();
 }
 
 void FormController::OnGroupNumberEdited(FormField numberField)
@@ -401,7 +415,12 @@ void FormController::OnAddPatient()
     if (!Commit())
         return;
     m_screen.MarkModified();
-    AfterListCommand(AddPatient(m_file));
+    const int previous = m_file.CurrentIndex();
+    const int count = m_file.Count();
+    const ListCommandResult result = AddPatient(m_file);
+    if (m_history && m_file.Count() > count)
+        m_history->RecordAdded(previous);
+    AfterListCommand(result);
 }
 
 void FormController::OnRemovePatient()
@@ -411,7 +430,13 @@ void FormController::OnRemovePatient()
     if (m_file.Count() > 1
         && !m_dialogs.AskYesNo(RemovePatientQuestion(m_file.CurrentIndex() + 1, m_file.Current().id)))
         return;
-    AfterListCommand(RemovePatient(m_file));
+    const int index = m_file.CurrentIndex();
+    const int count = m_file.Count();
+    PatientRecord removed = m_history ? m_file.Current() : PatientRecord();
+    const ListCommandResult result = RemovePatient(m_file);
+    if (m_history && m_file.Count() < count)
+        m_history->RecordRemoved(index, std::move(removed));
+    AfterListCommand(result);
 }
 
 void FormController::OnSortPatients()
@@ -419,7 +444,13 @@ void FormController::OnSortPatients()
     if (!Commit())
         return;
     m_screen.MarkModified();
-    AfterListCommand(SortPatients(m_file));
+    std::optional<PatientFile> before;
+    if (m_history)
+        before = m_file;
+    const ListCommandResult result = SortPatients(m_file);
+    if (before)
+        m_history->RecordReordered("sorting by ID", std::move(*before));
+    AfterListCommand(result);
 }
 
 void FormController::OnFindPatient()

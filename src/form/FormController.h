@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/EditHistory.h"
 #include "form/FormDialogs.h"
 #include "form/FormRules.h"
 #include "form/FormScreen.h"
@@ -35,8 +36,10 @@
 // another patient) and the units choice (which belongs to the form, not to the patient).
 class FormController {
 public:
-    // file, screen and dialogs must outlive the controller.
-    FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs);
+    // file, screen and dialogs must outlive the controller, and history when given: every commit
+    // then records the current record's edits in it and every list command its change; showing
+    // a record makes it the history's base.
+    FormController(PatientFile& file, FormScreen& screen, FormDialogs& dialogs, EditHistory* history = nullptr);
 
     const FormValues& Values() const { return m_values; }
     const FieldStates& States() const { return m_states; }
@@ -105,6 +108,8 @@ public:
     void OnPatientNumberEdited();
 
 private:
+    // Save and the family tree's redraw, without recording the edits.
+    bool StoreAndRedraw();
     void ApplyStates();
     void ShowFields(std::initializer_list<FormField> fields);
     // A box whose question could not be asked because of an invalid entry goes back to its state
@@ -115,6 +120,7 @@ private:
     PatientFile& m_file;
     FormScreen& m_screen;
     FormDialogs& m_dialogs;
+    EditHistory* m_history;
     FormValues m_values;
     FieldStates m_states;
     FormField m_failedField = kNoField; // where the last ReadScreen stopped

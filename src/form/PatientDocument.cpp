@@ -70,11 +70,131 @@ std::string ExportLossMessage(const PedigreeFileText& file, const std::string& f
 PatientDocument::PatientDocument(UserPrompts& prompts, PatientFile patients, std::string path)
     : m_prompts(prompts), m_patients(std::move(patients)), m_path(std::move(path))
 {
+    m_history.Rebase();
 }
 
 std::string PatientDocument::Title() const
 {
-    return m_path.empty() ? "Untitled" : FileNameOf(m_path);
+    const std::string name = m_path.empty() ? "Untitled" : FileNameOf(m_path);
+    return m_readOnly ? name + " (read-only)" : name;
+}
+
+bool PatientDocument::Undo()
+{
+    if (!m_history.Undo())
+        return false;
+    SetModified(!m_history.IsAtSavedState());
+    return true;
+}
+
+bool PatientDocument::Redo()
+{
+    if (!m_history.Redo())
+        return false;
+    SetModified(!m_history.IsAtSavedState());
+    return true;
+}
+
+void PatientDocument::EnableRecovery(std::string folder)
+{
+    m_recovery = std::make_unique<RecoveryStore>(std::move(folder));
+}
+
+std::optional<std::string> PatientDocument::WriteRecoveryCopy()
+{
+    if (!m_recovery || !m_modified)
+        return std::nullopt;
+    return m_recovery->Write(m_path, m_patients, NowSeconds());
+}
+
+void PatientDocument::RemoveRecoveryCopy()
+{
+    if (m_recovery)
+        m_recovery->Remove(m_path);
+}
+
+bool PatientDocument::OfferRecovery()
+{
+    if (!m_recovery)
+        return false;
+    const std::optional<RecoveryInfo> copy = m_recovery->Find(m_path);
+    if (!copy)
+        return false;
+    const int answer = m_prompts.AskChoice("Recover unsaved changes", RecoveryQuestion(*copy),
+                                           {"Recover", "Discard", "Keep for Later"});
+    if (answer == 1) {
+        m_recovery->Discard(*copy);
+        return false;
+    }
+    if (answer != 0)
+        return false; // kept for the next start
+    if (auto error = m_recovery->Load(*copy, m_patients)) {
+        m_prompts.ShowMessage(*error + "\n\nThe recovery copy is kept.", MessageKind::Warning);
+        return false;
+    }
+    m_history.Clear();
+    m_history.ForgetSavedState();
+    m_recovery->Discard(*copy);
+    SetModified(true);
+    // This session's own copy holds the recovered list from now on.
+    WriteRecoveryCopy();
+    return true;
+}
+
+std::optional<bool> PatientDocument::AskAboutLock(const std::string& path, std::string& note)
+{
+    const LockCheck lock = CheckLock(path, NowSeconds());
+    if (lock.state == LockState::Stale)
+        note = "The lock on " + FileNameOf(path) + " left by " + DescribeOwner(lock.owner)
+               + " was taken over: that Corvane is no longer running"
+               + (NowSeconds() - lock.owner.since > kStaleLockSeconds ? " or the lock is more than a day old." : ".");
+    if (lock.state != LockState::Held)
+        return false;
+    const int answer = m_prompts.AskChoice("File in Use",
+                                           FileNameOf(path) + " is in use by " + DescribeOwner(lock.owner)
+                                               + ".\n\nOpen it read-only, or open it anyway and risk "
+                                                 "that one of you saves over the other's changes?",
+                                           {"Open Read-Only", "Open Anyway", "Cancel"});
+    if (answer == 0)
+        return true;
+    if (answer == 1)
+        return false;
+    return std::nullopt;
+}
+
+void PatientDocument::TookFile(const std::string& path)
+{
+    if (path != m_path || !m_lock.Held()) {
+        m_lock.Release();
+        const LockCheck lock = CheckLock(path, NowSeconds());
+        // A file that another Corvane holds and that the user opened anyway keeps that lock.
+        if (!m_readOnly && lock.state != LockState::Held)
+            m_lock.Take(path); // a folder where no lock can be written still lets the user work
+    }
+    m_stamp = StampOfFile(path);
+}
+
+void PatientDocument::DroppedFile()
+{
+    m_lock.Release();
+    m_stamp.reset();
+    m_readOnly = false;
+}
+
+bool PatientDocument::ClaimFile()
+{
+    if (m_path.empty())
+        return true;
+    std::string note;
+    const std::optional<bool> readOnly = AskAboutLock(m_path, note);
+    if (!readOnly)
+        return false;
+    m_readOnly = *readOnly;
+    TookFile(m_path);
+    m_history.Clear();
+    if (!note.empty())
+        m_prompts.ShowMessage(note);
+    return true;
 }
 
 void PatientDocument::SetModified(bool modified)
@@ -88,20 +208,34 @@ void PatientDocument::SetModified(bool modified)
 
 void PatientDocument::New()
 {
+    RemoveRecoveryCopy();
     m_patients.New();
+    DroppedFile();
     m_path.clear();
+    m_history.Clear();
     SetModified(false);
 }
 
 bool PatientDocument::Open(const std::string& path)
 {
+    std::string note;
+    const std::optional<bool> readOnly = AskAboutLock(path, note);
+    if (!readOnly)
+        return false;
     // A refused file leaves the list as it was.
     if (const auto error = OpenPatientFile(m_patients, path)) {
         m_prompts.ShowMessage(*error);
         return false;
     }
+    RemoveRecoveryCopy();
+    DroppedFile();
+    m_readOnly = *readOnly;
+    TookFile(path);
     m_path = path;
+    m_history.Clear();
     SetModified(false);
+    if (!note.empty())
+        m_prompts.ShowMessage(note);
     return true;
 }
 
@@ -112,23 +246,52 @@ bool PatientDocument::OpenText(std::string_view text, const std::string& path)
         m_prompts.ShowMessage(*error);
         return false;
     }
+    RemoveRecoveryCopy();
+    DroppedFile();
     m_path = path;
+    m_history.Clear();
     SetModified(false);
     return true;
 }
 
 bool PatientDocument::Save()
 {
-    return !m_path.empty() && SaveAs(m_path);
+    if (m_path.empty())
+        return false;
+    if (!m_readOnly && m_stamp && ChangedSince(*m_stamp, m_path)) {
+        const int answer = m_prompts.AskChoice(
+            "File Changed on Disk",
+            FileNameOf(m_path)
+                + " was changed on disk since Corvane read it, perhaps by another Corvane.\n\n"
+                  "Overwrite it with this list (the other changes are lost), or save this list as another file?",
+            {"Save As...", "Overwrite", "Cancel"});
+        if (answer == 0)
+            return m_onSaveAs && m_onSaveAs();
+        if (answer != 1)
+            return false;
+    }
+    return SaveAs(m_path);
 }
 
 bool PatientDocument::SaveAs(const std::string& path)
 {
+    if (m_readOnly && WouldOverwritePatientFile(path, m_path)) {
+        m_prompts.ShowMessage(FileNameOf(m_path)
+                                  + " was opened read-only and is not saved over. Use Save As to save the "
+                                    "list as another file.",
+                              MessageKind::Warning);
+        return false;
+    }
     if (const auto error = SavePatientFile(m_patients, path)) {
         m_prompts.ShowMessage(*error);
         return false;
     }
+    RemoveRecoveryCopy();
+    if (path != m_path)
+        m_readOnly = false;
+    TookFile(path);
     m_path = path;
+    m_history.MarkSaved();
     SetModified(false);
     return true;
 }
@@ -182,11 +345,13 @@ bool PatientDocument::ImportText(std::string_view text, const std::string& fileN
             return false;
     }
     const int first = static_cast<int>(kept);
+    PatientFile before = m_patients;
     if (replaceBlank)
         m_patients.Replace(imported.records);
     else
         m_patients.Append(imported.records);
     m_patients.SetCurrentIndex(first);
+    m_history.RecordReordered("importing " + fileName, std::move(before));
     SetModified(true);
     return true;
 }

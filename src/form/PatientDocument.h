@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/EditHistory.h"
+#include "patients/FileLock.h"
 #include "patients/PatientFile.h"
+#include "patients/RecoveryCopy.h"
 #include "pedigree/PedigreeFormats.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +40,34 @@ public:
 
     // Where the file is stored; empty for a file not saved yet.
     const std::string& Path() const { return m_path; }
-    // The file name without folder, or "Untitled".
+    // The file name without folder, or "Untitled"; "families.txt (read-only)" for a file opened
+    // read-only.
     std::string Title() const;
+
+    // A file opened read-only is never saved over (Save and a Save As onto it refuse with a
+    // message); Save As to another file makes the document writable.
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // The undo history of the list. The form records its edits and list commands in it; Undo and
+    // Redo set the modified flag as the history stands against the saved file. New, Open and a
+    // recovered copy start it afresh; Save marks where the file stands.
+    EditHistory& History() { return m_history; }
+    bool Undo();
+    bool Redo();
+
+    // Keeps recovery copies in folder (beside the user's settings) from now on.
+    void EnableRecovery(std::string folder);
+    // Writes the recovery copy of the list when it has unsaved changes and recovery is enabled;
+    // a failure is the message (not shown: the caller decides how to say it without stopping the
+    // user's work).
+    std::optional<std::string> WriteRecoveryCopy();
+    // Removes this document's recovery copy (a clean exit, a save, a change discarded).
+    void RemoveRecoveryCopy();
+    // After a start or an Open for Path() (empty: the untitled list): when a copy left by a
+    // Corvane that did not close normally exists, asks "Recover unsaved changes" with its time and
+    // patient count. Recover makes the copy's list this document's, unsaved (modified, path kept);
+    // Discard removes the copy; Keep for Later leaves it for the next start. True when recovered.
+    bool OfferRecovery();
 
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified);
@@ -51,14 +81,28 @@ public:
     // current), the path is taken over and the flag cleared. A file that cannot be read or is
     // refused is reported ("Could not open '<path>': ...", "No. of patients specified
     // incorrectly", the reader's message naming the record and field).
+    //
+    // The file is locked for this process (FileLock.h). A file another Corvane holds is not read
+    // before the user chose, in "File in Use", to open it read-only or anyway (Cancel opens
+    // nothing); a stale lock is taken over with a note after the file was read.
     bool Open(const std::string& path);
+    // For a file read before the document existed (the path given to the constructor): the lock
+    // as Open takes it, asking the same question after the fact; false when the user cancelled,
+    // and the caller then starts a new file.
+    bool ClaimFile();
     // The same from the file's text; path is what the document is called afterwards.
     bool OpenText(std::string_view text, const std::string& path);
 
     // Writes the whole list to Path() crash-safely (the old file stays untouched unless the new
     // one was written completely); clears the flag. A failure is reported with the path and the
     // reason, and the flag stays set. False without writing when there is no path yet.
+    //
+    // A file changed on disk since it was read or saved here (size, time and checksum) is not
+    // overwritten before the user answered "File Changed on Disk": Overwrite, Save As (through
+    // the Save As handler) or Cancel. A read-only document refuses with a message.
     bool Save();
+    // What Save As means to the front end (its file dialog, then SaveAs); Save offers it.
+    void SetSaveAsHandler(std::function<bool()> handler) { m_onSaveAs = std::move(handler); }
     // The same to path, which is taken over on success.
     bool SaveAs(const std::string& path);
     // The whole list in the patient file's format, as Save writes it.
@@ -88,10 +132,22 @@ public:
 
 private:
     PedigreeFileText ExportCurrent(PedigreeFormat format) const;
+    // After the list was read from or written to path: the lock, the stamp and the history.
+    void TookFile(const std::string& path);
+    void DroppedFile();
+    // The lock of path asked about as Open does: nullopt for Cancel, else whether to open
+    // read-only; note gets what to say after the file was read (a stale lock taken over).
+    std::optional<bool> AskAboutLock(const std::string& path, std::string& note);
 
     UserPrompts& m_prompts;
     PatientFile m_patients;
     std::string m_path;
     bool m_modified = false;
+    bool m_readOnly = false;
     std::function<void(bool)> m_onModifiedChanged;
+    std::function<bool()> m_onSaveAs;
+    EditHistory m_history{m_patients};
+    PatientFileLock m_lock;
+    std::optional<FileStamp> m_stamp; // of Path() as last read or written here
+    std::unique_ptr<RecoveryStore> m_recovery;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // How a message is shown: Warning adds the warning icon and sound.
 enum class MessageKind { Information, Warning };
@@ -26,4 +27,8 @@ public:
     virtual bool AskOkCancel(const std::string& question, const std::string& details = {}) = 0;
     // "Save changes to <documentName>?" with Yes (Save), No (Discard) and Cancel.
     virtual SaveChoice AskSaveChanges(const std::string& documentName) = 0;
+    // A question in a window titled title with one button for each of choices, the first being
+    // the default and the last answering Escape; the index of the button pressed.
+    virtual int AskChoice(const std::string& title, const std::string& question,
+                          const std::vector<std::string>& choices) = 0;
 };

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -404,6 +406,15 @@ std::string_view CompactPatientRecord::Id() const
     ByteReader in(m_bytes);
     const std::size_t length = in.Length();
     return {in.Position(), length};
+}
+
+int CompactPatientRecord::Age() const
+{
+    static_assert(std::string_view(std::get<0>(kPatientFields).member) == "age",
+                  "the age is the first own field, right after the id");
+    ByteReader in(m_bytes);
+    in.Skip(in.Length());
+    return in.Int();
 }
 
 PatientRecord CompactPatientRecord::Expand() const

@@ -46,6 +46,11 @@ public:
     static CompactPatientRecord FromFileRecord(const PatientRecord& record);
 
     std::string_view Id() const;
+    // The woman's age (PatientRecord::age), read without expanding the record.
+    int Age() const;
+    // The compact form itself: equal bytes hold equal records (for keying what was worked out
+    // from a record, such as its risks).
+    std::string_view Bytes() const { return m_bytes; }
     PatientRecord Expand() const;
     // Overwrites every field of record.
     void ExpandInto(PatientRecord& record) const;

@@ -48,6 +48,20 @@ std::string_view PatientFile::Id(int index) const
     return m_records.at(static_cast<std::size_t>(index)).Id();
 }
 
+int PatientFile::Age(int index) const
+{
+    if (index == m_currentIndex)
+        return m_current.age;
+    return m_records.at(static_cast<std::size_t>(index)).Age();
+}
+
+CompactPatientRecord PatientFile::Compact(int index) const
+{
+    if (index == m_currentIndex)
+        return CompactPatientRecord(m_current);
+    return m_records.at(static_cast<std::size_t>(index));
+}
+
 void PatientFile::SetRecord(int index, const PatientRecord& record)
 {
     if (index == m_currentIndex)
@@ -61,6 +75,14 @@ void PatientFile::Append(const std::vector<PatientRecord>& records)
     m_records.reserve(m_records.size() + records.size());
     for (const PatientRecord& record : records)
         m_records.emplace_back(record);
+}
+
+void PatientFile::Insert(int index, const PatientRecord& record)
+{
+    StoreCurrent();
+    index = std::clamp(index, 0, Count());
+    m_records.insert(m_records.begin() + index, CompactPatientRecord(record));
+    LoadCurrent(index);
 }
 
 void PatientFile::Remove(int index)

@@ -41,6 +41,10 @@ public:
     // The same into record, every field overwritten.
     void ExpandInto(int index, PatientRecord& record) const;
     std::string_view Id(int index) const;
+    // The woman's age of the record at index, without expanding it.
+    int Age(int index) const;
+    // The record at index in its compact form (the current one as it stands).
+    CompactPatientRecord Compact(int index) const;
     // Replaces the record at index (the current one too).
     void SetRecord(int index, const PatientRecord& record);
 
@@ -49,6 +53,9 @@ public:
     // Room for count records without moving the list.
     void Reserve(int count) { m_records.reserve(static_cast<std::size_t>(count)); }
     std::size_t Capacity() const { return m_records.capacity(); }
+    // Puts record at index (0 .. Count()), the records from there on moving up one; it becomes
+    // current.
+    void Insert(int index, const PatientRecord& record);
     // Removes the record at index; the first record becomes current. The list keeps at least one
     // record: removing the only one leaves one default record.
     void Remove(int index);

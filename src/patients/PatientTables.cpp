@@ -105,219 +105,253 @@ std::optional<std::size_t> RelationIndex(const std::string& name)
 
 } // namespace
 
-TablesConversion RecordsFromCells(const WomenCells& women, const RelativesCells& relatives)
+CellTablesReader::CellTablesReader(const WomenCells& women, const RelativesCells& relatives)
+    : m_women(women), m_relatives(relatives)
 {
-    TablesConversion out;
     const std::size_t count = women.rows;
-    out.records.resize(count);
-    std::vector<TableProblem> relativeProblems;
-    std::vector<std::optional<std::size_t>> womanOf; // per relatives' problem: the woman it concerns
-    const auto blame = [&](std::optional<std::size_t> woman, bool isRelative, CellProblem cell) {
-        if (isRelative) {
-            relativeProblems.push_back(TableProblem{true, std::move(cell)});
-            womanOf.push_back(woman);
-        } else {
-            out.problems.push_back(TableProblem{false, std::move(cell)});
-        }
-    };
-
-    for (std::size_t row = 0; row < count; ++row) {
-        const std::string& id = women.id.empty() ? std::string() : women.id[row];
-        out.records[row].id = id == "*" ? std::string() : id;
-    }
-    std::vector<double> values;
     std::vector<CellProblem> cellProblems;
     for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c) {
         cellProblems.clear();
-        TakeCells(women.personal[c], count, PatientFieldCellRule(c), values, cellProblems);
-        for (std::size_t row = 0; row < count; ++row)
-            if (!std::isnan(values[row]))
-                kPatientFieldInfo[c].set(out.records[row], values[row]);
+        TakeCells(women.personal[c], count, PatientFieldCellRule(c), m_personal[c], cellProblems);
         for (CellProblem& problem : cellProblems)
-            blame(problem.row, false, std::move(problem));
+            m_womenProblems.push_back(TableProblem{false, std::move(problem)});
     }
     // Row order within the women's problems.
-    std::stable_sort(out.problems.begin(), out.problems.end(),
+    std::stable_sort(m_womenProblems.begin(), m_womenProblems.end(),
                      [](const TableProblem& a, const TableProblem& b) { return a.cell.row < b.cell.row; });
 
     const std::size_t rows = relatives.rows;
     const CellRule groupRule{"group", CellType::Place, kBlank, std::nullopt, std::nullopt};
     const CellRule memberRule{"member", CellType::Place, kBlank, std::nullopt, std::nullopt};
-    std::vector<double> groups, members;
-    std::vector<CellProblem> placeProblems;
-    TakeCells(relatives.group, rows, groupRule, groups, placeProblems);
-    TakeCells(relatives.member, rows, memberRule, members, placeProblems);
-    std::vector<std::vector<CellProblem>> placeProblemsOf(rows);
-    for (CellProblem& problem : placeProblems)
-        placeProblemsOf[problem.row].push_back(std::move(problem));
-    std::array<CellRule, kRelativeFields.size()> itemRules;
-    for (std::size_t item = 0; item < itemRules.size(); ++item)
-        itemRules[item] = RelativeFieldCellRule(item);
-    static const std::string kNoText;
+    TakeCells(relatives.group, rows, groupRule, m_groups, m_placeProblems);
+    TakeCells(relatives.member, rows, memberRule, m_members, m_placeProblems);
+    // By row, a row's group before its member.
+    std::stable_sort(m_placeProblems.begin(), m_placeProblems.end(),
+                     [](const CellProblem& a, const CellProblem& b) { return a.row < b.row; });
+    for (std::size_t item = 0; item < m_itemRules.size(); ++item)
+        m_itemRules[item] = RelativeFieldCellRule(item);
 
-    std::map<GroupKey, MemberRows> seenMembers;
+    // The relatives' rows of each woman, in row order (a counting sort); a row without a woman
+    // is refused here.
+    m_rowsStart.assign(count + 1, 0);
     for (std::size_t row = 0; row < rows; ++row) {
-        std::optional<std::size_t> woman;
         const std::int64_t womanRow = relatives.woman[row];
         if (womanRow >= 0 && static_cast<std::size_t>(womanRow) < count) {
-            woman = static_cast<std::size_t>(womanRow);
+            ++m_rowsStart[static_cast<std::size_t>(womanRow) + 1];
         } else {
             const std::string shown =
                 relatives.womanShown.empty() ? std::to_string(womanRow) : relatives.womanShown[row];
-            blame(std::nullopt, true, CellProblem{row, "woman", "no row of women has the label " + shown, "", {}});
-            continue;
+            m_orphanProblems.push_back(
+                TableProblem{true, CellProblem{row, "woman", "no row of women has the label " + shown, "", {}}});
         }
-        const auto fail = [&](const std::string& column, const std::string& message,
-                              std::optional<std::size_t> otherRow = std::nullopt) {
-            blame(woman, true, CellProblem{row, column, message, "", otherRow});
-        };
-        const std::optional<std::size_t> relationIndex = RelationIndex(relatives.relation[row]);
-        if (!relationIndex) {
-            std::string names;
-            for (const FamilyField& relation : kFamilyFields)
-                names += std::string(names.empty() ? "" : ", ") + relation.column;
-            fail("relation", "not a relation: '" + relatives.relation[row] + "' (relations: " + names + ")");
-            continue;
-        }
-        if (!placeProblemsOf[row].empty()) {
-            for (CellProblem& problem : placeProblemsOf[row])
-                blame(woman, true, std::move(problem));
-            continue;
-        }
-        const FamilyField& relation = kFamilyFields[*relationIndex];
-        const std::string name = relation.column;
-        const int group = std::isnan(groups[row]) ? 0 : static_cast<int>(groups[row]);
-        const int member = std::isnan(members[row]) ? 0 : static_cast<int>(members[row]);
-        bool placed = true;
-        switch (relation.kind) {
-        case RelationKind::Single:
-            if (group != 0)
-                fail("group", name + " is one person: leave group blank"), placed = false;
-            else if (member > 1)
-                fail("member", name + " is one person: leave member blank"), placed = false;
-            break;
-        case RelationKind::Group:
-            if (group != 0)
-                fail("group", name + " is one group: leave group blank"), placed = false;
-            else if (member == 0)
-                fail("member", name + " needs a member from 1 to 7"), placed = false;
-            break;
-        case RelationKind::GroupSet:
-            if (group == 0)
-                fail("group", name + " needs a group from 1 to 7"), placed = false;
-            break;
-        }
-        if (!placed)
-            continue;
-
-        const bool declaresGroup = relation.kind == RelationKind::GroupSet && member == 0;
-        RelativeRecord relative;
-        bool taken = true;
-        for (std::size_t item = 0; item < kRelativeFields.size() && taken; ++item) {
-            const CellColumn* cells = relatives.items[item];
-            if (declaresGroup) {
-                if (!IsBlank(cells, row))
-                    fail(kRelativeFields[item].column, "a row without a member only says that " + name + " group "
-                                                           + std::to_string(group)
-                                                           + " exists: leave the relative's fields blank"),
-                        taken = false;
-                continue;
-            }
-            if (!cells)
-                continue;
-            const CellKind kind = cells->kinds.empty() ? CellKind::Number : cells->kinds[row];
-            const double number = kind == CellKind::Number ? cells->numbers[row] : 0.0;
-            const std::string& text = cells->kinds.empty() ? kNoText : cells->texts[row];
-            if (const std::optional<double> value = TakeCell(kind, number, text, itemRules[item])) {
-                relative.*kRelativeFields[item].item = static_cast<int>(*value);
-            } else {
-                blame(woman, true,
-                      CellProblem{row,
-                                  kRelativeFields[item].column,
-                                  ShownCell(kind, number, text),
-                                  CellRuleText(itemRules[item]),
-                                  {}});
-                taken = false;
-            }
-        }
-        if (!taken)
-            continue;
-
-        PatientRecord& r = out.records[*woman];
-        if (relation.kind == RelationKind::Single) {
-            auto [place, added] = seenMembers.try_emplace(GroupKey{*woman, *relationIndex, 0});
-            MemberRows& seen = place->second;
-            if (added)
-                seen.fill(kNoRow);
-            if (seen[0] != kNoRow) {
-                fail("relation", name + " of this woman appears twice", seen[0]);
-                continue;
-            }
-            seen[0] = row;
-            r.*relation.single = relative;
-            continue;
-        }
-        auto [place, added] = seenMembers.try_emplace(GroupKey{*woman, *relationIndex, group});
-        if (added)
-            place->second.fill(kNoRow);
-        MemberRows& seen = place->second;
-        if (!declaresGroup) {
-            const auto index = static_cast<std::size_t>(member - 1);
-            if (seen[index] != kNoRow) {
-                fail("member",
-                     name + (group > 0 ? " group " + std::to_string(group) : std::string()) + " member "
-                         + std::to_string(member) + " of this woman appears twice",
-                     seen[index]);
-                continue;
-            }
-            seen[index] = row;
-        }
-        RelativeGroup* target = nullptr;
-        if (relation.kind == RelationKind::Group) {
-            target = &(r.*relation.group);
-        } else {
-            RelativeGroupSet& set = r.*relation.set;
-            set.count = std::max(set.count, group);
-            target = &set.groups[static_cast<std::size_t>(group - 1)];
-        }
-        if (declaresGroup)
-            continue;
-        target->members[static_cast<std::size_t>(member - 1)] = relative;
-        target->count = std::max(target->count, member);
     }
+    for (std::size_t w = 0; w < count; ++w)
+        m_rowsStart[w + 1] += m_rowsStart[w];
+    m_rows.resize(m_rowsStart[count]);
+    std::vector<std::size_t> next(m_rowsStart.begin(), m_rowsStart.end() - 1);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::int64_t womanRow = relatives.woman[row];
+        if (womanRow >= 0 && static_cast<std::size_t>(womanRow) < count)
+            m_rows[next[static_cast<std::size_t>(womanRow)]++] = row;
+    }
+}
 
-    // Members are numbered without gaps.
-    for (const auto& [key, seen] : seenMembers) {
-        const FamilyField& relation = kFamilyFields[key.relation];
-        if (relation.kind == RelationKind::Single)
-            continue;
-        int last = 0;
-        for (int k = kGroupCapacity; k >= 1 && last == 0; --k)
-            if (seen[static_cast<std::size_t>(k - 1)] != kNoRow)
-                last = k;
-        for (int k = 1; k < last; ++k)
-            if (seen[static_cast<std::size_t>(k - 1)] == kNoRow) {
-                const std::size_t row = seen[static_cast<std::size_t>(last - 1)];
-                blame(key.woman, true,
-                      CellProblem{row,
-                                  "member",
-                                  std::string(relation.column)
-                                      + (key.group > 0 ? " group " + std::to_string(key.group) : std::string())
-                                      + " of this woman has member " + std::to_string(last) + " but no member "
-                                      + std::to_string(k) + ": number the members from 1 without gaps",
-                                  "",
-                                  {}});
+std::size_t CellTablesReader::Rows() const
+{
+    return m_women.rows;
+}
+
+void CellTablesReader::Read(std::size_t first, std::size_t count, PatientRecord* records,
+                            std::vector<WomanProblem>& problems) const
+{
+    static const std::string kNoText;
+    const RelativesCells& relatives = m_relatives;
+    std::map<GroupKey, MemberRows> seenMembers;
+    for (std::size_t w = first; w < first + count; ++w) {
+        PatientRecord& r = records[w - first];
+        r = PatientRecord();
+        const std::string& id = m_women.id.empty() ? kNoText : m_women.id[w];
+        r.id = id == "*" ? std::string() : id;
+        for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
+            if (!std::isnan(m_personal[c][w]))
+                kPatientFieldInfo[c].set(r, m_personal[c][w]);
+
+        const std::size_t woman = w;
+        seenMembers.clear();
+        const auto blame = [&](CellProblem cell) { problems.push_back({woman, TableProblem{true, std::move(cell)}}); };
+        for (std::size_t k = m_rowsStart[w]; k < m_rowsStart[w + 1]; ++k) {
+            const std::size_t row = m_rows[k];
+            const auto fail = [&](const std::string& column, const std::string& message,
+                                  std::optional<std::size_t> otherRow = std::nullopt) {
+                blame(CellProblem{row, column, message, "", otherRow});
+            };
+            const std::optional<std::size_t> relationIndex = RelationIndex(relatives.relation[row]);
+            if (!relationIndex) {
+                std::string names;
+                for (const FamilyField& relation : kFamilyFields)
+                    names += std::string(names.empty() ? "" : ", ") + relation.column;
+                fail("relation", "not a relation: '" + relatives.relation[row] + "' (relations: " + names + ")");
+                continue;
+            }
+            if (!m_placeProblems.empty()) {
+                const auto byRow = [](const CellProblem& problem, std::size_t at) { return problem.row < at; };
+                auto place = std::lower_bound(m_placeProblems.begin(), m_placeProblems.end(), row, byRow);
+                if (place != m_placeProblems.end() && place->row == row) {
+                    for (; place != m_placeProblems.end() && place->row == row; ++place)
+                        blame(*place);
+                    continue;
+                }
+            }
+            const FamilyField& relation = kFamilyFields[*relationIndex];
+            const std::string name = relation.column;
+            const int group = std::isnan(m_groups[row]) ? 0 : static_cast<int>(m_groups[row]);
+            const int member = std::isnan(m_members[row]) ? 0 : static_cast<int>(m_members[row]);
+            bool placed = true;
+            switch (relation.kind) {
+            case RelationKind::Single:
+                if (group != 0)
+                    fail("group", name + " is one person: leave group blank"), placed = false;
+                else if (member > 1)
+                    fail("member", name + " is one person: leave member blank"), placed = false;
+                break;
+            case RelationKind::Group:
+                if (group != 0)
+                    fail("group", name + " is one group: leave group blank"), placed = false;
+                else if (member == 0)
+                    fail("member", name + " needs a member from 1 to 7"), placed = false;
+                break;
+            case RelationKind::GroupSet:
+                if (group == 0)
+                    fail("group", name + " needs a group from 1 to 7"), placed = false;
                 break;
             }
+            if (!placed)
+                continue;
+
+            const bool declaresGroup = relation.kind == RelationKind::GroupSet && member == 0;
+            RelativeRecord relative;
+            bool taken = true;
+            for (std::size_t item = 0; item < kRelativeFields.size() && taken; ++item) {
+                const CellColumn* cells = relatives.items[item];
+                if (declaresGroup) {
+                    if (!IsBlank(cells, row))
+                        fail(kRelativeFields[item].column, "a row without a member only says that " + name + " group "
+                                                               + std::to_string(group)
+                                                               + " exists: leave the relative's fields blank"),
+                            taken = false;
+                    continue;
+                }
+                if (!cells)
+                    continue;
+                const CellKind kind = cells->kinds.empty() ? CellKind::Number : cells->kinds[row];
+                const double number = kind == CellKind::Number ? cells->numbers[row] : 0.0;
+                const std::string& text = cells->kinds.empty() ? kNoText : cells->texts[row];
+                if (const std::optional<double> value = TakeCell(kind, number, text, m_itemRules[item])) {
+                    relative.*kRelativeFields[item].item = static_cast<int>(*value);
+                } else {
+                    blame(CellProblem{row,
+                                      kRelativeFields[item].column,
+                                      ShownCell(kind, number, text),
+                                      CellRuleText(m_itemRules[item]),
+                                      {}});
+                    taken = false;
+                }
+            }
+            if (!taken)
+                continue;
+
+            if (relation.kind == RelationKind::Single) {
+                auto [place, added] = seenMembers.try_emplace(GroupKey{woman, *relationIndex, 0});
+                MemberRows& seen = place->second;
+                if (added)
+                    seen.fill(kNoRow);
+                if (seen[0] != kNoRow) {
+                    fail("relation", name + " of this woman appears twice", seen[0]);
+                    continue;
+                }
+                seen[0] = row;
+                r.*relation.single = relative;
+                continue;
+            }
+            auto [place, added] = seenMembers.try_emplace(GroupKey{woman, *relationIndex, group});
+            if (added)
+                place->second.fill(kNoRow);
+            MemberRows& seen = place->second;
+            if (!declaresGroup) {
+                const auto index = static_cast<std::size_t>(member - 1);
+                if (seen[index] != kNoRow) {
+                    fail("member",
+                         name + (group > 0 ? " group " + std::to_string(group) : std::string()) + " member "
+                             + std::to_string(member) + " of this woman appears twice",
+                         seen[index]);
+                    continue;
+                }
+                seen[index] = row;
+            }
+            RelativeGroup* target = nullptr;
+            if (relation.kind == RelationKind::Group) {
+                target = &(r.*relation.group);
+            } else {
+                RelativeGroupSet& set = r.*relation.set;
+                set.count = std::max(set.count, group);
+                target = &set.groups[static_cast<std::size_t>(group - 1)];
+            }
+            if (declaresGroup)
+                continue;
+            target->members[static_cast<std::size_t>(member - 1)] = relative;
+            target->count = std::max(target->count, member);
+        }
+
+        // Members are numbered without gaps.
+        for (const auto& [key, seen] : seenMembers) {
+            const FamilyField& relation = kFamilyFields[key.relation];
+            if (relation.kind == RelationKind::Single)
+                continue;
+            int last = 0;
+            for (int k = kGroupCapacity; k >= 1 && last == 0; --k)
+                if (seen[static_cast<std::size_t>(k - 1)] != kNoRow)
+                    last = k;
+            for (int k = 1; k < last; ++k)
+                if (seen[static_cast<std::size_t>(k - 1)] == kNoRow) {
+                    const std::size_t row = seen[static_cast<std::size_t>(last - 1)];
+                    blame(CellProblem{row,
+                                      "member",
+                                      std::string(relation.column)
+                                          + (key.group > 0 ? " group " + std::to_string(key.group) : std::string())
+                                          + " of this woman has member " + std::to_string(last) + " but no member "
+                                          + std::to_string(k) + ": number the members from 1 without gaps",
+                                      "",
+                                      {}});
+                    break;
+                }
+        }
+    }
+}
+
+TablesConversion CellTablesReader::Finish(std::vector<WomanProblem> relativeProblems) const
+{
+    TablesConversion out;
+    const std::size_t count = m_women.rows;
+    out.problems = m_womenProblems;
+    std::vector<std::optional<std::size_t>> womanOf; // per relatives' problem: the woman it concerns
+    std::vector<TableProblem> all;
+    all.reserve(m_orphanProblems.size() + relativeProblems.size());
+    for (const TableProblem& problem : m_orphanProblems) {
+        all.push_back(problem);
+        womanOf.push_back(std::nullopt);
+    }
+    for (WomanProblem& problem : relativeProblems) {
+        all.push_back(std::move(problem.problem));
+        womanOf.push_back(problem.woman);
     }
 
-    // The relatives' problems in row order, after the women's.
-    std::vector<std::size_t> order(relativeProblems.size());
+    // The relatives' problems in row order, after the women's. A row's problems concern one
+    // woman and come in the order they were found.
+    std::vector<std::size_t> order(all.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return relativeProblems[a].cell.row < relativeProblems[b].cell.row;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return all[a].cell.row < all[b].cell.row; });
     out.firstProblem.assign(count, -1);
     out.problemCount.assign(count, 0);
     const auto note = [&out](std::size_t woman, std::size_t index) {
@@ -330,8 +364,19 @@ TablesConversion RecordsFromCells(const WomenCells& women, const RelativesCells&
     for (const std::size_t i : order) {
         if (womanOf[i])
             note(*womanOf[i], out.problems.size());
-        out.problems.push_back(std::move(relativeProblems[i]));
+        out.problems.push_back(std::move(all[i]));
     }
+    return out;
+}
+
+TablesConversion RecordsFromCells(const WomenCells& women, const RelativesCells& relatives)
+{
+    const CellTablesReader reader(women, relatives);
+    std::vector<PatientRecord> records(reader.Rows());
+    std::vector<CellTablesReader::WomanProblem> problems;
+    reader.Read(0, records.size(), records.data(), problems);
+    TablesConversion out = reader.Finish(std::move(problems));
+    out.records = std::move(records);
     return out;
 }
 
@@ -382,8 +427,14 @@ void TablesFromRecords(const std::vector<const PatientRecord*>& records, WomenCo
 {
     women = {};
     relatives = {};
-    for (std::size_t row = 0; row < records.size(); ++row) {
-        const PatientRecord& r = *records[row];
+    for (const PatientRecord* record : records)
+        AppendToTables(*record, women, relatives);
+}
+
+void AppendToTables(const PatientRecord& r, WomenColumns& women, RelativesColumns& relatives)
+{
+    {
+        const std::size_t row = women.id.size();
         women.id.push_back(r.id.empty() ? "*" : r.id);
         for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c)
             women.personal[c].push_back(kPatientFieldInfo[c].get(r));

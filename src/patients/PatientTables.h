@@ -101,6 +101,45 @@ struct TablesConversion {
 // appears twice (otherRow names the first); members are numbered from 1 without gaps.
 TablesConversion RecordsFromCells(const WomenCells& women, const RelativesCells& relatives);
 
+// RecordsFromCells in parts, so that the records can be made a chunk at a time, on several
+// threads at once, and never all be held together:
+//
+//   const CellTablesReader reader(women, relatives);   // reads the cells that are not per woman
+//   reader.Read(first, count, records, problems);      // any thread; for every chunk of women
+//   TablesConversion conversion = reader.Finish(all problems, in the women's order);
+//
+// gives the records and problems RecordsFromCells gives. The tables must outlive the reader.
+class CellTablesReader {
+public:
+    // A relatives' problem and the 0-based row of the woman it concerns.
+    struct WomanProblem {
+        std::size_t woman = 0;
+        TableProblem problem;
+    };
+
+    CellTablesReader(const WomenCells& women, const RelativesCells& relatives);
+    std::size_t Rows() const; // women
+
+    // The records of women first .. first + count - 1 into records[0 .. count - 1] (every field
+    // overwritten); appends the problems of their relatives' rows to problems.
+    void Read(std::size_t first, std::size_t count, PatientRecord* records, std::vector<WomanProblem>& problems) const;
+
+    // Every problem in RecordsFromCells' order, with firstProblem and problemCount (records stays
+    // empty): relativeProblems are those of Read for every woman, in the women's order.
+    TablesConversion Finish(std::vector<WomanProblem> relativeProblems) const;
+
+private:
+    const WomenCells& m_women;
+    const RelativesCells& m_relatives;
+    std::array<std::vector<double>, kPatientFieldCount> m_personal; // NaN: the new record's value
+    std::vector<TableProblem> m_womenProblems;
+    std::vector<double> m_groups, m_members;
+    std::vector<CellProblem> m_placeProblems; // by row
+    std::array<CellRule, kRelativeFields.size()> m_itemRules;
+    std::vector<std::size_t> m_rowsStart, m_rows; // woman w's relatives: m_rows[m_rowsStart[w] ..]
+    std::vector<TableProblem> m_orphanProblems;   // rows without a woman
+};
+
 // RecordsFromCells for tables of plain numbers (relation: an index into kFamilyFields); nullopt
 // when every value is taken, else the first problem (women's rows first).
 std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const RelativesColumns& relatives,
@@ -111,3 +150,5 @@ std::optional<TableProblem> RecordsFromTables(const WomenColumns& women, const R
 // get a row; a group set's empty groups get a row that says they exist.
 void TablesFromRecords(const std::vector<const PatientRecord*>& records, WomenColumns& women,
                        RelativesColumns& relatives);
+// Appends one record to the two tables as TablesFromRecords does (her row is women's next).
+void AppendToTables(const PatientRecord& record, WomenColumns& women, RelativesColumns& relatives);

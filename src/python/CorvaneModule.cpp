@@ -10,6 +10,7 @@
 #include "evaluation/RiskTable.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
+#include "patients/CompactPatientRecord.h"
 #include "patients/PatientFields.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
@@ -32,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,11 +44,28 @@ namespace py = pybind11;
 namespace {
 
 // One woman as Python sees her: her record and her place in the file she came from (0 when
-// she came from elsewhere).
+// she came from elsewhere). The record is held compact (a few hundred bytes instead of 8.7 KB),
+// so that a list of a whole file's patients stays small; it is expanded only while it is read.
 struct Patient {
-    PatientRecord record;
+    CompactPatientRecord record;
     int position = 0;
 };
+
+// The patient's record expanded, valid until the next call (the GIL keeps calls apart).
+const PatientRecord& Expanded(const Patient& patient)
+{
+    thread_local PatientRecordExpander expander;
+    return expander.Expand(patient.record);
+}
+
+// Changes the patient's record through change(PatientRecord&).
+template <class Change>
+void ChangeRecord(Patient& patient, Change&& change)
+{
+    PatientRecord record = patient.record.Expand();
+    change(record);
+    patient.record = CompactPatientRecord(record);
+}
 
 // ---- Failures as dicts --------------------------------------------------------------------
 
@@ -198,16 +217,17 @@ py::dict RiskColumns(const RiskTable& table)
 
 // A run on a thread of its own, so that the calling thread stays free to report progress and
 // to notice Ctrl-C, which Python delivers to the main thread only.
+template <class Outcome>
 class WatchedRun {
 public:
-    WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run, const std::vector<int>& toAges)
+    WatchedRun(std::function<Outcome(const RiskRunControl&)> run, const std::vector<int>& toAges)
     {
         RiskRunControl control;
         control.toAges = toAges;
         control.progress = [this](int done) { m_done = done; };
         control.stop = m_stop.get_token();
         m_thread = std::thread([this, run = std::move(run), control] {
-            RiskTableOutcome outcome;
+            Outcome outcome;
             try {
                 outcome = run(control);
             } catch (const std::exception& e) {
@@ -237,7 +257,7 @@ public:
     }
     int Done() const { return m_done; }
     void Cancel() { m_stop.request_stop(); }
-    RiskTableOutcome Finish()
+    Outcome Finish()
     {
         m_thread.join();
         return std::move(m_outcome);
@@ -249,21 +269,22 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_finished = false;
-    RiskTableOutcome m_outcome;
+    Outcome m_outcome;
     std::thread m_thread;
 };
 
 // Runs a table evaluation without the GIL while this thread, taking the GIL between waits,
 // calls progress(done, total) and lets Ctrl-C (KeyboardInterrupt) or an exception raised by
 // progress stop the run; that exception is then raised here.
-RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run, int total,
-                            const py::object& progress, const std::vector<int>& toAges)
+template <class Outcome = RiskTableOutcome>
+Outcome RunWatched(std::type_identity_t<std::function<Outcome(const RiskRunControl&)>> run, int total,
+                   const py::object& progress, const std::vector<int>& toAges)
 {
     bool pythonError = false;
-    RiskTableOutcome outcome;
+    Outcome outcome;
     {
         py::gil_scoped_release release;
-        WatchedRun watched(std::move(run), toAges);
+        WatchedRun<Outcome> watched(std::move(run), toAges);
         for (;;) {
             const bool finished = watched.WaitFor(std::chrono::milliseconds(100));
             {
@@ -298,25 +319,29 @@ int Jobs(int jobs)
 
 // ---- Functions ----------------------------------------------------------------------------
 
-py::tuple ReadPatients(const std::string& path)
+// The patients as a list, each made from her compact record.
+py::list PatientList(std::vector<CompactPatientRecord>& records)
 {
-    std::string text;
-    std::optional<std::string> openError;
-    PatientFileReadResult read;
-    {
-        py::gil_scoped_release release;
-        openError = ReadWholeFile(path, text);
-        if (!openError)
-            read = ReadPatientFile(text);
-    }
-    if (openError)
+    py::list patients(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        patients[i] = py::cast(Patient{std::move(records[i]), static_cast<int>(i) + 1});
+    records = {};
+    return patients;
+}
+
+// The file is read in blocks by the batch's workers, straight into compact records.
+py::tuple ReadPatients(const std::string& path, int jobs)
+{
+    std::ifstream in;
+    if (OpenRegularInputFile(path, in))
         return py::make_tuple(py::none(), OpenFailure(path));
-    if (!read.Ok())
-        return py::make_tuple(py::none(), RefusedFile(read.error));
-    py::list patients;
-    for (std::size_t i = 0; i < read.records.size(); ++i)
-        patients.append(Patient{std::move(read.records[i]), static_cast<int>(i) + 1});
-    return py::make_tuple(patients, py::none());
+    CompactReadOutcome outcome = RunWatched<CompactReadOutcome>(
+        [&](const RiskRunControl& control) { return ReadCompactPatients(in, Jobs(jobs), control); }, 0, py::none(), {});
+    if (outcome.sourceError)
+        return py::make_tuple(py::none(), RefusedFile(*outcome.sourceError));
+    if (outcome.error)
+        return py::make_tuple(py::none(), RunFailure(*outcome.error));
+    return py::make_tuple(PatientList(outcome.records), py::none());
 }
 
 // nullopt, or the message naming path and the reason. The GIL stays held: the patients are
@@ -328,8 +353,9 @@ std::optional<std::string> WritePatients(const std::string& path, const std::vec
                               + std::to_string(patients.size()));
     return WriteFileAtomically(path, [&patients](std::ostream& out) {
         PatientFileWriter writer(out, patients.size());
+        PatientRecordExpander expander;
         for (const Patient* patient : patients)
-            writer.Write(patient->record);
+            writer.Write(expander.Expand(patient->record));
         writer.Finish();
     });
 }
@@ -339,15 +365,16 @@ std::optional<std::string> WritePatients(const std::string& path, const std::vec
 py::tuple Evaluate(const Patient& patient, const std::vector<int>& toAges)
 {
     static const RiskModel model;
-    PatientRecord record = patient.record;
+    const PatientRecord given = patient.record.Expand();
+    PatientRecord record = given;
     GeneticParameters params = model.params;
     RiskResults results;
     const PosteriorStatus status = EvaluatePatient(record, model.incidence, params, model.pen, results);
     if (status != PosteriorStatus::Ok)
         return py::make_tuple(py::none(), EvaluationProblemText(status, record));
-    py::dict dict = FromJson(EvaluationJson(patient.record, patient.position, results));
+    py::dict dict = FromJson(EvaluationJson(given, patient.position, results));
     if (!toAges.empty()) {
-        PatientRecord again = patient.record;
+        PatientRecord again = given;
         GeneticParameters rowParams = model.params;
         std::vector<ToAgeRisk> risks(toAges.size());
         EvaluateRiskRow(again, model.incidence, rowParams, model.pen, true, toAges, risks);
@@ -445,7 +472,16 @@ std::unique_ptr<CellTables> TablesOf(const py::tuple& women, const py::tuple& re
     r.rows = relatives[0].cast<std::size_t>();
     r.woman = relatives[1].cast<std::vector<std::int64_t>>();
     r.womanShown = relatives[2].cast<std::vector<std::string>>();
-    r.relation = relatives[3].cast<std::vector<std::string>>();
+    // (code per row, -1 for a blank; the distinct names)
+    const py::tuple relation = relatives[3].cast<py::tuple>();
+    const auto codes = py::cast<py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>>(relation[0]);
+    const auto names = relation[1].cast<std::vector<std::string>>();
+    r.relation.resize(static_cast<std::size_t>(codes.size()));
+    for (std::size_t row = 0; row < r.relation.size(); ++row) {
+        const std::int64_t code = codes.data()[row];
+        if (code >= 0 && static_cast<std::size_t>(code) < names.size())
+            r.relation[row] = names[static_cast<std::size_t>(code)];
+    }
     tables->group = CellsOf(relatives[4], r.rows, "group");
     tables->member = CellsOf(relatives[5], r.rows, "member");
     r.group = tables->group ? &*tables->group : nullptr;
@@ -461,11 +497,41 @@ std::unique_ptr<CellTables> TablesOf(const py::tuple& women, const py::tuple& re
     return tables;
 }
 
-TablesConversion Convert(const py::tuple& women, const py::tuple& relatives)
+struct ConversionOutcome {
+    TablesConversion conversion;
+    std::vector<CompactPatientRecord> records; // when asked for
+    std::optional<std::string> error;
+};
+
+// The tables' problems and, with keep, their records held compact, made a chunk at a time on a
+// watched thread, so that Ctrl-C stops a long conversion.
+TablesConversion Convert(const CellTables& tables, std::vector<CompactPatientRecord>* keep)
 {
-    const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
-    py::gil_scoped_release release;
-    return RecordsFromCells(tables->women, tables->relatives);
+    ConversionOutcome outcome = RunWatched<ConversionOutcome>(
+        [&](const RiskRunControl& control) {
+            ConversionOutcome done;
+            const CellTablesReader reader(tables.women, tables.relatives);
+            std::vector<PatientRecord> chunk(std::min<std::size_t>(reader.Rows(), 64));
+            std::vector<CellTablesReader::WomanProblem> problems;
+            if (keep)
+                done.records.reserve(reader.Rows());
+            for (std::size_t first = 0; first < reader.Rows() && !control.stop.stop_requested();
+                 first += chunk.size()) {
+                const std::size_t count = std::min(chunk.size(), reader.Rows() - first);
+                reader.Read(first, count, chunk.data(), problems);
+                if (keep)
+                    for (std::size_t i = 0; i < count; ++i)
+                        done.records.emplace_back(chunk[i]);
+            }
+            done.conversion = reader.Finish(std::move(problems));
+            return done;
+        },
+        0, py::none(), {});
+    if (outcome.error)
+        throw std::runtime_error(*outcome.error);
+    if (keep)
+        *keep = std::move(outcome.records);
+    return std::move(outcome.conversion);
 }
 
 py::array_t<std::int64_t> FirstProblems(const TablesConversion& conversion)
@@ -476,16 +542,16 @@ py::array_t<std::int64_t> FirstProblems(const TablesConversion& conversion)
 // (patients, problems, first problem of each woman)
 py::tuple PatientsFromCells(const py::tuple& women, const py::tuple& relatives)
 {
-    TablesConversion conversion = Convert(women, relatives);
-    py::list patients;
-    for (std::size_t i = 0; i < conversion.records.size(); ++i)
-        patients.append(Patient{std::move(conversion.records[i]), static_cast<int>(i) + 1});
-    return py::make_tuple(patients, ProblemList(conversion.problems), FirstProblems(conversion));
+    const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
+    std::vector<CompactPatientRecord> records;
+    const TablesConversion conversion = Convert(*tables, &records);
+    return py::make_tuple(PatientList(records), ProblemList(conversion.problems), FirstProblems(conversion));
 }
 
 py::tuple CheckCells(const py::tuple& women, const py::tuple& relatives)
 {
-    const TablesConversion conversion = Convert(women, relatives);
+    const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
+    const TablesConversion conversion = Convert(*tables, nullptr);
     return py::make_tuple(ProblemList(conversion.problems), FirstProblems(conversion));
 }
 
@@ -495,45 +561,27 @@ py::tuple CheckCells(const py::tuple& women, const py::tuple& relatives)
 py::tuple EvaluateCells(const py::tuple& women, const py::tuple& relatives, int jobs, const py::object& progress,
                         const std::vector<int>& toAges)
 {
-    TablesConversion conversion = Convert(women, relatives);
+    const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
+    TablesConversion conversion;
+    const auto rows = static_cast<int>(tables->women.rows);
     RiskTableOutcome outcome = RunWatched(
-        [&](const RiskRunControl& control) { return EvaluateRiskTable(conversion.records, Jobs(jobs), control); },
-        static_cast<int>(conversion.records.size()), progress, toAges);
+        [&](const RiskRunControl& control) {
+            const CellTablesReader reader(tables->women, tables->relatives);
+            return EvaluateRiskCells(reader, Jobs(jobs), control, conversion);
+        },
+        rows, progress, toAges);
     if (outcome.error)
         return py::make_tuple(py::none(), RunFailure(*outcome.error), py::none(), py::none());
-    RiskTable& table = outcome.table;
-    constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-    for (std::size_t w = 0; w < table.Rows() && w < conversion.firstProblem.size(); ++w) {
-        if (conversion.firstProblem[w] < 0)
-            continue;
-        for (auto* column : {&table.risk10, &table.risk10Population, &table.lifetimeRisk, &table.lifetimeRiskPopulation,
-                             &table.brca1, &table.brca2})
-            (*column)[w] = kNoValue;
-        for (auto& column : table.toAgeRisk)
-            column[w] = kNoValue;
-        for (auto& column : table.toAgePopulation)
-            column[w] = kNoValue;
-        table.status[w] = RiskStatus::BadValue;
-        const TableProblem& first = conversion.problems[static_cast<std::size_t>(conversion.firstProblem[w])];
-        std::string reason =
-            (first.relatives ? "relatives row " + std::to_string(first.cell.row) + ", " : "") + first.Message();
-        if (const int more = conversion.problemCount[w] - 1; more > 0)
-            reason += " (and " + std::to_string(more) + " more)";
-        table.reason[w] = std::move(reason);
-    }
-    return py::make_tuple(RiskColumns(table), py::none(), ProblemList(conversion.problems),
+    return py::make_tuple(RiskColumns(outcome.table), py::none(), ProblemList(conversion.problems),
                           py::make_tuple(FirstProblems(conversion), ArrayOf(conversion.problemCount)));
 }
 
 py::tuple FramesOf(const std::vector<const Patient*>& patients)
 {
-    std::vector<const PatientRecord*> records;
-    records.reserve(patients.size());
-    for (const Patient* patient : patients)
-        records.push_back(&patient->record);
     WomenColumns women;
     RelativesColumns relatives;
-    TablesFromRecords(records, women, relatives);
+    for (const Patient* patient : patients)
+        AppendToTables(Expanded(*patient), women, relatives);
 
     py::dict womenColumns;
     py::list ids;
@@ -565,7 +613,7 @@ const PatientFieldInfo* FindColumn(const std::string& name)
     return nullptr;
 }
 
-void SetField(Patient& patient, const PatientFieldInfo& column, const py::handle& value)
+void SetField(PatientRecord& record, const PatientFieldInfo& column, const py::handle& value)
 {
     if (py::isinstance<py::bool_>(value) && column.kind != FieldKind::Flag)
         throw py::type_error(std::string(column.column) + " takes a number, not True or False");
@@ -583,12 +631,12 @@ void SetField(Patient& patient, const PatientFieldInfo& column, const py::handle
                               + (column.kind == FieldKind::Number ? " takes a finite number"
                                                                   : " takes a whole number within the range of int")
                               + ", found " + py::repr(value).cast<std::string>());
-    column.set(patient.record, number);
+    column.set(record, number);
 }
 
 py::object GetField(const Patient& patient, const PatientFieldInfo& column)
 {
-    const double value = column.get(patient.record);
+    const double value = column.get(Expanded(patient));
     if (column.kind == FieldKind::Number)
         return py::float_(value);
     return py::int_(static_cast<int>(value));
@@ -634,22 +682,25 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
 "?", 0 (or -90.0 for numbers) for "u".)doc");
     patient.def(py::init([](const py::kwargs& fields) {
         Patient p;
+        PatientRecord record;
         for (const auto& [key, value] : fields) {
             const std::string name = py::str(key);
             if (name == "id") {
-                p.record.id = value.cast<std::string>();
+                record.id = value.cast<std::string>();
             } else if (name == "position") {
                 p.position = value.cast<int>();
             } else if (const PatientFieldInfo* column = FindColumn(name)) {
-                SetField(p, *column, value);
+                SetField(record, *column, value);
             } else {
                 throw py::type_error("Patient has no field '" + name + "'");
             }
         }
+        p.record = CompactPatientRecord(record);
         return p;
     }));
     patient.def_property(
-        "id", [](const Patient& p) { return p.record.id; }, [](Patient& p, const std::string& id) { p.record.id = id; },
+        "id", [](const Patient& p) { return std::string(p.record.Id()); },
+        [](Patient& p, const std::string& id) { ChangeRecord(p, [&id](PatientRecord& record) { record.id = id; }); },
         "Her id as in the file (\"*\" for none).");
     patient.def_readwrite("position", &Patient::position,
                           "Her place in the file she was read from, from 1; 0 when she was made otherwise.");
@@ -657,37 +708,41 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
         const PatientFieldInfo* c = &column;
         patient.def_property(
             column.column, [c](const Patient& p) { return GetField(p, *c); },
-            [c](Patient& p, const py::object& value) { SetField(p, *c, value); },
+            [c](Patient& p, const py::object& value) {
+                ChangeRecord(p, [c, &value](PatientRecord& record) { SetField(record, *c, value); });
+            },
             (std::string("The patient file's field '") + column.member + "'.").c_str());
     }
     patient.def("__repr__", [](const Patient& p) {
-        return "<corvane.Patient " + std::to_string(p.position) + " id '" + (p.record.id.empty() ? "*" : p.record.id)
-               + "' age " + std::to_string(p.record.age) + ">";
+        const PatientRecord& record = Expanded(p);
+        return "<corvane.Patient " + std::to_string(p.position) + " id '" + (record.id.empty() ? "*" : record.id)
+               + "' age " + std::to_string(record.age) + ">";
     });
     patient.def("__eq__", [](const Patient& a, const py::object& b) {
         if (!py::isinstance<Patient>(b))
             return false;
         const Patient& other = b.cast<const Patient&>();
-        return a.position == other.position && a.record == other.record;
+        return a.position == other.position && a.record.Expand() == Expanded(other);
     });
     patient.attr("__hash__") = py::none();
     patient.def("__copy__", [](const Patient& p) { return p; });
     patient.def("__deepcopy__", [](const Patient& p, const py::object&) { return p; });
     // Pickled as her line of a patient file (every stored field) beside her id as it is.
-    patient.def(
-        py::pickle([](const Patient& p) { return py::make_tuple(p.position, p.record.id, RecordLine(p.record)); },
-                   [](const py::tuple& state) {
-                       if (state.size() != 3)
-                           throw std::runtime_error("not a pickled corvane.Patient");
-                       PatientFileReadResult read = ReadPatientFile("v6\n1\n" + state[2].cast<std::string>() + "\n");
-                       if (!read.Ok())
-                           throw std::runtime_error("not a pickled corvane.Patient: " + read.error);
-                       Patient p{std::move(read.records[0]), state[0].cast<int>()};
-                       p.record.id = state[1].cast<std::string>();
-                       return p;
-                   }));
+    patient.def(py::pickle(
+        [](const Patient& p) {
+            return py::make_tuple(p.position, std::string(p.record.Id()), RecordLine(Expanded(p)));
+        },
+        [](const py::tuple& state) {
+            if (state.size() != 3)
+                throw std::runtime_error("not a pickled corvane.Patient");
+            PatientFileReadResult read = ReadPatientFile("v6\n1\n" + state[2].cast<std::string>() + "\n");
+            if (!read.Ok())
+                throw std::runtime_error("not a pickled corvane.Patient: " + read.error);
+            read.records[0].id = state[1].cast<std::string>();
+            return Patient{CompactPatientRecord(read.records[0]), state[0].cast<int>()};
+        }));
 
-    m.def("read_patients", &ReadPatients, py::arg("path"));
+    m.def("read_patients", &ReadPatients, py::arg("path"), py::arg("jobs"));
     m.def("write_patients", &WritePatients, py::arg("path"), py::arg("patients"));
     m.def("evaluate", &Evaluate, py::arg("patient"), py::arg("to_ages"));
     m.def("evaluate_file", &EvaluateFile, py::arg("path"), py::arg("jobs"), py::arg("progress"), py::arg("to_ages"));

@@ -66,6 +66,17 @@ public:
         okCancelDetails.append(QString::fromStdString(details));
         return okCancelAnswer;
     }
+    int AskChoice(const std::string& title, const std::string& question,
+                  const std::vector<std::string>& choices) override
+    {
+        choiceTitles.append(QString::fromStdString(title));
+        choiceQuestions.append(QString::fromStdString(question));
+        if (choiceAnswers.empty())
+            return static_cast<int>(choices.size()) - 1;
+        const int answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
+    }
     int RunDialog(QDialog& dialog) override
     {
         ++dialogsRun;
@@ -89,6 +100,9 @@ public:
     QStringList suggestedPaths; // where each save dialog would have started
     int dialogsRun = 0;
     std::function<int(QDialog&)> onDialog;
+    QStringList choiceTitles;
+    QStringList choiceQuestions;
+    std::deque<int> choiceAnswers; // answered in turn; the last choice (Escape) once they run out
 };
 
 class ScriptedShell : public DesktopShell {

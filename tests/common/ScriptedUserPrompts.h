@@ -32,6 +32,14 @@ public:
         return Next(saveAnswers, SaveChoice::Cancel);
     }
 
+    int AskChoice(const std::string& title, const std::string& question,
+                  const std::vector<std::string>& choices) override
+    {
+        choiceTitles.push_back(title);
+        questions.push_back(question);
+        return Next(choiceAnswers, static_cast<int>(choices.size()) - 1);
+    }
+
     std::vector<std::string> messages;
     std::vector<MessageKind> kinds;     // of each message
     std::vector<std::string> questions; // every question, in the order asked
@@ -39,6 +47,8 @@ public:
     std::deque<bool> yesNoAnswers;      // in turn; No once they run out
     std::deque<bool> okCancelAnswers;   // in turn; OK once they run out
     std::deque<SaveChoice> saveAnswers; // in turn; Cancel once they run out
+    std::vector<std::string> choiceTitles;
+    std::deque<int> choiceAnswers; // in turn; the last choice (Escape) once they run out
 
 private:
     template <class T>

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -181,4 +182,106 @@ TEST(RiskTable, RisksToAnAgeMeetTheTenYearAndLifetimeFigures)
         EXPECT_LE(t.toAgeRisk[5][i], t.toAgeRisk[6][i]);
         EXPECT_LE(t.toAgeRisk[6][i], 1.0);
     }
+}
+
+// The records made from two tables chunk by chunk on the workers are those RecordsFromCells makes
+// at once: the same rows to the bit. A refused cell gives its woman NaN figures and bad_value
+// with her first problem, and leaves the others as they were.
+TEST(RiskTable, TablesGiveTheRowsOfTheirRecordsWhateverTheJobs)
+{
+    const std::vector<PatientRecord> records = Patients();
+    std::vector<const PatientRecord*> pointers;
+    for (const PatientRecord& r : records)
+        pointers.push_back(&r);
+    WomenColumns women;
+    RelativesColumns relatives;
+    TablesFromRecords(pointers, women, relatives);
+
+    WomenCells womenCells;
+    womenCells.rows = records.size();
+    womenCells.id = women.id;
+    std::array<CellColumn, kPatientFieldCount> personal;
+    for (std::size_t c = 0; c < personal.size(); ++c) {
+        personal[c] = CellColumn::OfNumbers(women.personal[c]);
+        womenCells.personal[c] = &personal[c];
+    }
+    RelativesCells relativesCells;
+    relativesCells.rows = relatives.woman.size();
+    for (std::size_t row = 0; row < relativesCells.rows; ++row) {
+        relativesCells.woman.push_back(static_cast<std::int64_t>(relatives.woman[row]));
+        relativesCells.relation.push_back(kFamilyFields[static_cast<std::size_t>(relatives.relation[row])].column);
+    }
+    CellColumn group = CellColumn::OfNumbers(relatives.group), member = CellColumn::OfNumbers(relatives.member);
+    relativesCells.group = &group;
+    relativesCells.member = &member;
+    std::array<CellColumn, kRelativeFields.size()> items;
+    for (std::size_t item = 0; item < items.size(); ++item) {
+        items[item] = CellColumn::OfNumbers(relatives.items[item]);
+        relativesCells.items[item] = &items[item];
+    }
+
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        TablesConversion conversion;
+        const RiskTableOutcome outcome =
+            EvaluateRiskCells(CellTablesReader(womenCells, relativesCells), jobs, {}, conversion);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_TRUE(conversion.Ok());
+        ExpectRowsOf(outcome.table, records);
+    }
+
+    // Woman 5's age, woman 40's age at menarche and her first relative's age cannot be taken.
+    personal[1].numbers[4] = 40.5;
+    personal[2].numbers[39] = 12.5;
+    std::size_t relativeRow = 0;
+    while (relatives.woman[relativeRow] != 39)
+        ++relativeRow;
+    items[3].numbers[relativeRow] = 30.5;
+    const CellTablesReader reader(womenCells, relativesCells);
+    const TablesConversion atOnce = RecordsFromCells(womenCells, relativesCells);
+    TablesConversion conversion;
+    const RiskTableOutcome outcome = EvaluateRiskCells(reader, 2, {}, conversion);
+    ASSERT_EQ(conversion.problems.size(), 3u);
+    ASSERT_EQ(atOnce.problems.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(conversion.problems[i].Message(), atOnce.problems[i].Message());
+    EXPECT_EQ(conversion.firstProblem, atOnce.firstProblem);
+    EXPECT_EQ(conversion.problemCount, atOnce.problemCount);
+    const std::vector<PatientRecord>& expected = atOnce.records;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i == 4 || i == 39) {
+            EXPECT_EQ(outcome.table.status[i], RiskStatus::BadValue);
+            EXPECT_TRUE(std::isnan(outcome.table.risk10[i]) && std::isnan(outcome.table.brca1[i]));
+        } else {
+            EXPECT_EQ(expected[i], records[i]);
+        }
+    }
+    EXPECT_EQ(outcome.table.reason[4], conversion.problems[0].Message());
+    EXPECT_EQ(outcome.table.reason[39], conversion.problems[1].Message() + " (and 1 more)");
+    EXPECT_EQ(conversion.problems[2].cell.row, relativeRow);
+    EXPECT_EQ(conversion.firstProblem[39], 1);
+    EXPECT_EQ(outcome.table.status[5], RiskStatusOf(PosteriorStatus::Ok));
+}
+
+// A file read into compact records gives back, expanded, the records its reader reads, whatever
+// the jobs; a refused record gives the reader's message.
+TEST(RiskTable, CompactReadGivesTheFilesRecords)
+{
+    const std::vector<PatientRecord> records = Patients();
+    const std::string text = FormatPatientFile(records);
+    const PatientFileReadResult read = ReadPatientFile(text);
+    ASSERT_TRUE(read.Ok());
+    for (const int jobs : {1, 3}) {
+        std::istringstream in(text);
+        const CompactReadOutcome outcome = ReadCompactPatients(in, jobs, {});
+        EXPECT_FALSE(outcome.sourceError);
+        EXPECT_FALSE(outcome.error);
+        ASSERT_EQ(outcome.records.size(), read.records.size());
+        for (std::size_t i = 0; i < read.records.size(); ++i)
+            EXPECT_EQ(outcome.records[i].Expand(), read.records[i]) << "record " << i + 1;
+    }
+    std::string refused = text;
+    refused.replace(refused.find("P120\t") + 5, 0, "x");
+    std::istringstream in(refused);
+    EXPECT_EQ(ReadCompactPatients(in, 2, {}).sourceError, ReadPatientFile(refused).error);
 }

@@ -3,8 +3,10 @@
 import json
 import math
 import pickle
+import signal
 import subprocess
 import sys
+import time
 import warnings
 
 import numpy as np
@@ -209,27 +211,54 @@ def test_progress_reaches_the_end_and_can_stop_the_run(generated):
         corvane.evaluate_file(generated, progress=stop)
 
 
+# Runs one long call on a large file in a child process, which says when it starts; the test
+# sends a real SIGINT while the call runs. The child prints how long after the signal the
+# KeyboardInterrupt reached Python (both clocks are the system's monotonic clock).
 INTERRUPTED = """
-import os, signal, sys, corvane
-sent = []
-def progress(done, total):
-    if done < total and not sent:
-        sent.append(done)
-        os.kill(os.getpid(), signal.SIGINT)
+import sys, time, corvane
+call, path, frames = sys.argv[1], sys.argv[2], None
+if call in ("evaluate_frame", "patients_from_frames", "check_frame"):
+    frames = corvane.to_frames(corvane.read_patients(path))
+calls = {
+    "read_patients": lambda: corvane.read_patients(path, jobs=1),
+    "evaluate_file": lambda: corvane.evaluate_file(path, jobs=1),
+    "evaluate_frame": lambda: corvane.evaluate_frame(*frames, jobs=1),
+    "patients_from_frames": lambda: corvane.patients_from_frames(*frames),
+    "check_frame": lambda: corvane.check_frame(*frames),
+}
+print("start", flush=True)
 try:
-    corvane.evaluate_file(sys.argv[1], jobs=1, progress=progress)
+    calls[call]()
 except KeyboardInterrupt:
+    print("interrupted", time.monotonic(), flush=True)
     sys.exit(3)
-sys.exit(0 if sent else 4)
+print("finished", flush=True)
 """
 
 
-def test_ctrl_c_stops_a_run(generate):
-    run = subprocess.run([sys.executable, "-c", INTERRUPTED, str(generate(100000))], capture_output=True, text=True,
-                         timeout=300, check=False)
-    if run.returncode == 4:
-        pytest.skip("the run ended before a progress call could interrupt it")
-    assert run.returncode == 3, run.stderr
+@pytest.fixture(scope="session")
+def large(generate):
+    return generate(100000)
+
+
+@pytest.mark.parametrize("call", ["read_patients", "evaluate_file", "evaluate_frame", "patients_from_frames",
+                                  "check_frame"])
+def test_ctrl_c_stops_a_long_call_within_half_a_second(large, call):
+    child = subprocess.Popen([sys.executable, "-c", INTERRUPTED, call, str(large)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline().strip() == "start", child.stderr.read()
+        time.sleep(0.1)
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        out, err = child.communicate(timeout=60)
+    finally:
+        child.kill()
+    if out.startswith("finished"):
+        pytest.skip(f"{call}() ended before the signal came")
+    assert child.returncode == 3, err
+    delay = float(out.split()[1]) - sent
+    assert delay <= 0.5, f"{call}() took {delay:.2f} s to stop"
 
 
 @pytest.mark.parametrize("jobs", [0, -1, 257, 1.5, True, "2"])

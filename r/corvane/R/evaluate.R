@@ -12,8 +12,11 @@
 #' @param women,relatives The women and their relatives, laid out as for [write_patients()];
 #'   `relatives` may be `NULL` (no relatives: each woman's mother and grandmothers unaffected, of
 #'   unknown age). A column that is absent takes the value of a new record.
-#' @param to_age Reserved for the age up to which the lifetime risk is computed; `NULL` (the
-#'   default) is to age 80, at least ten years.
+#' @param to_age `NULL`, or one or more whole ages from 1 to 110: for each, the columns
+#'   `risk_to_<age>` and `risk_to_<age>_population` hold the risk from her present age up to that
+#'   age and the population's, with the model's own projection over `to_age - age` years (the
+#'   10-year and lifetime figures are the cases 10 years ahead and age 80; `NA` for an age not
+#'   above hers). The model has no competing mortality.
 #'
 #' @return `evaluate_file()` and `evaluate_frame()`: a data frame with one row per woman, in order,
 #'   and the columns `position` (from 1), `id` ("*" when empty), `age`, `risk10`,
@@ -49,9 +52,10 @@ evaluate_file <- function(path, jobs = NULL) {
 #' @rdname evaluate_file
 #' @export
 evaluate_frame <- function(women, relatives = NULL, to_age = NULL, jobs = NULL) {
-  if (!is.null(to_age)) stop("to_age is not supported yet; leave it NULL (to age 80)", call. = FALSE)
+  ages <- check_to_age(to_age)
   tables <- tables_of(women, relatives)
-  results <- results_frame(value_or_raise(.Call(cv_evaluate_frame, tables$women, tables$relatives, check_jobs(jobs))))
+  results <- results_frame(value_or_raise(.Call(cv_evaluate_frame, tables$women, tables$relatives, check_jobs(jobs),
+                                                ages)))
   if (.row_names_info(women) > 0) rownames(results) <- rownames(women)
   results
 }

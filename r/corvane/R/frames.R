@@ -141,8 +141,23 @@ results_frame <- function(columns) {
     brca1 = columns$brca1, brca2 = columns$brca2,
     status = columns$status, reason = columns$reason,
     stringsAsFactors = FALSE)
+  for (i in seq_along(columns$to_age)) {
+    age <- columns$to_age[i]
+    frame[[paste0("risk_to_", age)]] <- columns$to_age_risk[[i]]
+    frame[[paste0("risk_to_", age, "_population")]] <- columns$to_age_population[[i]]
+  }
   attr(frame, "model_version") <- corvane_version()
   frame
+}
+
+check_to_age <- function(to_age) {
+  if (is.null(to_age)) return(integer(0))
+  if (!is.numeric(to_age) || length(to_age) == 0 || anyNA(to_age) || any(to_age != floor(to_age)) ||
+      any(to_age < 1) || any(to_age > 110)) {
+    stop("to_age takes whole ages from 1 to 110", call. = FALSE)
+  }
+  if (anyDuplicated(to_age)) stop("to_age names an age twice", call. = FALSE)
+  as.integer(to_age)
 }
 
 check_jobs <- function(jobs) {

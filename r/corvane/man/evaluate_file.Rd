@@ -14,7 +14,7 @@ check_frame(women, relatives = NULL)
 \item{path}{A patient file.}
 \item{jobs}{Worker threads, 1 to 256; \code{NULL} for every core. The figures are the same whatever the number.}
 \item{women, relatives}{The women and their relatives, laid out as for \code{\link{write_patients}()}; \code{relatives} may be \code{NULL} (no relatives: each woman's mother and grandmothers unaffected, of unknown age). A column that is absent takes the value of a new record.}
-\item{to_age}{Reserved for the age up to which the lifetime risk is computed; \code{NULL} (the default) is to age 80, at least ten years.}
+\item{to_age}{\code{NULL}, or one or more whole ages from 1 to 110: for each, the columns \code{risk_to_<age>} and \code{risk_to_<age>_population} hold the risk from her present age up to that age and the population's, with the model's own projection over \code{to_age - age} years (the 10-year and lifetime figures are the cases 10 years ahead and age 80; \code{NA} for an age not above hers). The model has no competing mortality.}
 }
 \description{
 \code{evaluate_file()} evaluates every patient of a patient file on Corvane's parallel batch engine,

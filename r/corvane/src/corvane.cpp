@@ -17,11 +17,14 @@
 #include <R_ext/Rdynload.h>
 #include <Rcpp.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -127,7 +130,7 @@ NumericVector Numbers(const std::vector<T>& values)
     return NumericVector(values.begin(), values.end());
 }
 
-List RiskColumns(const RiskTable& table)
+List RiskColumns(const RiskTable& table, const std::vector<int>& toAges = {})
 {
     CharacterVector status(table.status.size()), reason(table.status.size());
     for (std::size_t i = 0; i < table.status.size(); ++i) {
@@ -135,13 +138,15 @@ List RiskColumns(const RiskTable& table)
         reason[static_cast<R_xlen_t>(i)] =
             table.status[i] == RiskStatus::Ok ? NA_STRING : Rf_mkCharCE(table.reason[i].c_str(), CE_UTF8);
     }
-    return List::create(Named("position") = Numbers(table.position), Named("id") = table.id,
-                        Named("age") = Numbers(table.age), Named("risk10") = Numbers(table.risk10),
-                        Named("risk10_population") = Numbers(table.risk10Population),
-                        Named("lifetime_risk") = Numbers(table.lifetimeRisk),
-                        Named("lifetime_risk_population") = Numbers(table.lifetimeRiskPopulation),
-                        Named("brca1") = Numbers(table.brca1), Named("brca2") = Numbers(table.brca2),
-                        Named("status") = status, Named("reason") = reason);
+    return List::create(
+        Named("position") = Numbers(table.position), Named("id") = table.id, Named("age") = Numbers(table.age),
+        Named("risk10") = Numbers(table.risk10), Named("risk10_population") = Numbers(table.risk10Population),
+        Named("lifetime_risk") = Numbers(table.lifetimeRisk),
+        Named("lifetime_risk_population") = Numbers(table.lifetimeRiskPopulation),
+        Named("brca1") = Numbers(table.brca1), Named("brca2") = Numbers(table.brca2), Named("status") = status,
+        Named("reason") = reason, Named("to_age") = Rcpp::IntegerVector(toAges.begin(), toAges.end()),
+        Named("to_age_risk") = List(table.toAgeRisk.begin(), table.toAgeRisk.end()),
+        Named("to_age_population") = List(table.toAgePopulation.begin(), table.toAgePopulation.end()));
 }
 
 // The two tables as lists of columns: women (id, then the personal columns) and relatives (woman
@@ -232,15 +237,61 @@ std::optional<TableProblem> RecordsOf(const List& womenIn, const List& relatives
     return RecordsFromTables(women, rows, records);
 }
 
+// The two tables as cells for the core (patients/PatientTables.h), from the columns as RecordsOf
+// takes them; the relation's index becomes its name.
+struct CellTables {
+    WomenCells women;
+    RelativesCells relatives;
+    std::array<CellColumn, kPatientFieldCount> personal;
+    CellColumn group, member;
+    std::array<CellColumn, kRelativeFields.size()> items;
+};
+
+std::unique_ptr<CellTables> CellsOf(const List& womenIn, const List& relativesIn)
+{
+    if (static_cast<std::size_t>(womenIn.size()) != kPatientFieldInfo.size() + 1
+        || static_cast<std::size_t>(relativesIn.size()) != 4 + kRelativeFields.size())
+        Rcpp::stop("wrong number of columns");
+    auto tables = std::make_unique<CellTables>();
+    CharacterVector ids(womenIn[0]);
+    tables->women.rows = static_cast<std::size_t>(ids.size());
+    for (R_xlen_t i = 0; i < ids.size(); ++i)
+        tables->women.id.push_back(CharacterVector::is_na(ids[i]) ? std::string("*") : std::string(ids[i]));
+    for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c) {
+        tables->personal[c] = CellColumn::OfNumbers(
+            DoubleColumn(womenIn[static_cast<R_xlen_t>(c + 1)], tables->women.rows, kPatientFieldInfo[c].column));
+        tables->women.personal[c] = &tables->personal[c];
+    }
+    RelativesCells& r = tables->relatives;
+    r.rows = static_cast<std::size_t>(Rf_xlength(relativesIn[0]));
+    for (const double woman : DoubleColumn(relativesIn[0], r.rows, "woman"))
+        r.woman.push_back(woman >= 1 && woman == std::floor(woman) ? static_cast<std::int64_t>(woman) - 1 : -1);
+    for (const double relation : DoubleColumn(relativesIn[1], r.rows, "relation"))
+        r.relation.push_back(relation >= 0 && relation < static_cast<double>(kFamilyFields.size())
+                                 ? kFamilyFields[static_cast<std::size_t>(relation)].column
+                                 : std::string());
+    tables->group = CellColumn::OfNumbers(DoubleColumn(relativesIn[2], r.rows, "group"));
+    tables->member = CellColumn::OfNumbers(DoubleColumn(relativesIn[3], r.rows, "member"));
+    r.group = &tables->group;
+    r.member = &tables->member;
+    for (std::size_t item = 0; item < kRelativeFields.size(); ++item) {
+        tables->items[item] = CellColumn::OfNumbers(
+            DoubleColumn(relativesIn[static_cast<R_xlen_t>(4 + item)], r.rows, kRelativeFields[item].column));
+        r.items[item] = &tables->items[item];
+    }
+    return tables;
+}
+
 // ---- Runs that R can interrupt --------------------------------------------------------------
 
 // A run on a thread of its own, so that R's thread stays free to notice an interrupt: R may be
 // called from that thread only.
 class WatchedRun {
 public:
-    explicit WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run)
+    explicit WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run, const std::vector<int>& toAges)
     {
         RiskRunControl control;
+        control.toAges = toAges;
         control.stop = m_stop.get_token();
         m_thread = std::thread([this, run = std::move(run), control] {
             RiskTableOutcome outcome;
@@ -287,9 +338,10 @@ private:
 
 // Runs an evaluation while this thread checks for a user interrupt every tenth of a second; an
 // interrupt stops the run, waits for its workers and is passed on to R.
-RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run)
+RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run,
+                            const std::vector<int>& toAges = {})
 {
-    WatchedRun watched(std::move(run));
+    WatchedRun watched(std::move(run), toAges);
     while (!watched.WaitFor(std::chrono::milliseconds(100)))
         Rcpp::checkUserInterrupt(); // throws; ~WatchedRun stops and joins the run first
     return watched.Finish();
@@ -401,18 +453,33 @@ SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn)
     END_RCPP
 }
 
-SEXP cv_evaluate_frame(SEXP women, SEXP relatives, SEXP jobsIn)
+// The records are made from the cells on the batch's workers, a chunk at a time. A woman with a
+// cell that cannot be taken gets NA figures, the status bad_value and her first problem as her
+// reason (rows counted from 1, as R counts them).
+SEXP cv_evaluate_frame(SEXP women, SEXP relatives, SEXP jobsIn, SEXP toAgesIn)
 {
     BEGIN_RCPP
     const int jobs = Jobs(Rcpp::as<int>(jobsIn));
-    std::vector<PatientRecord> records;
-    if (auto problem = RecordsOf(women, relatives, records))
-        return Failed(TableFailure(*problem));
-    const RiskTableOutcome outcome =
-        RunWatched([&](const RiskRunControl& control) { return EvaluateRiskTable(records, jobs, control); });
+    const std::vector<int> toAges = Rcpp::as<std::vector<int>>(toAgesIn);
+    const std::unique_ptr<CellTables> tables = CellsOf(women, relatives);
+    const CellTablesReader reader(tables->women, tables->relatives);
+    TablesConversion conversion;
+    RiskTableOutcome outcome = RunWatched(
+        [&](const RiskRunControl& control) { return EvaluateRiskCells(reader, jobs, control, conversion); }, toAges);
     if (outcome.error)
         return Failed(Failure("run", *outcome.error));
-    return Ok(RiskColumns(outcome.table));
+    RiskTable& table = outcome.table;
+    for (std::size_t w = 0; w < table.Rows() && w < conversion.firstProblem.size(); ++w) {
+        if (conversion.firstProblem[w] < 0)
+            continue;
+        const TableProblem& first = conversion.problems[static_cast<std::size_t>(conversion.firstProblem[w])];
+        std::string reason =
+            (first.relatives ? "relatives row " + std::to_string(first.cell.row + 1) + ", " : "") + first.Message();
+        if (const int more = conversion.problemCount[w] - 1; more > 0)
+            reason += " (and " + std::to_string(more) + " more)";
+        table.reason[w] = std::move(reason);
+    }
+    return Ok(RiskColumns(table, toAges));
     END_RCPP
 }
 
@@ -505,7 +572,7 @@ void R_init_corvane(DllInfo* dll)
         {"cv_read_patients", reinterpret_cast<DL_FUNC>(&cv_read_patients), 1},
         {"cv_write_patients", reinterpret_cast<DL_FUNC>(&cv_write_patients), 3},
         {"cv_evaluate_file", reinterpret_cast<DL_FUNC>(&cv_evaluate_file), 2},
-        {"cv_evaluate_frame", reinterpret_cast<DL_FUNC>(&cv_evaluate_frame), 3},
+        {"cv_evaluate_frame", reinterpret_cast<DL_FUNC>(&cv_evaluate_frame), 4},
         {"cv_check_frame", reinterpret_cast<DL_FUNC>(&cv_check_frame), 2},
         {"cv_evaluate", reinterpret_cast<DL_FUNC>(&cv_evaluate), 3},
         {"cv_import_pedigree", reinterpret_cast<DL_FUNC>(&cv_import_pedigree), 2},

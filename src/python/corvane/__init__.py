@@ -226,16 +226,17 @@ def _warn_unevaluated(frame, where, stacklevel=3):
                       "NaN and the columns status and reason say why", EvaluationWarning, stacklevel=stacklevel)
 
 
-def read_patients(path):
+def read_patients(path, jobs=None):
     """The patients of a patient file ("v6", "v6Beta" or without a header), as a list of
     corvane.Patient in file order, each with her position from 1.
 
     A file that Corvane refuses raises PatientFileError; one that cannot be opened, OSError.
-    Every patient is held in memory (several kilobytes each): for a large file, evaluate_file()
-    reads it in bounded memory instead.
+    The file is read by `jobs` threads (None: one per core); each patient is held in the few
+    hundred bytes her record takes (100,000 patients in a few tens of megabytes). Ctrl-C stops
+    the reading with KeyboardInterrupt.
     """
     path = os.fspath(path)
-    patients, failure = _corvane.read_patients(path)
+    patients, failure = _corvane.read_patients(path, _jobs(jobs))
     if failure is not None:
         _raise_file_failure(path, failure)
     return patients
@@ -415,7 +416,9 @@ def _relatives_cells(women, relatives):
     _check_frame("relatives", relatives, ("woman", "relation"), RELATIVE_COLUMNS)
     woman = women.index.get_indexer(relatives["woman"]).astype("int64")
     shown = [repr(value) for value in relatives["woman"].to_numpy(dtype=object)] if (woman < 0).any() else []
-    relation = ["" if _is_missing(value) else str(value) for value in relatives["relation"].to_numpy(dtype=object)]
+    # Each distinct relation once: a code per row (-1 for a blank) and the names.
+    codes, names = pd.factorize(relatives["relation"].to_numpy(dtype=object))
+    relation = (codes.astype("int64"), [str(name) for name in names])
     place = [_cells(relatives[name]) if name in relatives.columns else None for name in ("group", "member")]
     items = [_cells(relatives[name]) if name in relatives.columns else None for name in RELATIVE_COLUMNS[4:]]
     return relatives, (len(relatives), woman, shown, relation, place[0], place[1], items)
