@@ -20,7 +20,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-site, cli, patients, example = (pathlib.Path(a) for a in sys.argv[1:5])
+# Absolute paths: the file input takes no other.
+site, cli, patients, example = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
 family = int(sys.argv[5])
 root = pathlib.Path(__file__).resolve().parents[1]
 module_spec = importlib.util.spec_from_file_location("serve", root / "web" / "serve.py")

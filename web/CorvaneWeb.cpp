@@ -175,16 +175,10 @@ EMSCRIPTEN_BINDINGS(corvane)
             "start", +[](WebSession& s) { s.Controller().Start(); })
         .function("open", &WebSession::Open)
         .function("save", &WebSession::Save)
+        .function("newFile", &WebSession::New)
+        .function("name", &WebSession::Name)
         .function(
-            "newFile",
-            +[](WebSession& s) {
-                s.Document().New();
-                s.Controller().ShowFirstPatient();
-            })
-        .function(
-            "name", +[](WebSession& s) { return s.Document().Name(); })
-        .function(
-            "modified", +[](WebSession& s) { return s.Document().Modified(); })
+            "modified", +[](WebSession& s) { return s.Document().IsModified(); })
         .function(
             "count", +[](WebSession& s) { return s.Document().Patients().Count(); })
         .function(
@@ -195,8 +189,11 @@ EMSCRIPTEN_BINDINGS(corvane)
                 // The list as it would be saved, for the risk file's worker; nothing changes.
                 if (!s.Controller().CommitForCommand())
                     return val::null();
-                return Bytes(FormatPatientFile(s.Document().Patients()));
+                return Bytes(s.Document().Text());
             })
+        .function("importPedigree", &WebSession::Import)
+        .function("exportPedigree", &WebSession::Export)
+        .function("reportSvg", &WebSession::ReportSvg)
         .function("calculate", &WebSession::Calculate)
         .function("treeSvg", &WebSession::TreeSvg)
         .function("findContaining", &WebSession::FindContaining)
@@ -205,17 +202,28 @@ EMSCRIPTEN_BINDINGS(corvane)
         .function(
             "fieldEdited", +[](WebSession& s, int f) { s.Controller().OnFieldEdited(static_cast<FormField>(f)); })
         .function(
-            "groupNumberEdited",
-            +[](WebSession& s, int f) { s.Controller().OnGroupNumberEdited(static_cast<FormField>(f)); })
+            "groupNumberEdited", +[](WebSession& s, int f) { s.GroupNumberEdited(static_cast<FormField>(f)); })
+        .function(
+            "affectedNieces", +[](WebSession& s) { s.Controller().OnAffectedNieces(); })
+        .function(
+            "affectedCousins", +[](WebSession& s) { s.Controller().OnAffectedCousins(); })
+        .function(
+            "halfSisters", +[](WebSession& s) { s.Controller().OnHalfSisters(); })
+        .function(
+            "geneticTesting", +[](WebSession& s) { s.Controller().OnGeneticTesting(); })
+        .function(
+            "viewFamilyHistory", +[](WebSession& s) { s.Controller().OnViewFamilyHistory(); })
+        .function("dialogOpen", &WebSession::DialogOpen)
+        .function("dialogFieldEdited", &WebSession::DialogFieldEdited)
+        .function("dialogAccept", &WebSession::DialogAccept)
+        .function("dialogCancel", &WebSession::DialogCancel)
         .function(
             "breastClicked",
             +[](WebSession& s, int r) { s.Controller().OnBreastCancerClicked(static_cast<FormRelative>(r)); })
         .function(
-            "bilateralClicked",
-            +[](WebSession& s, int r) { s.Controller().OnBilateralClicked(static_cast<FormRelative>(r)); })
+            "bilateralClicked", +[](WebSession& s, int r) { s.BilateralClicked(static_cast<FormRelative>(r)); })
         .function(
-            "ovarianClicked",
-            +[](WebSession& s, int r) { s.Controller().OnOvarianClicked(static_cast<FormRelative>(r)); })
+            "ovarianClicked", +[](WebSession& s, int r) { s.OvarianClicked(static_cast<FormRelative>(r)); })
         .function(
             "womanOvarianClicked", +[](WebSession& s) { s.Controller().OnWomanOvarianCancerClicked(); })
         .function(

@@ -3,8 +3,6 @@
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/ModelInputRanges.h"
-#include "form/AgeEntryController.h"
-#include "form/DialogScreen.h"
 #include "form/ValueEntry.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
@@ -13,6 +11,7 @@
 #include "reports/ReportNotes.h"
 #include "reports/RiskChart.h"
 #include "reports/SvgSurface.h"
+#include "reports/ui/ReportPage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,58 +24,39 @@ val Bytes(const std::string& text)
         .call<val>("slice");
 }
 
-std::string WebDocument::Open(const std::string& name, const std::string& text)
+void WebPrompts::ShowMessage(const std::string& text, MessageKind)
 {
-    PatientFileReadResult read = ReadPatientFile(text);
-    if (!read.Ok())
-        return "Could not open '" + name + "': " + read.error;
-    m_patients.Replace(read.records);
-    m_name = name;
-    m_modified = false;
-    return {};
+    m_page.call<void>("showMessage", text);
 }
 
-std::string WebDocument::Save()
+bool WebPrompts::AskYesNo(const std::string& question)
 {
-    m_modified = false;
-    return FormatPatientFile(m_patients);
+    return m_page.call<bool>("askYesNo", question);
 }
 
-void WebDocument::New()
+bool WebPrompts::AskOkCancel(const std::string& question, const std::string& details)
 {
-    m_patients.New();
-    m_name = "Untitled.txt";
-    m_modified = false;
+    // The browser's box has no unfolding part: a long list follows the question whole.
+    return m_page.call<bool>("askYesNo", details.empty() ? question : question + "\n\nAll of them:\n" + details);
+}
+
+SaveChoice WebPrompts::AskSaveChanges(const std::string& documentName)
+{
+    return m_page.call<bool>("askYesNo", "Discard the changes to " + documentName + "?") ? SaveChoice::Discard
+                                                                                         : SaveChoice::Cancel;
+}
+
+int WebPrompts::AskChoice(const std::string& title, const std::string& question,
+                          const std::vector<std::string>& choices)
+{
+    // The browser's box has two buttons: OK is the first choice, Cancel the last (Escape's).
+    if (choices.size() < 2)
+        return 0;
+    const std::string text = title + "\n\n" + question + "\n\nOK: " + choices.front() + "\nCancel: " + choices.back();
+    return m_page.call<bool>("askYesNo", text) ? 0 : static_cast<int>(choices.size()) - 1;
 }
 
 namespace {
-
-// The one-entry dialogs as the browser's own prompt: the entry's text is what the user typed.
-class PromptScreen : public DialogScreen {
-public:
-    explicit PromptScreen(val page, std::string title) : m_page(std::move(page)), m_title(std::move(title)) {}
-    std::string Text(int) const override { return m_text; }
-    int Choice(int) const override { return 0; }
-    void ShowText(int, const std::string& text) override { m_text = text; }
-    void ShowChoice(int, int) override {}
-    void SetEnabled(int, bool) override {}
-    void FocusField(int) override {}
-    void ShowMessage(const std::string& text) override { m_page.call<void>("alertMessage", text); }
-    // Asks for the entry; false when the user cancelled.
-    bool Ask()
-    {
-        const val answer = m_page.call<val>("askText", m_title, m_text);
-        if (answer.isNull() || answer.isUndefined())
-            return false;
-        m_text = answer.as<std::string>();
-        return true;
-    }
-
-private:
-    val m_page;
-    std::string m_title;
-    std::string m_text;
-};
 
 val TextsObject(const RiskResults& r)
 {
@@ -102,9 +82,20 @@ std::string Lowered(std::string_view text)
     return out;
 }
 
+// "family.txt" -> "family"
+std::string Stem(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 } // namespace
 
-WebSession::WebSession(val page) : m_page(std::move(page)), m_controller(m_document.Patients(), *this, *this, *this) {}
+WebSession::WebSession(val page)
+    : m_page(page), m_prompts(page), m_document(m_prompts), m_controller(m_document.Patients(), *this, *this, m_prompts)
+{
+    m_document.SetModifiedHandler([this](bool) { m_page.call<void>("markModified"); });
+}
 
 FormEntries WebSession::ReadEntries() const
 {
@@ -161,59 +152,166 @@ void WebSession::SetScrollBar(int position, int patientCount)
 
 void WebSession::MarkModified()
 {
-    m_document.SetModified();
-    m_page.call<void>("markModified");
+    m_document.SetModified(true);
 }
 
-void WebSession::ShowMessage(const std::string& text, MessageKind)
+void WebSession::OpenDialog(std::unique_ptr<WebDialog> dialog)
 {
-    m_page.call<void>("showMessage", text);
+    m_dialog = std::move(dialog);
+    m_page.call<void>("openDialog", m_dialog->Description());
+    m_dialog->Start();
 }
 
-bool WebSession::AskYesNo(const std::string& question)
+void WebSession::CloseDialog(bool accepted)
 {
-    return m_page.call<bool>("askYesNo", question);
-}
-
-bool WebSession::AskOkCancel(const std::string& question, const std::string& details)
-{
-    return m_page.call<bool>("askYesNo", details.empty() ? question : question + "\n\n" + details);
-}
-
-// The page has no such question (it saves by download); answering Cancel keeps everything.
-SaveChoice WebSession::AskSaveChanges(const std::string&)
-{
-    return SaveChoice::Cancel;
-}
-
-// The relatives dialogs are not in the web edition yet: the record keeps what it holds.
-void WebSession::EditExtraRelatives(const std::string&, RelativeGroup&) {}
-void WebSession::EditNieces(const NieceDialogSisters&, NieceData&) {}
-void WebSession::EditCousins(PatientRecord&) {}
-void WebSession::EditHalfSisters(PatientRecord&) {}
-void WebSession::EditGeneticTests(PatientRecord&) {}
-void WebSession::ShowFamilyView(const PatientRecord&) {}
-
-int WebSession::AskAge(const std::string& title, int storedAge)
-{
-    PromptScreen screen(m_page, title);
-    AgeEntryController controller(storedAge, screen);
-    controller.Start();
-    while (screen.Ask()) {
-        if (controller.Accept())
-            return controller.Value();
+    m_dialog->Finish();
+    m_page.call<void>("closeDialog");
+    // The form's action again, which now receives what the dialog left. An age asked for and
+    // not given leaves the stored one, which the form already shows.
+    m_replaying = accepted || m_dialog->Kind() != WebDialogKind::Age;
+    switch (m_replaying ? m_dialog->Kind() : WebDialogKind::Age) {
+    case WebDialogKind::ExtraRelatives: m_controller.OnGroupNumberEdited(m_dialog->NumberField()); break;
+    case WebDialogKind::Nieces: m_controller.OnAffectedNieces(); break;
+    case WebDialogKind::Cousins: m_controller.OnAffectedCousins(); break;
+    case WebDialogKind::HalfSisters: m_controller.OnHalfSisters(); break;
+    case WebDialogKind::GeneticTests: m_controller.OnGeneticTesting(); break;
+    case WebDialogKind::Age:
+        if (!m_replaying)
+            break;
+        if (m_dialog->SecondBreast())
+            m_controller.OnBilateralClicked(m_dialog->AgeRelative());
+        else
+            m_controller.OnOvarianClicked(m_dialog->AgeRelative());
+        break;
     }
+    m_replaying = false;
+    m_dialog.reset();
+}
+
+void WebSession::DialogFieldEdited(int field)
+{
+    if (m_dialog)
+        m_dialog->FieldEdited(field);
+}
+
+void WebSession::DialogAccept()
+{
+    if (m_dialog && m_dialog->Accept())
+        CloseDialog(true);
+}
+
+void WebSession::DialogCancel()
+{
+    if (m_dialog)
+        CloseDialog(false);
+}
+
+void WebSession::GroupNumberEdited(FormField field)
+{
+    m_numberField = field;
+    m_controller.OnGroupNumberEdited(field);
+}
+
+void WebSession::BilateralClicked(FormRelative relative)
+{
+    m_clickedRelative = relative;
+    m_controller.OnBilateralClicked(relative);
+}
+
+void WebSession::OvarianClicked(FormRelative relative)
+{
+    m_clickedRelative = relative;
+    m_controller.OnOvarianClicked(relative);
+}
+
+void WebSession::EditExtraRelatives(const std::string& title, RelativeGroup& group)
+{
+    if (Replaying(WebDialogKind::ExtraRelatives)) {
+        group = m_dialog->Group();
+        return;
+    }
+    auto dialog = std::make_unique<WebDialog>(m_page, WebDialogKind::ExtraRelatives);
+    dialog->OpenExtraRelatives(title, m_numberField, group);
+    OpenDialog(std::move(dialog));
+}
+
+void WebSession::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces)
+{
+    if (Replaying(WebDialogKind::Nieces)) {
+        nieces = m_dialog->Nieces();
+        return;
+    }
+    auto dialog = std::make_unique<WebDialog>(m_page, WebDialogKind::Nieces);
+    dialog->OpenNieces(sisters, nieces);
+    OpenDialog(std::move(dialog));
+}
+
+namespace {
+constexpr WebDialogKind kRecordDialogs[] = {WebDialogKind::Cousins, WebDialogKind::HalfSisters,
+                                            WebDialogKind::GeneticTests};
+}
+
+void WebSession::EditCousins(PatientRecord& record)
+{
+    if (Replaying(kRecordDialogs[0])) {
+        record = m_dialog->Record();
+        return;
+    }
+    auto dialog = std::make_unique<WebDialog>(m_page, kRecordDialogs[0]);
+    dialog->OpenRecord(record);
+    OpenDialog(std::move(dialog));
+}
+
+void WebSession::EditHalfSisters(PatientRecord& record)
+{
+    if (Replaying(kRecordDialogs[1])) {
+        record = m_dialog->Record();
+        return;
+    }
+    auto dialog = std::make_unique<WebDialog>(m_page, kRecordDialogs[1]);
+    dialog->OpenRecord(record);
+    OpenDialog(std::move(dialog));
+}
+
+void WebSession::EditGeneticTests(PatientRecord& record)
+{
+    if (Replaying(kRecordDialogs[2])) {
+        record = m_dialog->Record();
+        return;
+    }
+    auto dialog = std::make_unique<WebDialog>(m_page, kRecordDialogs[2]);
+    dialog->OpenRecord(record);
+    OpenDialog(std::move(dialog));
+}
+
+void WebSession::ShowFamilyView(const PatientRecord& record)
+{
+    constexpr int kWidth = 720, kHeight = 540;
+    SvgSurface svg(kWidth, kHeight);
+    FamilyTreeGeometry g = FamilyViewTreeGeometry(record, kWidth, kHeight);
+    g.screenDpi = 96;
+    DrawFamilyTree(svg, record, g, {0, 0, kWidth, kHeight});
+    m_page.call<void>("showFamilyView", svg.Document("Family tree of " + record.id));
+}
+
+int WebSession::AskAge(const std::string& title, int storedAge, bool secondBreast)
+{
+    if (Replaying(WebDialogKind::Age))
+        return m_dialog->Age();
+    auto dialog = std::make_unique<WebDialog>(m_page, WebDialogKind::Age);
+    dialog->OpenAge(title, storedAge, m_clickedRelative, secondBreast);
+    OpenDialog(std::move(dialog));
     return storedAge;
 }
 
 int WebSession::AskOvarianAge(int storedAge)
 {
-    return AskAge("Age at ovarian cancer", storedAge);
+    return AskAge("Age at ovarian cancer", storedAge, false);
 }
 
 int WebSession::AskSecondBreastAge(int storedAge)
 {
-    return AskAge("Age at which second breast affected", storedAge);
+    return AskAge("Age at which second breast affected", storedAge, true);
 }
 
 std::optional<std::string> WebSession::AskPatientIdToFind()
@@ -224,38 +322,80 @@ std::optional<std::string> WebSession::AskPatientIdToFind()
     return answer.as<std::string>();
 }
 
-std::string WebSession::Open(const std::string& name, const std::string& text)
+std::string WebSession::Name() const
 {
-    std::string error = m_document.Open(name, text);
-    if (!error.empty()) {
-        ShowMessage(error);
-        return error;
-    }
+    return m_document.Path().empty() ? "Untitled.txt" : m_document.Title();
+}
+
+bool WebSession::Open(const std::string& name, const std::string& text)
+{
+    m_reportSvg.clear();
+    if (!m_document.OpenText(text, name))
+        return false;
     m_controller.ShowFirstPatient();
-    return {};
+    return true;
+}
+
+void WebSession::New()
+{
+    m_reportSvg.clear();
+    m_document.New();
+    m_controller.ShowFirstPatient();
 }
 
 val WebSession::Save()
 {
     if (!m_controller.CommitForCommand())
         return val::null();
-    return Bytes(m_document.Save());
+    const std::string text = m_document.Text();
+    m_document.SetModified(false);
+    return Bytes(text);
+}
+
+bool WebSession::Import(const std::string& name, const std::string& text)
+{
+    if (!m_controller.CommitForCommand() || !m_document.ImportText(text, name))
+        return false;
+    m_controller.ShowCurrentRecord();
+    return true;
+}
+
+val WebSession::Export(const std::string& format)
+{
+    const std::optional<PedigreeFormat> parsed = ParsePedigreeFormat(format);
+    if (!parsed || !m_controller.CommitForCommand())
+        return val::null();
+    const PatientFile& patients = m_document.Patients();
+    std::string id = patients.Current().id;
+    std::replace_if(
+        id.begin(), id.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '_'; }, '_');
+    const std::string name = Stem(Name()) + "-" + (id.empty() ? std::to_string(patients.CurrentIndex() + 1) : id)
+                             + (*parsed == PedigreeFormat::Ped ? ".ped" : ".txt");
+    const std::optional<std::string> text = m_document.ExportPedigreeText(*parsed, name);
+    if (!text)
+        return val::null();
+    val out = val::object();
+    out.set("name", name);
+    out.set("bytes", Bytes(*text));
+    return out;
 }
 
 val WebSession::Calculate()
 {
+    m_reportSvg.clear();
     val out = val::object();
     out.set("ok", false);
     if (!m_controller.CommitForCommand())
         return out;
     // A copy: evaluating normalises a perimenopausal woman's age at menopause, which is not the
     // user's edit.
-    PatientRecord record = m_document.Patients().Current();
+    const PatientFile& patients = m_document.Patients();
+    PatientRecord record = patients.Current();
     RiskResults results;
     const PosteriorStatus status = EvaluatePatient(record, m_model.incidence, m_model.params, m_model.pen, results);
     if (status != PosteriorStatus::Ok) {
         const std::string message = "Her risks cannot be calculated: " + EvaluationProblemText(status, record) + ".";
-        ShowMessage(message);
+        m_prompts.ShowMessage(message);
         out.set("message", message);
         return out;
     }
@@ -265,6 +405,21 @@ val WebSession::Calculate()
     SvgSurface chart(440, 300);
     DrawRiskChart(chart, RisksDialogChartGeometry(440, 300), ChartDataFrom(results));
     out.set("chart", chart.Document("Risk chart: her risk and the population's by age"));
+
+    // The report as the window copies it: one page grown to hold the whole tree.
+    const ReportPatient patient{patients.Current(),
+                                SummaryFormPart(m_controller.Values()),
+                                patients.CurrentIndex() + 1,
+                                patients.Count(),
+                                Name(),
+                                m_document.Path()};
+    const ReportInputs inputs = MakeReportInputs(results, patient);
+    const ReportPageGeometry geometry = ClipboardReportPageGeometry(false);
+    SvgSurface measure(geometry.width, geometry.height);
+    const std::vector<ReportSheet> sheets = PlanReportSheets(measure, geometry, inputs, TreeOverflow::GrowSheet);
+    SvgSurface page(sheets.front().width, sheets.front().height);
+    DrawReportSheet(page, geometry, inputs, sheets.front());
+    m_reportSvg = page.Document("Risk report of " + patients.Current().id);
     return out;
 }
 
@@ -276,11 +431,6 @@ std::string WebSession::TreeSvg(int width, int height)
     g.screenDpi = 96;
     DrawFamilyTree(svg, record, g, {0, 0, width, height});
     return svg.Document("Family tree");
-}
-
-val WebSession::Report()
-{
-    return val::null();
 }
 
 bool WebSession::FindContaining(const std::string& text)

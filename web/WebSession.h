@@ -1,49 +1,48 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "WebDialogs.h"
 #include "evaluation/RiskModel.h"
 #include "form/FormController.h"
 #include "form/FormDialogs.h"
 #include "form/FormScreen.h"
+#include "form/PatientDocument.h"
 #include "form/UserPrompts.h"
-#include "patients/PatientFile.h"
 
 #include <emscripten/val.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
-// The page's patient document: the list, its file name and modified flag, New, Open and Save
-// on texts the page reads from and hands to the browser (the page has no file system).
 // The bytes of a text as a JavaScript Uint8Array of its own (no character set applied).
 emscripten::val Bytes(const std::string& text);
 
-class WebDocument {
+// The page's messages and questions: a message goes to the page's alert line, a question to the
+// browser's own confirmation box.
+class WebPrompts : public UserPrompts {
 public:
-    PatientFile& Patients() { return m_patients; }
-    // Reads a whole patient file; on success the list is replaced, the name kept and the document
-    // is unmodified; on failure returns the message naming the file, the record and the field.
-    std::string Open(const std::string& name, const std::string& text);
-    // The whole list as a patient file; the document becomes unmodified.
-    std::string Save();
-    void New();
-    const std::string& Name() const { return m_name; }
-    bool Modified() const { return m_modified; }
-    void SetModified() { m_modified = true; }
+    explicit WebPrompts(emscripten::val page) : m_page(std::move(page)) {}
+    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override;
+    bool AskYesNo(const std::string& question) override;
+    bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
+    SaveChoice AskSaveChanges(const std::string& documentName) override;
+    int AskChoice(const std::string& title, const std::string& question,
+                  const std::vector<std::string>& choices) override;
 
 private:
-    PatientFile m_patients;
-    std::string m_name = "Untitled.txt";
-    bool m_modified = false;
+    emscripten::val m_page;
 };
 
-// The patient form of the page: implements the form's screen and dialogs over a JavaScript
-// object (the page) and forwards the page's events to the core's FormController.
+// The patient form of the page: the core's patient document and form controller on a
+// JavaScript object (the page), which implements the form's screen and dialogs.
 //
 // The page object has: readEntries() -> {texts, choices}; showEntries([{field, text, choice}]);
 // applyFieldStates(enabled[], visible[]); focusField(field, selectAll); redrawFamilyTree();
 // setScrollBar(position, count); markModified(); showMessage(text); askYesNo(question) -> bool;
-// askText(title, text) -> string or null.
-class WebSession : public FormScreen, public FormDialogs, public UserPrompts {
+// askText(title, text) -> string or null; openDialog(description); closeDialog();
+// showFamilyView(svg); and WebDialogScreen's calls.
+class WebSession : public FormScreen, public FormDialogs {
 public:
     explicit WebSession(emscripten::val page);
 
@@ -55,12 +54,6 @@ public:
     void RedrawFamilyTree() override;
     void SetScrollBar(int position, int patientCount) override;
     void MarkModified() override;
-
-    // UserPrompts: the page's message box and its yes/no question.
-    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override;
-    bool AskYesNo(const std::string& question) override;
-    bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
-    SaveChoice AskSaveChanges(const std::string& documentName) override;
 
     // FormDialogs
     void EditExtraRelatives(const std::string& title, RelativeGroup& group) override;
@@ -74,28 +67,57 @@ public:
     void ShowFamilyView(const PatientRecord& record) override;
 
     FormController& Controller() { return m_controller; }
-    WebDocument& Document() { return m_document; }
+    PatientDocument& Document() { return m_document; }
 
-    // Opens a patient file's text; "" or the message (also shown).
-    std::string Open(const std::string& name, const std::string& text);
-    // After committing the form, the patient file's bytes; null when an entry is invalid.
+    // The file's name for the title and for saving: "Untitled.txt" before it has one.
+    std::string Name() const;
+    // Opens a patient file's text; true when it was taken.
+    bool Open(const std::string& name, const std::string& text);
+    // New: one blank patient.
+    void New();
+    // After committing the form, the patient file's bytes, and the document is unmodified; null
+    // when an entry is invalid.
     emscripten::val Save();
+    // Imports a pedigree file's text (a CanRisk or BOADICEA file) after committing the form.
+    bool Import(const std::string& name, const std::string& text);
+    // After committing the form, the current patient as a pedigree file of that format
+    // ("canrisk", "boadicea", "ped"): {name, bytes}, or null when nothing is to be saved.
+    emscripten::val Export(const std::string& format);
     // Calculate Risk: {ok, message, texts{...}, chart, note}.
     emscripten::val Calculate();
     // The current patient's family tree as an SVG document of width x height units.
     std::string TreeSvg(int width, int height);
-    // The printable report of the current patient: {ok, message, header, summary, chart, tree,
-    // legend, footer} with the drawings as SVG documents.
-    emscripten::val Report();
+    // The printable report of the last calculation as one SVG document: header, summary, tree
+    // and legend, chart and footer, as the window prints them. Empty before a calculation.
+    std::string ReportSvg() const { return m_reportSvg; }
     // Makes the next patient, from the one after the current, whose id contains text
     // (case-insensitive) current; false when none does.
     bool FindContaining(const std::string& text);
+    // A "Number:" of a group was typed in; a relative's "Bilateral:" or "Ovarian:" was clicked.
+    void GroupNumberEdited(FormField field);
+    void BilateralClicked(FormRelative relative);
+    void OvarianClicked(FormRelative relative);
+
+    // The open relatives dialog: a field's text changed, OK, closed otherwise.
+    bool DialogOpen() const { return m_dialog != nullptr; }
+    void DialogFieldEdited(int field);
+    void DialogAccept();
+    void DialogCancel();
 
 private:
-    int AskAge(const std::string& title, int storedAge);
+    int AskAge(const std::string& title, int storedAge, bool secondBreast);
+    bool Replaying(WebDialogKind kind) const { return m_replaying && m_dialog && m_dialog->Kind() == kind; }
+    void OpenDialog(std::unique_ptr<WebDialog> dialog);
+    void CloseDialog(bool accepted);
 
     emscripten::val m_page;
-    WebDocument m_document;
+    WebPrompts m_prompts;
+    PatientDocument m_document;
     RiskModel m_model;
     FormController m_controller;
+    std::unique_ptr<WebDialog> m_dialog;
+    bool m_replaying = false;
+    FormField m_numberField = kNoField;           // the "Number:" typed in last
+    FormRelative m_clickedRelative = kFormMother; // whose box was clicked last
+    std::string m_reportSvg;
 };

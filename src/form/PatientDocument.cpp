@@ -50,6 +50,21 @@ bool IsBlank(const PatientRecord& record)
     return text == blank;
 }
 
+std::string RefusedExportMessage(const PedigreeFileText& file, const std::string& fileName, PedigreeFormat format)
+{
+    return fileName + " was not written: " + PedigreeFormatName(format) + " readers would refuse the family.\n\n"
+           + file.refusals.front();
+}
+
+std::string ExportLossMessage(const PedigreeFileText& file, const std::string& fileName, PedigreeFormat format)
+{
+    std::vector<std::string> lines;
+    for (const ExportWarning& w : file.warnings)
+        lines.push_back(FormatExportWarning(w));
+    return fileName + " was written as a " + PedigreeFormatName(format) + " file. Not everything could be written:\n\n"
+           + ShortList(lines);
+}
+
 } // namespace
 
 PatientDocument::PatientDocument(UserPrompts& prompts, PatientFile patients, std::string path)
@@ -347,12 +362,9 @@ bool PatientDocument::ExportPedigree(const std::string& path, PedigreeFormat for
         m_prompts.ShowMessage(*refusal, MessageKind::Warning);
         return false;
     }
-    const PedigreeFileText file =
-        ExportPedigreeFile({m_patients.Current()}, {CurrentYear(), format}, m_patients.CurrentIndex() + 1);
+    const PedigreeFileText file = ExportCurrent(format);
     if (!file.refusals.empty()) {
-        m_prompts.ShowMessage(FileNameOf(path) + " was not written: " + PedigreeFormatName(format)
-                                  + " readers would refuse the family.\n\n" + file.refusals.front(),
-                              MessageKind::Warning);
+        m_prompts.ShowMessage(RefusedExportMessage(file, FileNameOf(path), format), MessageKind::Warning);
         return false;
     }
     const auto error = WriteFileAtomically(path, [&file](std::ostream& out) {
@@ -362,12 +374,24 @@ bool PatientDocument::ExportPedigree(const std::string& path, PedigreeFormat for
         m_prompts.ShowMessage(*error, MessageKind::Warning);
         return false;
     }
-    if (!file.warnings.empty()) {
-        std::vector<std::string> lines;
-        for (const ExportWarning& w : file.warnings)
-            lines.push_back(FormatExportWarning(w));
-        m_prompts.ShowMessage(FileNameOf(path) + " was written as a " + PedigreeFormatName(format)
-                              + " file. Not everything could be written:\n\n" + ShortList(lines));
-    }
+    if (!file.warnings.empty())
+        m_prompts.ShowMessage(ExportLossMessage(file, FileNameOf(path), format));
     return true;
+}
+
+std::optional<std::string> PatientDocument::ExportPedigreeText(PedigreeFormat format, const std::string& fileName)
+{
+    PedigreeFileText file = ExportCurrent(format);
+    if (!file.refusals.empty()) {
+        m_prompts.ShowMessage(RefusedExportMessage(file, fileName, format), MessageKind::Warning);
+        return std::nullopt;
+    }
+    if (!file.warnings.empty())
+        m_prompts.ShowMessage(ExportLossMessage(file, fileName, format));
+    return std::move(file.text);
+}
+
+PedigreeFileText PatientDocument::ExportCurrent(PedigreeFormat format) const
+{
+    return ExportPedigreeFile({m_patients.Current()}, {CurrentYear(), format}, m_patients.CurrentIndex() + 1);
 }

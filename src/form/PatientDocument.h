@@ -14,6 +14,7 @@
 #include <string_view>
 
 class UserPrompts;
+struct PedigreeFileText;
 
 // The patient file being worked on: the list of patients, the path it is stored at and whether
 // it changed since it was last opened or saved. Every front end holds one and shows it; the
@@ -124,8 +125,13 @@ public:
     // Refused with a message, writing nothing: path naming the open patient file, and a family
     // that the format's readers would refuse.
     bool ExportPedigree(const std::string& path, PedigreeFormat format);
+    // The same as a text, for a front end without files: fileName names the file in the
+    // messages. Nothing when the family is refused; what the format could not hold is reported
+    // before the text is returned.
+    std::optional<std::string> ExportPedigreeText(PedigreeFormat format, const std::string& fileName);
 
 private:
+    PedigreeFileText ExportCurrent(PedigreeFormat format) const;
     // After the list was read from or written to path: the lock, the stamp and the history.
     void TookFile(const std::string& path);
     void DroppedFile();

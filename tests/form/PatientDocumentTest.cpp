@@ -296,3 +296,26 @@ TEST_F(PatientDocumentTest, ImportReportsAFileThatCannotBeRead)
     ASSERT_TRUE(document.Import(Write("two.txt", kTwoFamilies)));
     EXPECT_EQ(Ids(document.Patients()), (std::vector<std::string>{"famX", "famY"}));
 }
+
+TEST_F(PatientDocumentTest, ExportPedigreeTextIsWhatExportWritesWithTheSameMessages)
+{
+    // famX's father had prostate cancer, which no format of the record keeps: every export of it
+    // says so after writing.
+    ScriptedUserPrompts importing;
+    importing.okCancelAnswers = {true};
+    PatientDocument document(importing);
+    ASSERT_TRUE(document.ImportText("##CanRisk 2.0\n" + kColumns + Person("famX", "F", "0", "0\t0", "M", "0", "0", "60")
+                                        + Person("famX", "M", "0", "0\t0", "F", "70", "52")
+                                        + Person("famX", "P", "1", "F\tM", "F", "45", "0"),
+                                    "in.txt"));
+    for (const PedigreeFormat format : {PedigreeFormat::CanRisk, PedigreeFormat::Boadicea, PedigreeFormat::Ped}) {
+        SCOPED_TRACE(PedigreeFormatName(format));
+        ScriptedUserPrompts toFile, toText;
+        PatientDocument a(toFile, document.Patients()), b(toText, document.Patients());
+        ASSERT_TRUE(a.ExportPedigree(Path("family.ped"), format));
+        const std::optional<std::string> text = b.ExportPedigreeText(format, "family.ped");
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, Read(Path("family.ped")));
+        EXPECT_EQ(toText.messages, toFile.messages);
+    }
+}

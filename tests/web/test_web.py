@@ -133,12 +133,20 @@ def test_the_accessibility_audit_finds_nothing_serious(browser):
     browser.find_element(By.ID, "calculate").click()
     # The page's policy admits only its own scripts: the audit is injected through the driver.
     browser.execute_script(axe.read_text())
-    report = browser.execute_async_script(
-        "const done = arguments[arguments.length - 1];"
-        "axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations));")
-    serious = [(v["id"], v["impact"], [n["target"] for n in v["nodes"]][:3]) for v in report
-               if v["impact"] in ("serious", "critical")]
-    assert serious == []
+
+    def serious_violations():
+        report = browser.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations));")
+        return [(v["id"], v["impact"], [n["target"] for n in v["nodes"]][:3]) for v in report
+                if v["impact"] in ("serious", "critical")]
+
+    assert serious_violations() == []
+    # The relatives dialogs too.
+    for button in ("affected-cousins", "genetic-testing"):
+        browser.find_element(By.ID, button).click()
+        assert serious_violations() == [], button
+        browser.find_element(By.ID, "dialog-cancel").click()
 
 
 def test_the_page_asks_nothing_of_any_other_origin(browser, site_url):
@@ -160,3 +168,217 @@ def test_the_page_asks_nothing_of_any_other_origin(browser, site_url):
                and urllib.parse.urlsplit(url)[:2] != origin[:2]]
     assert outside == []
     assert browser.get_cookies() == []
+
+
+def wait_download(folder, name, timeout=30):
+    target = folder / name
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        # Chromium writes to a .crdownload file and renames it when the download is complete.
+        if target.exists() and not list(folder.glob("*.crdownload")):
+            return target
+        time.sleep(0.1)
+    raise AssertionError(f"no download {name} in {list(folder.iterdir())}")
+
+
+def type_into(element, text):
+    element.send_keys(Keys.CONTROL, "a")
+    element.send_keys(text)
+
+
+def dialog_field(browser, name):
+    """A field of the open relatives dialog by the name a screen reader says."""
+    for element in browser.find_elements(By.CSS_SELECTOR, "#relatives-dialog input"):
+        if (element.get_attribute("aria-label") or "") == name:
+            return element
+    raise AssertionError(f"no field '{name}' in the dialog")
+
+
+def dialog_open(browser):
+    return browser.find_element(By.ID, "relatives-dialog").get_attribute("open") is not None
+
+
+def save(browser, downloads, name="families.txt"):
+    browser.find_element(By.ID, "save-file").click()
+    saved = wait_download(downloads, name)
+    data = saved.read_bytes()
+    saved.unlink()
+    return data
+
+
+def test_the_relatives_dialogs_edit_the_record_through_the_core(browser, downloads, tmp_path):
+    open_file(browser, EXAMPLE)
+    untouched = save(browser, downloads)
+    assert untouched == EXAMPLE.read_bytes()
+
+    # Cancel stores nothing.
+    browser.find_element(By.ID, "affected-cousins").click()
+    assert dialog_open(browser)
+    assert browser.find_element(By.ID, "dialog-title").text == "Cousin data"
+    type_into(dialog_field(browser, "Paternal cousins, Uncle's daughters, No. of daughters"), "1")
+    browser.find_element(By.ID, "dialog-cancel").click()
+    assert not dialog_open(browser)
+    assert save(browser, downloads) == untouched
+
+    # A fourth sister opens "Extra relatives"; a count outside 0..7 is refused in the dialog.
+    sisters = browser.find_element(By.CSS_SELECTOR, "input[name=sisters_count]")
+    type_into(sisters, "4")
+    assert dialog_open(browser)
+    type_into(dialog_field(browser, "Sisters, Number"), "9")
+    browser.find_element(By.ID, "dialog-ok").click()
+    assert dialog_open(browser)
+    assert browser.find_element(By.ID, "dialog-message").text != ""
+    type_into(dialog_field(browser, "Sisters, Number"), "4")
+    dialog_field(browser, "Sisters, Sister 4, Breast cancer").click()
+    type_into(dialog_field(browser, "Sisters, Sister 4, Age"), "39")
+    browser.find_element(By.ID, "dialog-ok").click()
+    assert not dialog_open(browser)
+    assert sisters.get_attribute("value") == "4"
+
+    # Half-sisters and genetic tests.
+    browser.find_element(By.ID, "half-sisters").click()
+    type_into(dialog_field(browser, "Mother's side, No. of maternal half-sisters"), "1")
+    dialog_field(browser, "Mother's side, Half-sister 1, Breast cancer").click()
+    type_into(dialog_field(browser, "Mother's side, Half-sister 1, Age"), "44")
+    browser.find_element(By.ID, "dialog-ok").click()
+    assert not dialog_open(browser)
+    browser.find_element(By.ID, "genetic-testing").click()
+    browser.find_element(By.CSS_SELECTOR, "#relatives-dialog input[name=dialog-field-1][value='2']").click()
+    browser.find_element(By.ID, "dialog-ok").click()
+    assert not dialog_open(browser)
+
+    browser.find_element(By.ID, "calculate").click()
+    shown = results(browser)
+    edited = tmp_path / "edited.txt"
+    edited.write_bytes(save(browser, downloads))
+    assert edited.read_bytes() != untouched
+    expected = cli("evaluate", "--json", "-p", 1, edited)
+    assert expected.returncode == 0, expected.stderr
+    texts = json.loads(expected.stdout)["texts"]
+    assert {key: shown[key].strip() for key in RESULT_KEYS} == {key: texts[key].strip() for key in RESULT_KEYS}
+    before = json.loads(cli("evaluate", "--json", "-p", 1, EXAMPLE).stdout)["texts"]
+    assert texts["brca1"] != before["brca1"]
+
+
+def test_moving_finding_adding_removing_and_sorting(browser):
+    count = open_file(browser, EXAMPLE)
+    number = browser.find_element(By.ID, "patient-number")
+    patient_id = browser.find_element(By.CSS_SELECTOR, "input[name=id]")
+    browser.find_element(By.ID, "last-patient").click()
+    assert (number.get_attribute("value"), patient_id.get_attribute("value")) == (str(count), "OvCa-08")
+    browser.find_element(By.ID, "previous-patient").click()
+    assert patient_id.get_attribute("value") == "Bilat-07"
+    browser.find_element(By.ID, "first-patient").click()
+    browser.find_element(By.ID, "next-patient").click()
+    assert patient_id.get_attribute("value") == "Brca1Fam-02"
+    # Find as you type: substring, any case.
+    browser.find_element(By.ID, "find").send_keys("wIDE")
+    assert patient_id.get_attribute("value") == "Wide-05"
+    browser.find_element(By.ID, "add-patient").click()
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count + 1}"
+    browser.find_element(By.ID, "remove-patient").click()
+    alert = browser.switch_to.alert
+    assert "remove" in alert.text.lower()
+    alert.accept()
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count}"
+    browser.find_element(By.ID, "sort-patients").click()
+    browser.find_element(By.ID, "first-patient").click()
+    assert patient_id.get_attribute("value") == "Ashk-03"
+    assert "(modified)" in browser.find_element(By.ID, "document-name").text
+
+
+def test_export_and_import_pedigree_go_through_the_core(browser, downloads, tmp_path):
+    count = open_file(browser, EXAMPLE)
+    go_to(browser, 5)
+    browser.find_element(By.ID, "export-pedigree").click()
+    exported = wait_download(downloads, "families-Wide-05.txt")
+    expected = tmp_path / "expected.txt"
+    done = cli("export", "-f", "canrisk", "-p", 5, EXAMPLE, expected)
+    assert done.returncode == 0, done.stderr
+    assert exported.read_bytes() == expected.read_bytes()
+
+    # What a format cannot hold is listed.
+    browser.find_element(By.CSS_SELECTOR, "#export-format option[value=ped]").click()
+    browser.find_element(By.ID, "export-pedigree").click()
+    wait_download(downloads, "families-Wide-05.ped")
+    assert "was written as a PED file" in message(browser)
+
+    # Importing lists what the record cannot hold and asks first.
+    browser.find_element(By.ID, "import-file").send_keys(str(exported))
+    WebDriverWait(browser, 10).until(lambda d: d.switch_to.alert)
+    assert "Not everything fits the patient record" in browser.switch_to.alert.text
+    browser.switch_to.alert.accept()
+    WebDriverWait(browser, 20).until(lambda d: d.find_element(By.ID, "patient-count").text == f"of {count + 1}")
+    assert browser.find_element(By.ID, "patient-number").get_attribute("value") == str(count + 1)
+    assert "(modified)" in browser.find_element(By.ID, "document-name").text
+
+
+def test_the_report_is_the_printed_page(browser):
+    open_file(browser, EXAMPLE)
+    go_to(browser, 5)
+    browser.find_element(By.ID, "calculate").click()
+    report = browser.find_element(By.ID, "report")
+    svg = report.get_attribute("innerHTML")
+    assert svg.startswith("<svg")
+    assert "Wide-05" in svg and "families.txt" in svg
+    assert not report.is_displayed()
+    browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    try:
+        assert report.is_displayed()
+        assert not browser.find_element(By.ID, "form").is_displayed()
+        assert not browser.find_element(By.ID, "calculate").is_displayed()
+    finally:
+        browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    # A new evaluation is needed once the form changes.
+    age = browser.find_element(By.CSS_SELECTOR, "input[name=age]")
+    type_into(age, "41")
+    browser.find_element(By.ID, "patient-number").click()
+    assert report.get_attribute("innerHTML") == ""
+
+
+def test_leaving_with_unsaved_changes_asks_first(browser, downloads):
+    # The browser shows its own prompt when the page's beforeunload handler cancels the event;
+    # headless Chromium does not show it, so the handler's answer is what is checked.
+    leaving = ("const event = new Event('beforeunload', {cancelable: true});"
+               "window.dispatchEvent(event); return event.defaultPrevented;")
+    open_file(browser, EXAMPLE)
+    assert browser.execute_script(leaving) is False
+    type_into(browser.find_element(By.CSS_SELECTOR, "input[name=age]"), "41")
+    assert "(modified)" in browser.find_element(By.ID, "document-name").text
+    assert browser.execute_script(leaving) is True
+    save(browser, downloads)
+    assert browser.execute_script(leaving) is False
+
+
+def test_a_phone_wide_page_needs_no_sideways_scrolling(browser):
+    open_file(browser, EXAMPLE)
+    browser.set_window_size(360, 800)
+    width = browser.execute_script("return window.innerWidth")
+    assert browser.execute_script("return document.documentElement.scrollWidth") <= width
+    browser.find_element(By.ID, "calculate").click()
+    assert results(browser)["risk10"] != ""
+
+
+def test_the_age_asked_after_ovarian_is_a_dialog_of_the_page(browser):
+    open_file(browser, EXAMPLE)
+    shown = "return document.getElementById('field-mother_age_at_ovarian_cancer').value"
+    browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
+    assert dialog_open(browser)
+    assert browser.find_element(By.ID, "dialog-title").text == "Age at ovarian cancer"
+    age = dialog_field(browser, "Age at ovarian cancer, Age")
+    type_into(age, "abc")
+    age.send_keys(Keys.ENTER)
+    assert dialog_open(browser)
+    assert browser.find_element(By.ID, "dialog-message").text != ""
+    type_into(age, "55")
+    age.send_keys(Keys.ENTER)
+    assert not dialog_open(browser)
+    assert browser.execute_script(shown) == "55"
+    # Escape keeps the stored age.
+    browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
+    browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
+    assert dialog_open(browser)
+    type_into(dialog_field(browser, "Age at ovarian cancer, Age"), "61")
+    dialog_field(browser, "Age at ovarian cancer, Age").send_keys(Keys.ESCAPE)
+    assert not dialog_open(browser)
+    assert browser.execute_script(shown) == "55"

@@ -209,21 +209,154 @@ const page = {
     $('message').textContent = text;
     hideResults();
   },
-  alertMessage(text) {
-    window.alert(text);
-  },
   askYesNo(question) {
     return window.confirm(question);
   },
   askText(title, text) {
     return window.prompt(title, text);
   },
+  openDialog(description) {
+    openRelativesDialog(description);
+  },
+  closeDialog() {
+    const dialog = $('relatives-dialog');
+    if (dialog.open) dialog.close();
+    dialogControls = [];
+    if (dialogReturnFocus) dialogReturnFocus.focus();
+  },
+  dialogText(field) {
+    return dialogControls[field][0].value;
+  },
+  dialogChoice(field) {
+    const inputs = dialogControls[field];
+    if (inputs[0].type === 'checkbox') return inputs[0].checked ? 1 : 0;
+    return inputs.findIndex((i) => i.checked);
+  },
+  dialogShowText(field, text) {
+    dialogControls[field][0].value = text;
+  },
+  dialogShowChoice(field, choice) {
+    const inputs = dialogControls[field];
+    if (inputs[0].type === 'checkbox') inputs[0].checked = choice !== 0;
+    else inputs.forEach((input, i) => { input.checked = i === choice; });
+  },
+  dialogSetEnabled(field, enabled) {
+    for (const input of dialogControls[field]) {
+      if (input.dataset.readOnly !== 'true') input.disabled = !enabled;
+    }
+  },
+  dialogFocus(field) {
+    const input = dialogControls[field][0];
+    input.focus();
+    if (input.select) input.select();
+  },
+  dialogMessage(text) {
+    $('dialog-message').textContent = text;
+  },
+  showFamilyView(svg) {
+    $('family-view-drawing').innerHTML = svg;
+    $('family-view').showModal();
+  },
 };
+
+// The relatives dialogs: the core describes the fields, its controller fills and reads them.
+let dialogControls = [];
+let dialogReturnFocus = null;
+
+function openRelativesDialog(description) {
+  const dialog = $('relatives-dialog');
+  dialogReturnFocus = document.activeElement;
+  $('dialog-title').textContent = description.title;
+  $('dialog-message').textContent = '';
+  const body = $('dialog-fields');
+  body.textContent = '';
+  dialogControls = [];
+  const sections = new Map();
+  const rows = new Map();
+  for (const field of description.fields) {
+    let section = sections.get(field.section);
+    if (!section) {
+      section = document.createElement('fieldset');
+      const legend = document.createElement('legend');
+      legend.textContent = field.section;
+      section.append(legend);
+      body.append(section);
+      sections.set(field.section, section);
+    }
+    let row = section;
+    if (field.row) {
+      const key = field.section + '\u0000' + field.row;
+      row = rows.get(key);
+      if (!row) {
+        row = document.createElement('div');
+        row.className = 'dialog-row';
+        const heading = document.createElement('p');
+        heading.className = 'member';
+        heading.textContent = field.row;
+        row.append(heading);
+        section.append(row);
+        rows.set(key, row);
+      }
+    }
+    const name = [field.section, field.row, field.label].filter((part) => part).join(', ');
+    const id = 'dialog-field-' + field.id;
+    const wrap = document.createElement('div');
+    wrap.className = 'field';
+    if (field.kind === 'choice') {
+      const set = document.createElement('fieldset');
+      set.className = 'choices';
+      const legend = document.createElement('legend');
+      legend.textContent = field.label;
+      set.append(legend);
+      const inputs = field.choices.map((choice, index) => {
+        const label = document.createElement('label');
+        const input = document.createElement('input');
+        input.type = 'radio';
+        input.name = id;
+        input.value = String(index);
+        label.append(input, ' ' + choice);
+        set.append(label);
+        return input;
+      });
+      wrap.append(set);
+      dialogControls[field.id] = inputs;
+    } else {
+      const input = document.createElement('input');
+      input.id = id;
+      input.autocomplete = 'off';
+      const label = document.createElement('label');
+      label.htmlFor = id;
+      label.textContent = field.label;
+      if (name !== field.label) input.setAttribute('aria-label', name);
+      if (field.kind === 'check') {
+        input.type = 'checkbox';
+        wrap.append(input, label);
+      } else {
+        input.type = 'text';
+        input.size = 4;
+        input.inputMode = 'numeric';
+        wrap.append(label, input);
+        input.addEventListener('input', () => session.dialogFieldEdited(field.id));
+      }
+      if (field.readOnly) {
+        // Shown for reference: read out with the rest, skipped by Tab.
+        input.tabIndex = -1;
+        input.dataset.readOnly = 'true';
+        if (input.type === 'checkbox') input.disabled = true;
+        else input.readOnly = true;
+      }
+      dialogControls[field.id] = [input];
+    }
+    row.append(wrap);
+  }
+  dialog.showModal();
+}
 
 function hideResults() {
   $('results').hidden = true;
   for (const output of document.querySelectorAll('[data-result]')) output.textContent = '';
   $('chart').textContent = '';
+  $('report').textContent = '';
   $('print-report').disabled = true;
 }
 
@@ -232,8 +365,9 @@ function showName() {
 }
 
 // Runs one user action on the core: the last message is cleared first, the results when asked.
+// Nothing of the form acts while a relatives dialog is open.
 function act(action, clearResults = true) {
-  if (!session) return;
+  if (!session || session.dialogOpen()) return;
   if (clearResults) {
     $('message').textContent = '';
     hideResults();
@@ -242,9 +376,19 @@ function act(action, clearResults = true) {
   showName();
 }
 
+// An edit is never lost without asking.
+function mayDiscard() {
+  return !session.modified() || window.confirm('Discard the changes to ' + session.name() + '?');
+}
+
 async function openFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
-  act(() => { session.open(file.name, bytes); });
+  act(() => { if (mayDiscard()) session.open(file.name, bytes); });
+}
+
+async function importFile(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  act(() => { session.importPedigree(file.name, bytes); });
 }
 
 function download(name, bytes) {
@@ -266,6 +410,7 @@ function calculate() {
   }
   $('results-note').textContent = result.note;
   $('chart').innerHTML = result.chart;
+  $('report').innerHTML = session.reportSvg();
   $('results').hidden = false;
   $('print-report').disabled = false;
 }
@@ -322,15 +467,51 @@ function wire() {
     const file = event.dataTransfer.files[0];
     if (file) openFile(file);
   });
+  // Drop zone's look while a file is dragged over the page.
+  document.addEventListener('dragenter', () => document.body.classList.add('dragging'));
+  document.addEventListener('dragleave', (event) => {
+    if (!event.relatedTarget) document.body.classList.remove('dragging');
+  });
+  document.addEventListener('drop', () => document.body.classList.remove('dragging'));
+  $('import-file').addEventListener('change', (event) => {
+    const file = event.target.files[0];
+    if (file) importFile(file);
+    event.target.value = '';
+  });
+  $('export-pedigree').addEventListener('click', () => act(() => {
+    const file = session.exportPedigree($('export-format').value);
+    if (file !== null) download(file.name, file.bytes);
+  }, false));
   $('open-example').addEventListener('click', async () => {
     const response = await fetch('families.txt');
     const bytes = new Uint8Array(await response.arrayBuffer());
-    act(() => { session.open('families.txt', bytes); });
+    act(() => { if (mayDiscard()) session.open('families.txt', bytes); });
   });
   $('new-file').addEventListener('click', () => act(() => {
-    if (session.modified() && !window.confirm('Discard the changes to ' + session.name() + '?')) return;
-    session.newFile();
+    if (mayDiscard()) session.newFile();
   }));
+  $('affected-nieces').addEventListener('click', () => act(() => session.affectedNieces()));
+  $('affected-cousins').addEventListener('click', () => act(() => session.affectedCousins()));
+  $('half-sisters').addEventListener('click', () => act(() => session.halfSisters()));
+  $('genetic-testing').addEventListener('click', () => act(() => session.geneticTesting()));
+  $('view-family').addEventListener('click', () => act(() => session.viewFamilyHistory(), false));
+  $('dialog-ok').addEventListener('click', () => { session.dialogAccept(); showName(); });
+  $('dialog-cancel').addEventListener('click', () => { session.dialogCancel(); showName(); });
+  $('relatives-dialog').addEventListener('keydown', (event) => {
+    // Return is OK, as in the window's dialogs.
+    if (event.key === 'Enter' && event.target.tagName === 'INPUT') {
+      event.preventDefault();
+      session.dialogAccept();
+      showName();
+    }
+  });
+  $('relatives-dialog').addEventListener('cancel', (event) => {
+    // Escape closes as Cancel does, through the core.
+    event.preventDefault();
+    session.dialogCancel();
+    showName();
+  });
+  $('family-view-close').addEventListener('click', () => $('family-view').close());
   $('save-file').addEventListener('click', () => act(() => {
     const bytes = session.save();
     if (bytes !== null) download(session.name(), bytes);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportCommand.h"
 
-#include "form/FormValues.h"
 #include "patients/FdOutputBuffer.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
@@ -20,30 +19,6 @@
 #include <string_view>
 
 #include <unistd.h>
-
-SummaryInputs::FormPart SummaryFormPart(const FormValues& values)
-{
-    SummaryInputs::FormPart f;
-    f.ageAtMenarche = values.ageAtMenarche;
-    f.parityChoice = values.parity;
-    f.ageAtFirstChild = values.ageAtFirstChild;
-    f.menopauseChoice = values.menopauseStatus;
-    f.ageAtMenopause = values.ageAtMenopause;
-    f.imperial = values.units == kUnitsImperial;
-    f.feet = values.heightFeet;
-    f.inches = values.heightInches;
-    f.stone = values.weightStone;
-    f.pounds = values.weightPounds;
-    return f;
-}
-
-SummaryInputs::FormPart SummaryFormPartOfRecord(const PatientRecord& record)
-{
-    FormValues values;
-    values.units = kUnitsMetric;
-    LoadFormValues(record, values);
-    return SummaryFormPart(values);
-}
 
 bool IsOutputWithoutReport(int argc, const char* const* argv)
 {

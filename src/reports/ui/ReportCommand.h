@@ -4,6 +4,7 @@
 #include "evaluation/RiskResults.h"
 #include "patients/PatientRecord.h"
 #include "reports/PatientSummary.h"
+#include "reports/ui/ReportPage.h"
 
 #include <functional>
 #include <iosfwd>
@@ -38,9 +39,3 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
 // The same on the standard streams; output that cannot be written to standard output (the
 // written path) makes it fail with 1.
 int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate);
-
-// The summary's form part from the form's values: menarche, parity and first child, menopause
-// status and age, units, and the imperial height and weight as shown.
-SummaryInputs::FormPart SummaryFormPart(const FormValues& values);
-// The form part of a record shown in metric units (the form's load direction).
-SummaryInputs::FormPart SummaryFormPartOfRecord(const PatientRecord& record);

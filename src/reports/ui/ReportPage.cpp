@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportPage.h"
 
+#include "form/FormValues.h"
+
 #include <algorithm>
 
 namespace {
@@ -63,6 +65,30 @@ void DrawTree(DrawingSurface& surface, const ReportSheet& sheet)
 }
 
 } // namespace
+
+SummaryInputs::FormPart SummaryFormPart(const FormValues& values)
+{
+    SummaryInputs::FormPart f;
+    f.ageAtMenarche = values.ageAtMenarche;
+    f.parityChoice = values.parity;
+    f.ageAtFirstChild = values.ageAtFirstChild;
+    f.menopauseChoice = values.menopauseStatus;
+    f.ageAtMenopause = values.ageAtMenopause;
+    f.imperial = values.units == kUnitsImperial;
+    f.feet = values.heightFeet;
+    f.inches = values.heightInches;
+    f.stone = values.weightStone;
+    f.pounds = values.weightPounds;
+    return f;
+}
+
+SummaryInputs::FormPart SummaryFormPartOfRecord(const PatientRecord& record)
+{
+    FormValues values;
+    values.units = kUnitsMetric;
+    LoadFormValues(record, values);
+    return SummaryFormPart(values);
+}
 
 ReportInputs MakeReportInputs(const RiskResults& results, const ReportPatient& patient, const std::string& date)
 {

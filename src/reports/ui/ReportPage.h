@@ -2,6 +2,7 @@
 #pragma once
 
 #include "evaluation/RiskResults.h"
+#include "form/FormValues.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/FamilyTree.h"
@@ -40,6 +41,12 @@ struct ReportInputs {
     std::vector<std::string> footer;
     std::string patientFile; // as in ReportPatient
 };
+
+// The summary's form part from the form's values: menarche, parity and first child, menopause
+// status and age, units, and the imperial height and weight as shown.
+SummaryInputs::FormPart SummaryFormPart(const FormValues& values);
+// The form part of a record shown in metric units (the form's load direction).
+SummaryInputs::FormPart SummaryFormPartOfRecord(const PatientRecord& record);
 
 // Gathers the inputs from an evaluation's results (its texts and curves as the evaluation set
 // them) and the patient; date is the report's date, YYYY-MM-DD.
