@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
 
@@ -352,13 +353,25 @@ std::optional<std::string> WritePatients(const std::string& path, const std::vec
     if (patients.empty() || patients.size() > static_cast<std::size_t>(kMaxPatients))
         throw py::value_error("a patient file holds 1 to " + std::to_string(kMaxPatients) + " patients, not "
                               + std::to_string(patients.size()));
-    return WriteFileAtomically(path, [&patients](std::ostream& out) {
+    // Ctrl-C is looked at every few thousand patients; it abandons the new file, so the one at path
+    // stays as it was, and raises KeyboardInterrupt.
+    bool interrupted = false;
+    std::optional<std::string> error = WriteFileAtomically(path, [&patients, &interrupted](std::ostream& out) {
         PatientFileWriter writer(out, patients.size());
         PatientRecordExpander expander;
-        for (const Patient* patient : patients)
+        std::size_t written = 0;
+        for (const Patient* patient : patients) {
+            if (++written % 2048 == 0 && PyErr_CheckSignals() != 0) {
+                interrupted = true;
+                throw std::runtime_error("interrupted");
+            }
             writer.Write(expander.Expand(patient->record));
+        }
         writer.Finish();
     });
+    if (interrupted)
+        throw py::error_already_set();
+    return error;
 }
 
 // (results, None) or (None, reason); with to_ages, results["to_age"] holds (age, risk,

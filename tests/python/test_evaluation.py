@@ -2,6 +2,7 @@
 """corvane against corvane-cli: the same patients give the same numbers and the same refusals."""
 import json
 import math
+import pathlib
 import pickle
 import signal
 import subprocess
@@ -219,12 +220,14 @@ import sys, time, corvane
 call, path, frames = sys.argv[1], sys.argv[2], None
 if call in ("evaluate_frame", "patients_from_frames", "check_frame"):
     frames = corvane.to_frames(corvane.read_patients(path))
+patients = corvane.read_patients(path) if call == "write_patients" else None
 calls = {
     "read_patients": lambda: corvane.read_patients(path, jobs=1),
     "evaluate_file": lambda: corvane.evaluate_file(path, jobs=1),
     "evaluate_frame": lambda: corvane.evaluate_frame(*frames, jobs=1),
     "patients_from_frames": lambda: corvane.patients_from_frames(*frames),
     "check_frame": lambda: corvane.check_frame(*frames),
+    "write_patients": lambda: corvane.write_patients(path + ".copy", patients),
 }
 print("start", flush=True)
 try:
@@ -242,7 +245,7 @@ def large(generate):
 
 
 @pytest.mark.parametrize("call", ["read_patients", "evaluate_file", "evaluate_frame", "patients_from_frames",
-                                  "check_frame"])
+                                  "check_frame", "write_patients"])
 def test_ctrl_c_stops_a_long_call_within_half_a_second(large, call):
     child = subprocess.Popen([sys.executable, "-c", INTERRUPTED, call, str(large)], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, text=True)
@@ -259,6 +262,8 @@ def test_ctrl_c_stops_a_long_call_within_half_a_second(large, call):
     assert child.returncode == 3, err
     delay = float(out.split()[1]) - sent
     assert delay <= 0.5, f"{call}() took {delay:.2f} s to stop"
+    # An interrupted write leaves no file behind.
+    assert not pathlib.Path(str(large) + ".copy").exists()
 
 
 @pytest.mark.parametrize("jobs", [0, -1, 257, 1.5, True, "2"])
