@@ -7,6 +7,7 @@
 #include "form/ui/CAgeEntryDlg.h"
 #include "form/ui/CCousinDlg.h"
 #include "form/ui/CExtraRelativesDlg.h"
+#include "form/ui/CFindPatientDlg.h"
 #include "form/ui/CGeneticTestDlg.h"
 #include "form/ui/CHalfSistersDlg.h"
 #include "form/ui/CNieceDlg.h"
@@ -74,6 +75,14 @@ protected:
         // As the program does at start-up.
         const QScreen* screen = QGuiApplication::primaryScreen();
         SetCurrentScreen(ClassifyScreen(screen->geometry().width(), static_cast<int>(screen->logicalDotsPerInchX())));
+        // The screen is the one configured for the run (width x height in device-independent
+        // pixels), not the platform's default one.
+        const QString expected = qEnvironmentVariable("CORVANE_EXPECTED_SCREEN");
+        if (!expected.isEmpty()) {
+            const QSize size = screen->geometry().size();
+            ASSERT_EQ(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString(),
+                      expected.toStdString());
+        }
     }
     ScriptedPrompts prompts;
     PatientRecord FullFamily()
@@ -120,7 +129,15 @@ TEST_F(ScreenFitTest, RelativesDialogs)
     ExpectFitsScreen(halfSisters);
     CGeneticTestDlg tests(record);
     ExpectFitsScreen(tests);
-    COvarianAgeDlg age(50, prompts);
-    ExpectFitsScreen(age);
     nieces.Finish();
+}
+
+TEST_F(ScreenFitTest, SmallDialogs)
+{
+    COvarianAgeDlg ovarian(50, prompts);
+    ExpectFitsScreen(ovarian);
+    CSecondBreastAgeDlg secondBreast(50, prompts);
+    ExpectFitsScreen(secondBreast);
+    CFindPatientDlg find;
+    ExpectFitsScreen(find);
 }

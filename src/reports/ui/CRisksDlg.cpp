@@ -112,6 +112,8 @@ CRisksDlg::CRisksDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_pro
         layout->setParent(nullptr);
         root->addWidget(ScrollingPane(layout, this), 1);
         root->addLayout(buttons);
+        // The minimum size set from the whole layout gives way to the scrolling one's.
+        root->activate();
         ResizeWithinScreen(*this, wanted);
     }
 }
