@@ -3,7 +3,9 @@
 // reachable without scrolling. Run on small screens (see CMakeLists.txt): 640 x 480, and
 // 1920 x 1080 at a scale factor of 1.5.
 #include "AppTestSupport.h"
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
+#include "app/CStartupDlg.h"
 #include "form/ui/CAgeEntryDlg.h"
 #include "form/ui/CCousinDlg.h"
 #include "form/ui/CExtraRelativesDlg.h"
@@ -102,6 +104,18 @@ TEST_F(ScreenFitTest, MainWindowAndItsStatusBar)
     CMainFrame frame(*scratch.settings, prompts);
     frame.ShowInitially();
     ExpectFitsScreen(frame, {frame.statusBar()}, false);
+}
+
+TEST_F(ScreenFitTest, StartupAndAboutDialogs)
+{
+    ScratchSettings scratch;
+    ScriptedShell shell;
+    const ScreenClass screenClass = CurrentScreenClass();
+    CStartupDlg startup(*scratch.settings, prompts, shell, CStartupDlg::StartupLayout(screenClass),
+                        CStartupDlg::UsesSmallFonts(screenClass));
+    ExpectFitsScreen(startup);
+    CAboutDlg about;
+    ExpectFitsScreen(about);
 }
 
 TEST_F(ScreenFitTest, ResultsDialogs)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,11 +111,15 @@ CRisksDlg::CRisksDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_pro
         buttons->setParent(nullptr);
         root->removeItem(layout);
         layout->setParent(nullptr);
-        root->addWidget(ScrollingPane(layout, this), 1);
+        QScrollArea* pane = ScrollingPane(layout, this);
+        root->addWidget(pane, 1);
         root->addLayout(buttons);
-        // The minimum size set from the whole layout gives way to the scrolling one's.
+        // The minimum size set from the whole layout gives way to the scrolling one's, and the
+        // dialog asks for room for all the results and the scroll bars, as much as fits.
         root->activate();
-        ResizeWithinScreen(*this, wanted);
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        ResizeWithinScreen(*this,
+                           sizeHint() - pane->sizeHint() + pane->widget()->sizeHint() + QSize(scrollBar, scrollBar));
     }
 }
 
