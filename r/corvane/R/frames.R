@@ -26,9 +26,16 @@ format_code <- function(codes) formatC(codes, format = "fg", digits = 15)
 # list(numbers, kinds, texts) with each cell's kind (0 number, 1 missing, 2 text, 3 logical),
 # labels of a coded column taken as their codes. What a cell may hold is the core's rule: a
 # text other than "?" and "u", or a logical, gives that woman's row a problem, not an error.
+# A column that holds numbers and missing values alone (labels included) goes as plain numbers,
+# which the compiled half reads in place.
 column_cells <- function(values, frame, column, labels = NULL) {
-  if (is.numeric(values)) return(as.double(values))
-  if (is.factor(values)) values <- as.character(values)
+  if (is.numeric(values)) return(values)
+  if (is.factor(values)) {
+    # Each level looked up once, not each cell: the factors of read_patients() hold labels only.
+    codes <- if (is.null(labels)) rep(NA_real_, nlevels(values)) else match(levels(values), labels) - 1
+    if (!anyNA(codes)) return(codes[as.integer(values)])
+    values <- as.character(values)
+  }
   n <- length(values)
   numbers <- rep(0, n)
   texts <- rep("", n)
@@ -48,6 +55,10 @@ column_cells <- function(values, frame, column, labels = NULL) {
     frame_error(frame, NULL, column, paste0("expected numbers, found a column of class ", class(values)[1]))
   }
   missing <- is.na(values)
+  if (!any(kinds[!missing] != 0L)) {
+    numbers[missing] <- NA_real_
+    return(numbers)
+  }
   kinds[missing] <- 1L
   texts[missing] <- ""
   list(numbers, kinds, texts)
