@@ -94,15 +94,18 @@ relative_columns <- function(relatives, women_rows) {
   }
   woman <- relatives$woman
   if (is.factor(woman) || !is.numeric(woman)) woman <- suppressWarnings(as.numeric(as.character(woman)))
-  bad <- which(is.na(woman) | woman < 1 | woman > women_rows | woman != floor(woman))
-  if (length(bad) > 0) {
+  # The common case, whole rows within range, in a pass or two; the first bad row only when there is one.
+  taken <- length(woman) == 0 ||
+    (!anyNA(woman) && min(woman) >= 1 && max(woman) <= women_rows && (is.integer(woman) || all(woman == floor(woman))))
+  if (!taken) {
+    bad <- which(is.na(woman) | woman < 1 | woman > women_rows | woman != floor(woman))
     frame_error("relatives", bad[1], "woman", paste0("expected a row of women from 1 to ", women_rows,
                                                       ", found ", relatives$woman[bad[1]]))
   }
   cells <- function(name, labels = NULL) {
     if (name %in% names(relatives)) column_cells(relatives[[name]], "relatives", name, labels)
   }
-  columns <- list(as.double(woman), as.character(relatives$relation), cells("group"), cells("member"))
+  columns <- list(woman, as.character(relatives$relation), cells("group"), cells("member"))
   for (name in layout$relative_items) {
     columns[length(columns) + 1] <- list(cells(name, if (name == "genetic_test") code_labels$genetic_test))
   }
