@@ -26,9 +26,16 @@ format_code <- function(codes) formatC(codes, format = "fg", digits = 15)
 # list(numbers, kinds, texts) with each cell's kind (0 number, 1 missing, 2 text, 3 logical),
 # labels of a coded column taken as their codes. What a cell may hold is the core's rule: a
 # text other than "?" and "u", or a logical, gives that woman's row a problem, not an error.
+# A column that holds numbers and missing values alone (labels included) goes as plain numbers,
+# which the compiled half reads in place.
 column_cells <- function(values, frame, column, labels = NULL) {
-  if (is.numeric(values)) return(as.double(values))
-  if (is.factor(values)) values <- as.character(values)
+  if (is.numeric(values)) return(values)
+  if (is.factor(values)) {
+    # Each level looked up once, not each cell: the factors of read_patients() hold labels only.
+    codes <- if (is.null(labels)) rep(NA_real_, nlevels(values)) else match(levels(values), labels) - 1
+    if (!anyNA(codes)) return(codes[as.integer(values)])
+    values <- as.character(values)
+  }
   n <- length(values)
   numbers <- rep(0, n)
   texts <- rep("", n)
@@ -48,6 +55,10 @@ column_cells <- function(values, frame, column, labels = NULL) {
     frame_error(frame, NULL, column, paste0("expected numbers, found a column of class ", class(values)[1]))
   }
   missing <- is.na(values)
+  if (!any(kinds[!missing] != 0L)) {
+    numbers[missing] <- NA_real_
+    return(numbers)
+  }
   kinds[missing] <- 1L
   texts[missing] <- ""
   list(numbers, kinds, texts)
@@ -83,15 +94,18 @@ relative_columns <- function(relatives, women_rows) {
   }
   woman <- relatives$woman
   if (is.factor(woman) || !is.numeric(woman)) woman <- suppressWarnings(as.numeric(as.character(woman)))
-  bad <- which(is.na(woman) | woman < 1 | woman > women_rows | woman != floor(woman))
-  if (length(bad) > 0) {
+  # The common case, whole rows within range, in a pass or two; the first bad row only when there is one.
+  taken <- length(woman) == 0 ||
+    (!anyNA(woman) && min(woman) >= 1 && max(woman) <= women_rows && (is.integer(woman) || all(woman == floor(woman))))
+  if (!taken) {
+    bad <- which(is.na(woman) | woman < 1 | woman > women_rows | woman != floor(woman))
     frame_error("relatives", bad[1], "woman", paste0("expected a row of women from 1 to ", women_rows,
                                                       ", found ", relatives$woman[bad[1]]))
   }
   cells <- function(name, labels = NULL) {
     if (name %in% names(relatives)) column_cells(relatives[[name]], "relatives", name, labels)
   }
-  columns <- list(as.double(woman), as.character(relatives$relation), cells("group"), cells("member"))
+  columns <- list(woman, as.character(relatives$relation), cells("group"), cells("member"))
   for (name in layout$relative_items) {
     columns[length(columns) + 1] <- list(cells(name, if (name == "genetic_test") code_labels$genetic_test))
   }

@@ -218,17 +218,31 @@ List TablesOf(const std::vector<PatientRecord>& records)
     return TablesOf(pointers);
 }
 
+// A column of numbers read in place: doubles, integers or logicals (NA a missing value: NaN).
 std::vector<double> DoubleColumn(SEXP column, std::size_t rows, const std::string& name)
 {
-    NumericVector values(column);
-    if (static_cast<std::size_t>(values.size()) != rows)
+    if (static_cast<std::size_t>(Rf_xlength(column)) != rows)
         Rcpp::stop("column '" + name + "' has the wrong length");
-    return std::vector<double>(values.begin(), values.end());
+    switch (TYPEOF(column)) {
+    case REALSXP: return std::vector<double>(REAL(column), REAL(column) + rows);
+    case INTSXP:
+    case LGLSXP: {
+        const int* values = TYPEOF(column) == INTSXP ? INTEGER(column) : LOGICAL(column);
+        std::vector<double> numbers(rows);
+        for (std::size_t i = 0; i < rows; ++i)
+            numbers[i] = values[i] == NA_INTEGER ? NA_REAL : static_cast<double>(values[i]);
+        return numbers;
+    }
+    default: {
+        const NumericVector values(column);
+        return std::vector<double>(values.begin(), values.end());
+    }
+    }
 }
 
-// A column as the R half passes it: NULL (absent), a double vector (NA a missing value), or a
+// A column as the R half passes it: NULL (absent), a numeric vector (NA a missing value), or a
 // list of numbers, kinds (integer CellKind codes) and texts for a column that holds more than
-// numbers.
+// numbers. Only the cells that are not numbers have their text taken.
 std::optional<CellColumn> ColumnCells(SEXP column, std::size_t rows, const std::string& name)
 {
     if (Rf_isNull(column))
@@ -239,14 +253,22 @@ std::optional<CellColumn> ColumnCells(SEXP column, std::size_t rows, const std::
     CellColumn cells;
     cells.numbers = DoubleColumn(parts[0], rows, name);
     const Rcpp::IntegerVector kinds(parts[1]);
-    const CharacterVector texts(parts[2]);
-    if (static_cast<std::size_t>(kinds.size()) != rows || static_cast<std::size_t>(texts.size()) != rows)
+    const SEXP texts = parts[2];
+    if (static_cast<std::size_t>(kinds.size()) != rows || TYPEOF(texts) != STRSXP
+        || static_cast<std::size_t>(Rf_xlength(texts)) != rows)
         Rcpp::stop("column '" + name + "' has the wrong length");
-    for (R_xlen_t i = 0; i < kinds.size(); ++i) {
-        if (kinds[i] < 0 || kinds[i] > static_cast<int>(CellKind::Other))
+    cells.kinds.resize(rows);
+    cells.texts.resize(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const int kind = kinds[static_cast<R_xlen_t>(i)];
+        if (kind < 0 || kind > static_cast<int>(CellKind::Other))
             Rcpp::stop("column '" + name + "': not a cell kind");
-        cells.kinds.push_back(static_cast<CellKind>(kinds[i]));
-        cells.texts.push_back(CharacterVector::is_na(texts[i]) ? std::string() : std::string(texts[i]));
+        cells.kinds[i] = static_cast<CellKind>(kind);
+        if (cells.kinds[i] == CellKind::Number || cells.kinds[i] == CellKind::Missing)
+            continue;
+        const SEXP text = STRING_ELT(texts, static_cast<R_xlen_t>(i));
+        if (text != NA_STRING)
+            cells.texts[i] = CHAR(text);
     }
     return cells;
 }

@@ -56,12 +56,28 @@ test_that("coded columns are factors and take codes or labels alike", {
   expected <- evaluate_frame(women, patients$relatives)
   expect_identical(evaluate_frame(as_codes, patients$relatives), expected)
   expect_identical(evaluate_frame(as_labels, relatives), expected)
+  # A missing value is "not known" as a code, a label or a factor's NA alike.
+  as_codes$menopause_status[1] <- NA
+  as_labels$menopause_status[1] <- NA
+  women_na <- women
+  women_na$menopause_status[1] <- NA
+  unknown <- evaluate_frame(as_codes, patients$relatives)
+  expect_identical(evaluate_frame(as_labels, relatives), unknown)
+  expect_identical(evaluate_frame(women_na, patients$relatives), unknown)
   women$hrt_use <- as.character(women$hrt_use)
   women$hrt_use[2] <- "sometimes"
   results <- evaluate_frame(women, patients$relatives)
   expect_identical(results$status[2], "bad_value")
   expect_match(results$reason[2], "column 'hrt_use'", fixed = TRUE)
   expect_identical(results[-2, ], expected[-2, ])
+  # The same in a factor whose levels are not all labels, and in a column that takes no labels.
+  women$hrt_use <- factor(women$hrt_use)
+  expect_identical(evaluate_frame(women, patients$relatives), results)
+  women$hrt_use <- patients$women$hrt_use
+  women$parity <- factor(women$parity)
+  texts <- evaluate_frame(women, patients$relatives)
+  expect_true(all(texts$status == "bad_value"))
+  expect_match(texts$reason[1], "column 'parity'", fixed = TRUE)
 })
 
 test_that("absent columns take the values of a new record", {
