@@ -240,22 +240,22 @@ void CMainFrame::createActions()
         const char* text;
         const char* prompt;
         QKeySequence key;
-        void (CCorvaneView::*go)();
+        void (*go)(CCorvaneView&);
     };
     const Move moves[] = {
         {"actionNextPatient", "&Next Patient", "Show the next patient\nNext Patient",
-         QKeySequence(Qt::CTRL | Qt::Key_PageDown), &CCorvaneView::NextPatient},
+         QKeySequence(Qt::CTRL | Qt::Key_PageDown), [](CCorvaneView& v) { v.NextPatient(); }},
         {"actionPreviousPatient", "P&revious Patient", "Show the previous patient\nPrevious Patient",
-         QKeySequence(Qt::CTRL | Qt::Key_PageUp), &CCorvaneView::PreviousPatient},
+         QKeySequence(Qt::CTRL | Qt::Key_PageUp), [](CCorvaneView& v) { v.PreviousPatient(); }},
         {"actionFirstPatient", "&First Patient", "Show the first patient of the file\nFirst Patient",
-         QKeySequence(Qt::CTRL | Qt::Key_Home), &CCorvaneView::FirstPatient},
+         QKeySequence(Qt::CTRL | Qt::Key_Home), [](CCorvaneView& v) { v.FirstPatient(); }},
         {"actionLastPatient", "&Last Patient", "Show the last patient of the file\nLast Patient",
-         QKeySequence(Qt::CTRL | Qt::Key_End), &CCorvaneView::LastPatient},
+         QKeySequence(Qt::CTRL | Qt::Key_End), [](CCorvaneView& v) { v.LastPatient(); }},
     };
     for (const Move& m : moves) {
         a = MakeAction(this, m.name, QString::fromUtf8(m.text), QString::fromUtf8(m.prompt));
         a->setShortcut(m.key);
-        connect(a, &QAction::triggered, this, [this, go = m.go] { (m_view->*go)(); });
+        connect(a, &QAction::triggered, this, [this, go = m.go] { go(*m_view); });
     }
 
     a = MakeAction(this, "actionNextPane", QStringLiteral("Next &Pane"),
