@@ -384,6 +384,7 @@ function mayDiscard() {
 async function openFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   act(() => { if (mayDiscard()) session.open(file.name, bytes); });
+  prepareWorker();
 }
 
 async function importFile(file) {
@@ -416,12 +417,19 @@ function calculate() {
 }
 
 let worker = null;
+// A worker made ahead of time, its engine compiled by the time the risk file is asked for.
+let spareWorker = null;
+
+function prepareWorker() {
+  if (!spareWorker) spareWorker = new Worker('worker.js');
+}
 
 function endRiskFile() {
   if (worker) worker.terminate();
   worker = null;
   $('progress-panel').hidden = true;
   $('risk-file').disabled = false;
+  prepareWorker();
 }
 
 function startRiskFile() {
@@ -433,7 +441,8 @@ function startRiskFile() {
   $('risk-progress-text').textContent = `0 of ${count}`;
   $('progress-panel').hidden = false;
   $('risk-file').disabled = true;
-  worker = new Worker('worker.js');
+  worker = spareWorker || new Worker('worker.js');
+  spareWorker = null;
   worker.onmessage = (event) => {
     const data = event.data;
     if ('progress' in data) {

@@ -4,8 +4,12 @@
 'use strict';
 importScripts('corvane.js');
 
+// The engine starts compiling as soon as the worker exists, so that a worker made ahead of time
+// answers at once.
+const loading = CorvaneModule();
+
 onmessage = async (event) => {
-  const core = await CorvaneModule();
+  const core = await loading;
   const result = core.riskFile(event.data.patientFile, (written) => postMessage({progress: written}));
   postMessage({ok: result.ok, message: result.message, bytes: result.bytes, written: result.written});
 };
