@@ -2,6 +2,7 @@
 #include "patients/FileLock.h"
 
 #include "patients/AtomicFile.h"
+#include "patients/NumberText.h"
 #include "patients/PatientFileIO.h"
 
 #include <cerrno>
@@ -37,15 +38,6 @@ std::string Cleaned(std::string_view text)
             out += c;
     }
     return out;
-}
-
-std::optional<long long> Whole(std::string_view text)
-{
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 std::string HostName()
@@ -99,10 +91,10 @@ std::optional<LockOwner> ReadLock(const std::string& lockPath)
             owner.host = Cleaned(value);
         else if (key == "user")
             owner.user = Cleaned(value);
-        else if (key == "pid" && Whole(value))
-            owner.pid = *Whole(value), hasPid = true;
-        else if (key == "since" && Whole(value))
-            owner.since = *Whole(value), hasSince = true;
+        else if (key == "pid" && ParseWholeNumber(value))
+            owner.pid = *ParseWholeNumber(value), hasPid = true;
+        else if (key == "since" && ParseWholeNumber(value))
+            owner.since = *ParseWholeNumber(value), hasSince = true;
     }
     if (!hasPid || !hasSince)
         return std::nullopt;

@@ -67,3 +67,12 @@ std::to_chars_result FormatGeneral(char* first, char* last, double value, int pr
 }
 
 #endif
+
+std::optional<long long> ParseWholeNumber(std::string_view text)
+{
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 // Decimal text of doubles, the same bytes wherever the core is built. The standard library's
 // floating-point std::from_chars and std::to_chars are used where the library has them; the
@@ -24,3 +26,7 @@ std::to_chars_result FormatGeneral(char* first, char* last, double value, int pr
 // The portable forms: fast_float parses (exactly, with correct rounding) and snprintf formats.
 std::from_chars_result PortableParseDouble(const char* first, const char* last, double& value);
 std::to_chars_result PortableFormatGeneral(char* first, char* last, double value, int precision);
+
+// The whole number that text is, in decimal with an optional minus sign and nothing else;
+// nullopt for anything else (a blank, a sign alone, a number too large, trailing characters).
+std::optional<long long> ParseWholeNumber(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include "patients/AtomicFile.h"
 #include "patients/FileLock.h"
+#include "patients/NumberText.h"
 #include "patients/PatientFileIO.h"
 
 #include <cerrno>
@@ -33,15 +34,6 @@ std::string Hex(std::uint64_t value)
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
-}
-
-std::optional<long long> Whole(std::string_view text)
-{
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 bool ProcessRunning(long long pid)
@@ -82,11 +74,11 @@ std::optional<RecoveryInfo> ParseHeader(const std::string& text, std::size_t& li
         else if (key == "host")
             info.host = std::string(value);
         else if (key == "saved")
-            info.savedAt = Whole(value).value_or(0);
+            info.savedAt = ParseWholeNumber(value).value_or(0);
         else if (key == "pid")
-            info.pid = Whole(value).value_or(0);
+            info.pid = ParseWholeNumber(value).value_or(0);
         else if (key == "patients")
-            info.patients = static_cast<int>(Whole(value).value_or(0));
+            info.patients = static_cast<int>(ParseWholeNumber(value).value_or(0));
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The window's patient list, keys, status line, dialog titles and what a screen reader reads.
 #include "AppTestSupport.h"
+#include "RecordBuilders.h"
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/PatientListPanel.h"
@@ -25,19 +26,6 @@
 
 namespace {
 
-PatientFile Patients(std::initializer_list<std::pair<const char*, int>> idsAndAges)
-{
-    std::vector<PatientRecord> records;
-    for (const auto& [id, age] : idsAndAges) {
-        records.emplace_back();
-        records.back().id = id;
-        records.back().age = age;
-    }
-    PatientFile file;
-    file.Replace(records);
-    return file;
-}
-
 class WindowListTest : public ::testing::Test {
 protected:
     int Current() { return frame.Document().Patients().CurrentIndex(); }
@@ -53,7 +41,7 @@ protected:
     ScratchSettings scratch;
     ScriptedPrompts prompts;
     CMainFrame frame{*scratch.settings, prompts,
-                     Patients({{"Smith-01", 40}, {"Jones", 52}, {"smithson", 61}, {"Brown", 35}})};
+                     PatientsWithIdsAndAges({{"Smith-01", 40}, {"Jones", 52}, {"smithson", 61}, {"Brown", 35}})};
     CCorvaneView& view = *frame.View();
 };
 

@@ -2,10 +2,13 @@
 #pragma once
 
 #include "evaluation/RiskModel.h"
+#include "patients/PatientFile.h"
 #include "patients/PatientRecord.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Builders of records and relatives shared by the test programs and the benchmarks.
 
@@ -72,4 +75,18 @@ inline const RiskModel& Model()
 {
     static const RiskModel model;
     return model;
+}
+
+// A patient file of blank records with these ids and ages, in this order.
+inline PatientFile PatientsWithIdsAndAges(std::initializer_list<std::pair<const char*, int>> idsAndAges)
+{
+    std::vector<PatientRecord> records;
+    for (const auto& [id, age] : idsAndAges) {
+        records.emplace_back();
+        records.back().id = id;
+        records.back().age = age;
+    }
+    PatientFile file;
+    file.Replace(records);
+    return file;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "form/PatientList.h"
 
+#include "RecordBuilders.h"
 #include "form/RiskFileEnd.h"
 
 #include <gtest/gtest.h>
@@ -10,30 +11,17 @@
 
 namespace {
 
-PatientFile Patients(std::initializer_list<std::pair<const char*, int>> idsAndAges)
-{
-    std::vector<PatientRecord> records;
-    for (const auto& [id, age] : idsAndAges) {
-        records.emplace_back();
-        records.back().id = id;
-        records.back().age = age;
-    }
-    PatientFile file;
-    file.Replace(records);
-    return file;
-}
-
 TEST(PatientListTest, SearchMatchesIdsAsSubstringsIgnoringCase)
 {
     // "\xc9" is a Latin-1 capital E acute; "\xc3\x89" the same in UTF-8.
-    const PatientFile patients = Patients({{"Smith-001", 40},
-                                           {"smithson", 52},
-                                           {"JONES", 61},
-                                           {"", 30},
-                                           {"Ren\xc9", 44},
-                                           {"Ren\xc3\x89", 45},
-                                           {"*", 20},
-                                           {"A 12", 33}});
+    const PatientFile patients = PatientsWithIdsAndAges({{"Smith-001", 40},
+                                                         {"smithson", 52},
+                                                         {"JONES", 61},
+                                                         {"", 30},
+                                                         {"Ren\xc9", 44},
+                                                         {"Ren\xc3\x89", 45},
+                                                         {"*", 20},
+                                                         {"A 12", 33}});
     struct Row {
         const char* text;
         std::vector<int> expected;
@@ -63,7 +51,7 @@ TEST(PatientListTest, SearchMatchesIdsAsSubstringsIgnoringCase)
 
 TEST(PatientListTest, SearchSeesTheCurrentRecordAsEdited)
 {
-    PatientFile patients = Patients({{"alpha", 40}, {"beta", 50}});
+    PatientFile patients = PatientsWithIdsAndAges({{"alpha", 40}, {"beta", 50}});
     patients.SetCurrentIndex(1);
     patients.Current().id = "gamma";
     patients.Current().age = 51;
@@ -78,7 +66,8 @@ TEST(PatientListTest, SearchSeesTheCurrentRecordAsEdited)
 TEST(PatientListTest, RowsShowAgesAsStoredWithoutExpanding)
 {
     // One-byte and four-byte encodings of the age, the unknown code and 0.
-    const PatientFile patients = Patients({{"a", 0}, {"b", 127}, {"c", 128}, {"d", -99}, {"e", -128}, {"f", 100000}});
+    const PatientFile patients =
+        PatientsWithIdsAndAges({{"a", 0}, {"b", 127}, {"c", 128}, {"d", -99}, {"e", -128}, {"f", 100000}});
     const int ages[] = {0, 127, 128, -99, -128, 100000};
     for (int i = 0; i < patients.Count(); ++i) {
         SCOPED_TRACE(i);
@@ -100,7 +89,7 @@ TEST(PatientListTest, MatchRowFollowsThePatientThroughTheSearch)
 
 TEST(PatientListTest, ARiskStaysWithItsRecordUntilTheRecordChanges)
 {
-    PatientFile patients = Patients({{"zed", 40}, {"amy", 50}, {"bob", 60}});
+    PatientFile patients = PatientsWithIdsAndAges({{"zed", 40}, {"amy", 50}, {"bob", 60}});
     SessionRisks risks;
     EXPECT_FALSE(ListRow(patients, risks, 0).risk10);
 
