@@ -20,6 +20,12 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+# The page's own times of the risk file's parts (app.js, riskFileTimings): the list's compact
+# records made for the workers, handing them over, the slowest worker's evaluation, its answer's
+# way back, the download started, and all of it from the click.
+PARTS = ["records", "post", "evaluate", "lastResult", "download", "total"]
+RUNS = 5
+
 # Absolute paths: the file input takes no other.
 site, cli, patients, example = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
 family = int(sys.argv[5])
@@ -27,8 +33,14 @@ root = pathlib.Path(__file__).resolve().parents[1]
 module_spec = importlib.util.spec_from_file_location("serve", root / "web" / "serve.py")
 serve = importlib.util.module_from_spec(module_spec)
 module_spec.loader.exec_module(serve)
-handler = functools.partial(serve.Handler, directory=str(site))
-handler.log_message = lambda *args: None
+
+
+class QuietHandler(serve.Handler):
+    def log_message(self, *args):
+        pass
+
+
+handler = functools.partial(QuietHandler, directory=str(site))
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 url = f"http://127.0.0.1:{server.server_address[1]}/"
@@ -66,20 +78,39 @@ calculations = [driver.execute_script(
     for _ in range(11)]
 
 open_file(patients)
-start = time.monotonic()
-driver.find_element(By.ID, "risk-file").click()
 target = downloads / "risks.txt"
-while not target.exists():
-    time.sleep(0.05)
-page_seconds = time.monotonic() - start
-driver.quit()
+work = pathlib.Path(tempfile.mkdtemp(prefix="corvane-bench-cli-"))
 
-with tempfile.TemporaryDirectory() as work:
+
+def page_risk_file():
+    """Seconds from the click to the whole download on disk, and the page's times of the parts."""
+    target.unlink(missing_ok=True)
     start = time.monotonic()
-    subprocess.run([str(cli), "batch", "--jobs", "1", "-o", f"{work}/risks.txt", str(patients)], check=True,
+    driver.find_element(By.ID, "risk-file").click()
+    # Chromium writes risks.txt.crdownload and renames it when the download is complete.
+    while not target.exists():
+        time.sleep(0.01)
+    return time.monotonic() - start, driver.execute_script("return riskFileTimings")
+
+
+def cli_risk_file():
+    start = time.monotonic()
+    subprocess.run([str(cli), "batch", "--jobs", "1", "-o", str(work / "risks.txt"), str(patients)], check=True,
                    capture_output=True)
-    cli_seconds = time.monotonic() - start
-    same = pathlib.Path(f"{work}/risks.txt").read_bytes() == target.read_bytes()
+    return time.monotonic() - start
+
+
+# Turn about, so that the load of a shared machine weighs on both alike.
+page_runs, cli_runs = [], []
+for _ in range(RUNS):
+    page_runs.append(page_risk_file())
+    cli_runs.append(cli_risk_file())
+driver.quit()
+same = (work / "risks.txt").read_bytes() == target.read_bytes()
+shutil.rmtree(work, ignore_errors=True)
+page_seconds = statistics.median(seconds for seconds, _ in page_runs)
+cli_seconds = statistics.median(cli_runs)
+parts = {name: statistics.median(timings[name] for _, timings in page_runs) for name in PARTS}
 size = sum(f.stat().st_size for f in site.iterdir() if f.is_file())
 shutil.rmtree(downloads, ignore_errors=True)
 shutil.rmtree(profile, ignore_errors=True)
@@ -87,6 +118,7 @@ shutil.rmtree(profile, ignore_errors=True)
 print(f"page ready            median {statistics.median(readies):7.0f} ms   goal <= 1000 ms")
 print(f"Calculate Risk        median {statistics.median(calculations):7.1f} ms   goal <= 50 ms"
       f"   (example patient {family})")
-print(f"risk file in the page        {page_seconds:7.2f} s    corvane-cli batch --jobs 1 {cli_seconds:.2f} s"
-      f"   ratio {page_seconds / cli_seconds:.2f}   goal <= 3   same bytes: {same}")
+print(f"risk file in the page median {page_seconds:7.2f} s    corvane-cli batch --jobs 1 {cli_seconds:.2f} s"
+      f"   ratio {page_seconds / cli_seconds:.2f}   goal <= 3   same bytes: {same}   ({RUNS} runs each)")
+print("  in the page (ms, medians): " + ", ".join(f"{name} {parts[name]:.0f}" for name in PARTS))
 print(f"build-web/site               {size / 1e6:7.2f} MB   goal <= 3 MB")

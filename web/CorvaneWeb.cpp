@@ -8,14 +8,18 @@
 #include "evaluation/PatientBatch.h"
 #include "evaluation/Version.h"
 #include "form/FormFields.h"
-#include "patients/PatientFileFormat.h"
-#include "patients/PatientFileIO.h"
+#include "patients/CompactPatientRecord.h"
+#include "patients/PatientFile.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using emscripten::val;
 
@@ -125,30 +129,63 @@ val Fields()
     return fields;
 }
 
-// The risk file of a whole patient file's text, as `corvane-cli batch` writes it, on one
-// thread; progress(written) is called every few hundred patients. {ok, text, written,
-// problems, message}.
-val RiskFile(const std::string& patientFileText, val progress)
+// The list's records from first to first + count - 1 (0-based) in their compact form, each
+// after its length in 4 bytes (least significant first): what the page hands a risk file's
+// worker, with no text written or read on the way.
+val CompactRecords(WebSession& session, int first, int count)
 {
-    val out = val::object();
-    PatientFileReadResult read = ReadPatientFile(patientFileText);
-    if (!read.Ok()) {
-        out.set("ok", false);
-        out.set("message", read.error);
-        return out;
+    const PatientFile& patients = session.Document().Patients();
+    first = std::clamp(first, 0, patients.Count());
+    count = std::clamp(count, 0, patients.Count() - first);
+    std::string out;
+    for (int i = first; i < first + count; ++i) {
+        const CompactPatientRecord record = patients.Compact(i);
+        const auto size = static_cast<std::uint32_t>(record.Size());
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<char>((size >> shift) & 0xFFu));
+        out.append(record.Bytes());
     }
-    static const RiskModel model;
-    PatientListBatchSource source(read.records);
+    return Bytes(out);
+}
+
+// The risk file's lines of the records CompactRecords gave, as `corvane-cli batch` writes them,
+// on one thread; progress(written) is called every few hundred patients.
+// {ok, message, bytes, written, problems, evaluateMs}.
+val RiskFile(const std::string& records, val progress)
+{
+    const double start = emscripten_get_now();
+    val out = val::object();
+    std::vector<CompactPatientRecord> list;
+    for (std::size_t at = 0; at < records.size();) {
+        std::uint32_t size = 0;
+        for (int shift = 0; shift < 32 && at < records.size(); shift += 8)
+            size |= static_cast<std::uint32_t>(static_cast<unsigned char>(records[at++])) << shift;
+        if (size > records.size() - at) {
+            out.set("ok", false);
+            out.set("message", std::string("The risk file could not be computed: the page's list arrived incomplete."));
+            return out;
+        }
+        list.push_back(CompactPatientRecord::FromBytes(std::string_view(records).substr(at, size)));
+        at += size;
+    }
     std::ostringstream text;
-    BatchRiskOptions options;
-    options.jobs = 1;
-    options.progress = [&progress](int written) { progress(written); };
-    const BatchRiskOutcome outcome = WriteRiskFileParallel(source, WorkerModel(model), text, options);
+    BatchRiskOutcome outcome;
+    if (!list.empty()) {
+        static const RiskModel model;
+        PatientFile patients;
+        patients.Replace(std::move(list));
+        PatientFileListBatchSource source(patients);
+        BatchRiskOptions options;
+        options.jobs = 1;
+        options.progress = [&progress](int written) { progress(written); };
+        outcome = WriteRiskFileParallel(source, WorkerModel(model), text, options);
+    }
     out.set("ok", !outcome.error.has_value());
     out.set("message", outcome.error.value_or(""));
     out.set("bytes", Bytes(text.str()));
     out.set("written", outcome.written);
     out.set("problems", outcome.problems);
+    out.set("evaluateMs", emscripten_get_now() - start);
     return out;
 }
 
@@ -184,13 +221,8 @@ EMSCRIPTEN_BINDINGS(corvane)
         .function(
             "number", +[](WebSession& s) { return s.Document().Patients().CurrentIndex() + 1; })
         .function(
-            "patientFileText",
-            +[](WebSession& s) {
-                // The list as it would be saved, for the risk file's worker; nothing changes.
-                if (!s.Controller().CommitForCommand())
-                    return val::null();
-                return Bytes(s.Document().Text());
-            })
+            "commitForCommand", +[](WebSession& s) { return s.Controller().CommitForCommand(); })
+        .function("compactRecords", &CompactRecords)
         .function("importPedigree", &WebSession::Import)
         .function("exportPedigree", &WebSession::Export)
         .function("reportSvg", &WebSession::ReportSvg)

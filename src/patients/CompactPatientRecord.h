@@ -45,6 +45,11 @@ public:
     // quick way): those are taken as their defaults, as ReadPatientFile would have set them.
     static CompactPatientRecord FromFileRecord(const PatientRecord& record);
 
+    // The record whose compact form Bytes() gave, in a program of this same build (a page's
+    // Web Worker taking the page's list, say). The bytes are taken as they are, unchecked: never
+    // from a file or from anyone else.
+    static CompactPatientRecord FromBytes(std::string_view bytes) { return CompactPatientRecord(std::string(bytes)); }
+
     std::string_view Id() const;
     // The woman's age (PatientRecord::age), read without expanding the record.
     int Age() const;

@@ -141,6 +141,8 @@ TEST(CompactPatientRecord, GivesBackEveryFieldOfTheRecord)
         const CompactPatientRecord compact(record);
         ASSERT_TRUE(SameRecord(compact.Expand(), record));
         ASSERT_EQ(compact.Id(), record.id);
+        // Its bytes make it again (a page's worker takes the page's list so).
+        ASSERT_TRUE(SameRecord(CompactPatientRecord::FromBytes(compact.Bytes()).Expand(), record));
         // The reused record forgets what the record before it held.
         ASSERT_TRUE(SameRecord(expander.Expand(compact), record));
         PatientRecord into = maker.Next();

@@ -100,6 +100,38 @@ def test_the_risk_file_is_the_command_lines_byte_for_byte(browser, downloads, tm
     assert target.read_bytes() == expected.read_bytes()
 
 
+def test_a_long_list_is_shared_out_and_joined_in_order_and_cancel_stops(browser, downloads, tmp_path):
+    # Enough patients for four workers, each id its own so that lines out of order would show.
+    records = EXAMPLE.read_text().splitlines()[2:]
+    count = 4200
+    lines = [f"P{n:05d}\t" + records[n % len(records)].split("\t", 1)[1] for n in range(count)]
+    many = tmp_path / "many.txt"
+    many.write_text(f"v6\n{count}\n" + "\n".join(lines) + "\n")
+    open_file(browser, many)
+
+    # Cancel before any worker can answer: nothing arrives and the button is back.
+    browser.execute_script("document.getElementById('risk-file').click();"
+                           "document.getElementById('risk-cancel').click();")
+    time.sleep(1.5)
+    assert list(downloads.iterdir()) == []
+    assert browser.find_element(By.ID, "risk-file").is_enabled()
+    assert not browser.find_element(By.ID, "progress-panel").is_displayed()
+
+    # An edit of the patient shown, not yet committed, is in the risk file.
+    go_to(browser, 1234)
+    type_into(browser.find_element(By.CSS_SELECTOR, "input[name=age]"), "51")
+    browser.find_element(By.ID, "risk-file").click()
+    risks = wait_download(downloads, "risks.txt").read_bytes()
+    saved = tmp_path / "saved.txt"
+    saved.write_bytes(save(browser, downloads, "many.txt"))
+    assert saved.read_bytes().split(b"\n")[1234 + 1].startswith(b"P01233\t51\t")
+    expected = tmp_path / "risks.txt"
+    batch = cli("batch", "-o", expected, saved)
+    assert batch.returncode == 0, batch.stderr
+    assert risks == expected.read_bytes()
+    assert len(risks.splitlines()) == count
+
+
 def largest_family(tmp_path):
     """The example patient with the most persons in her exported pedigree, and the numbers of
     her female and male relatives (herself included; not the partners and other parents that

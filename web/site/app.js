@@ -384,7 +384,7 @@ function mayDiscard() {
 async function openFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   act(() => { if (mayDiscard()) session.open(file.name, bytes); });
-  prepareWorker();
+  prepareWorkers();
 }
 
 async function importFile(file) {
@@ -392,8 +392,9 @@ async function importFile(file) {
   act(() => { session.importPedigree(file.name, bytes); });
 }
 
+// bytes: one Uint8Array, or a list of them that make the file one after another.
 function download(name, bytes) {
-  const url = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+  const url = URL.createObjectURL(new Blob(Array.isArray(bytes) ? bytes : [bytes], {type: 'text/plain'}));
   const link = document.createElement('a');
   link.href = url;
   link.download = name;
@@ -416,52 +417,88 @@ function calculate() {
   $('print-report').disabled = false;
 }
 
-let worker = null;
-// A worker made ahead of time, its engine compiled by the time the risk file is asked for.
-let spareWorker = null;
+// The risk file is computed by Web Workers, as many as the device has cores (at most 4: each
+// holds an engine of its own), each on a consecutive share of the list; the page joins their
+// lines in list order. Workers are made ahead of time, their engines compiled by the time the
+// risk file is asked for.
+const RISK_FILE_WORKERS = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 4));
+// A share smaller than this is not worth another worker.
+const PATIENTS_PER_WORKER = 1000;
+let spareWorkers = [];
+let riskFileRun = null; // {workers, ...} while a risk file is computed
+// How long the parts of the last risk file took, in ms (bench/web.sh reads them).
+let riskFileTimings = null;
 
-function prepareWorker() {
-  if (!spareWorker) spareWorker = new Worker('worker.js');
+function prepareWorkers() {
+  while (spareWorkers.length < RISK_FILE_WORKERS) spareWorkers.push(new Worker('worker.js'));
 }
 
 function endRiskFile() {
-  if (worker) worker.terminate();
-  worker = null;
+  if (riskFileRun) riskFileRun.workers.forEach((worker) => worker.terminate());
+  riskFileRun = null;
   $('progress-panel').hidden = true;
   $('risk-file').disabled = false;
-  prepareWorker();
+  prepareWorkers();
+}
+
+function showRiskProgress(written, count) {
+  $('risk-progress').value = written;
+  $('risk-progress-text').textContent = `${written} of ${count}`;
 }
 
 function startRiskFile() {
-  const text = session.patientFileText();
-  if (text === null) return;
+  const started = performance.now();
+  if (!session.commitForCommand()) return;
   const count = session.count();
+  const shares = Math.max(1, Math.min(RISK_FILE_WORKERS, Math.floor(count / PATIENTS_PER_WORKER)));
   $('risk-progress').max = count;
-  $('risk-progress').value = 0;
-  $('risk-progress-text').textContent = `0 of ${count}`;
+  showRiskProgress(0, count);
   $('progress-panel').hidden = false;
   $('risk-file').disabled = true;
-  worker = spareWorker || new Worker('worker.js');
-  spareWorker = null;
-  worker.onmessage = (event) => {
-    const data = event.data;
-    if ('progress' in data) {
-      $('risk-progress').value = data.progress;
-      $('risk-progress-text').textContent = `${data.progress} of ${count}`;
-      return;
-    }
+  const run = {workers: [], parts: new Array(shares), written: new Array(shares).fill(0), finished: 0,
+    evaluate: 0, records: 0};
+  riskFileRun = run;
+  const failed = (message) => {
     endRiskFile();
-    if (!data.ok) {
-      $('message').textContent = data.message;
-      return;
-    }
-    download('risks.txt', data.bytes);
+    $('message').textContent = message;
   };
-  worker.onerror = () => {
-    endRiskFile();
-    $('message').textContent = 'The risk file could not be computed.';
-  };
-  worker.postMessage({patientFile: text});
+  for (let share = 0; share < shares; ++share) {
+    const first = Math.floor(count * share / shares);
+    const end = Math.floor(count * (share + 1) / shares);
+    const made = performance.now();
+    const records = session.compactRecords(first, end - first);
+    run.records += performance.now() - made;
+    const worker = spareWorkers.pop() || new Worker('worker.js');
+    run.workers.push(worker);
+    worker.onmessage = (event) => {
+      if (riskFileRun !== run) return;
+      const data = event.data;
+      if ('progress' in data) {
+        run.written[share] = data.progress;
+        showRiskProgress(run.written.reduce((sum, n) => sum + n, 0), count);
+        return;
+      }
+      if (!data.ok) {
+        failed(data.message);
+        return;
+      }
+      run.parts[share] = data.bytes;
+      run.evaluate = Math.max(run.evaluate, data.evaluateMs);
+      run.lastSent = Math.max(run.lastSent || 0, data.sent);
+      if (++run.finished < shares) return;
+      const arrived = performance.now();
+      endRiskFile();
+      download('risks.txt', run.parts);
+      riskFileTimings = {records: run.records, post: run.posted - started - run.records, evaluate: run.evaluate,
+        lastResult: performance.timeOrigin + arrived - run.lastSent, download: performance.now() - arrived,
+        total: performance.now() - started};
+    };
+    worker.onerror = () => {
+      if (riskFileRun === run) failed('The risk file could not be computed.');
+    };
+    worker.postMessage({records, version: core.version()}, [records.buffer]);
+  }
+  run.posted = performance.now();
 }
 
 function wire() {

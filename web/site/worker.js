@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// Computes the risk file of a patient file in the page's background, reporting progress; the
-// page ends the worker to cancel.
+// Computes the risk file's lines of a share of the page's list in the page's background,
+// reporting progress; the page ends the worker to cancel.
 'use strict';
 importScripts('corvane.js');
 
@@ -8,8 +8,18 @@ importScripts('corvane.js');
 // answers at once.
 const loading = CorvaneModule();
 
+// {records: the page's compactRecords, version: the page's engine's}. The records are the
+// page's engine's own in-memory form: an engine of another version (the site updated since the
+// page was opened) must not read them.
 onmessage = async (event) => {
   const core = await loading;
-  const result = core.riskFile(event.data.patientFile, (written) => postMessage({progress: written}));
-  postMessage({ok: result.ok, message: result.message, bytes: result.bytes, written: result.written});
+  if (event.data.version !== core.version()) {
+    postMessage({ok: false, message: 'Corvane has been updated since this page was opened: reload the page ' +
+      '(save the patient file first) and make the risk file again.'});
+    return;
+  }
+  const result = core.riskFile(event.data.records, (written) => postMessage({progress: written}));
+  postMessage({ok: result.ok, message: result.message, bytes: result.bytes, written: result.written,
+    evaluateMs: result.evaluateMs, sent: performance.timeOrigin + performance.now()},
+  result.bytes ? [result.bytes.buffer] : []);
 };
