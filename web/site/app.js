@@ -469,8 +469,14 @@ let riskFileRun = null; // {workers, ...} while a risk file is computed
 // How long the parts of the last risk file took, in ms (bench/web.sh reads them).
 let riskFileTimings = null;
 
+// The workers a risk file of count patients takes.
+function riskFileShares(count) {
+  return Math.max(1, Math.min(RISK_FILE_WORKERS, Math.floor(count / PATIENTS_PER_WORKER)));
+}
+
+// Spare workers for the risk file of the list as it is now.
 function prepareWorkers() {
-  while (spareWorkers.length < RISK_FILE_WORKERS) spareWorkers.push(new Worker('worker.js'));
+  while (spareWorkers.length < riskFileShares(session.count())) spareWorkers.push(new Worker('worker.js'));
 }
 
 function endRiskFile() {
@@ -490,7 +496,7 @@ function startRiskFile() {
   const started = performance.now();
   if (!session.commitForCommand()) return;
   const count = session.count();
-  const shares = Math.max(1, Math.min(RISK_FILE_WORKERS, Math.floor(count / PATIENTS_PER_WORKER)));
+  const shares = riskFileShares(count);
   $('risk-progress').max = count;
   showRiskProgress(0, count);
   $('progress-panel').hidden = false;
@@ -572,6 +578,7 @@ function wire() {
     const response = await fetch('families.txt');
     const bytes = new Uint8Array(await response.arrayBuffer());
     act(() => { if (mayDiscard()) session.open('families.txt', bytes); });
+    prepareWorkers();
   });
   $('new-file').addEventListener('click', () => act(() => {
     if (mayDiscard()) session.newFile();
