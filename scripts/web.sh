@@ -18,10 +18,10 @@ elif [ $# -gt 0 ]; then
   exit 2
 fi
 
-# Emscripten's JavaScript optimizer finds Debian's acorn only through NODE_PATH. (awk reads the
-# whole list: a reader that stopped at the first match could kill dpkg with SIGPIPE, which
-# pipefail would take as a failure.)
-acorn_root=$(dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$/ && !found { print; found = 1 }')
+# Emscripten's JavaScript optimizer finds Debian's acorn only through NODE_PATH.
+# awk reads the whole list: a reader that stops at the first match would let dpkg die of SIGPIPE
+# now and then, and the fallback would then be appended to the folder found.
+acorn_root=$(dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$/ && !found { print; found = 1 }' || true)
 acorn_root=${acorn_root:-/usr/share/nodejs}
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}$acorn_root
 

@@ -343,6 +343,12 @@ def test_export_and_import_pedigree_go_through_the_core(browser, downloads, tmp_
     WebDriverWait(browser, 20).until(lambda d: d.find_element(By.ID, "patient-count").text == f"of {count + 1}")
     assert browser.find_element(By.ID, "patient-number").get_attribute("value") == str(count + 1)
     assert "(modified)" in browser.find_element(By.ID, "document-name").text
+    # Undo takes the whole import back, to the file as it was opened.
+    undo = browser.find_element(By.ID, "undo")
+    assert undo.get_attribute("aria-label") == "Undo importing families-Wide-05.txt"
+    undo.click()
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count}"
+    assert "(modified)" not in browser.find_element(By.ID, "document-name").text
 
 
 def test_the_report_is_the_printed_page(browser):
