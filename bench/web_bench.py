@@ -86,7 +86,9 @@ def page_risk_file():
     """Seconds from the click to the whole download on disk, and the page's times of the parts."""
     target.unlink(missing_ok=True)
     start = time.monotonic()
-    driver.find_element(By.ID, "risk-file").click()
+    # Clicked by a script, as Calculate Risk is above: WebDriver's own click adds 50-100 ms of its
+    # checks before the page sees it.
+    driver.execute_script("document.getElementById('risk-file').click()")
     # Chromium writes risks.txt.crdownload and renames it when the download is complete.
     while not target.exists():
         time.sleep(0.01)
