@@ -123,4 +123,6 @@ print(f"Calculate Risk        median {statistics.median(calculations):7.1f} ms  
 print(f"risk file in the page median {page_seconds:7.2f} s    corvane-cli batch --jobs 1 {cli_seconds:.2f} s"
       f"   ratio {page_seconds / cli_seconds:.2f}   goal <= 3   same bytes: {same}   ({RUNS} runs each)")
 print("  in the page (ms, medians): " + ", ".join(f"{name} {parts[name]:.0f}" for name in PARTS))
+print(f"  the first run alone: {page_runs[0][0]:.2f} s, ratio {page_runs[0][0] / cli_seconds:.2f}; in the page (ms): "
+      + ", ".join(f"{name} {page_runs[0][1][name]:.0f}" for name in PARTS))
 print(f"build-web/site               {size / 1e6:7.2f} MB   goal <= 3 MB")

@@ -479,8 +479,18 @@ function prepareWorkers() {
   while (spareWorkers.length < riskFileShares(session.count())) spareWorkers.push(new Worker('worker.js'));
 }
 
-function endRiskFile() {
-  if (riskFileRun) riskFileRun.workers.forEach((worker) => worker.terminate());
+// Ends the risk file's run: its workers are ended (Cancel, a failure) or, when they are done,
+// kept as spares.
+function endRiskFile(done = false) {
+  for (const worker of riskFileRun ? riskFileRun.workers : []) {
+    if (done) {
+      worker.onmessage = null;
+      worker.onerror = null;
+      spareWorkers.push(worker);
+    } else {
+      worker.terminate();
+    }
+  }
   riskFileRun = null;
   $('progress-panel').hidden = true;
   $('risk-file').disabled = false;
@@ -502,7 +512,7 @@ function startRiskFile() {
   $('progress-panel').hidden = false;
   $('risk-file').disabled = true;
   const run = {workers: [], parts: new Array(shares), written: new Array(shares).fill(0), finished: 0,
-    evaluate: 0, records: 0};
+    evaluate: 0, records: 0, lastSent: 0};
   riskFileRun = run;
   const failed = (message) => {
     endRiskFile();
@@ -530,10 +540,10 @@ function startRiskFile() {
       }
       run.parts[share] = data.bytes;
       run.evaluate = Math.max(run.evaluate, data.evaluateMs);
-      run.lastSent = Math.max(run.lastSent || 0, data.sent);
+      run.lastSent = Math.max(run.lastSent, data.sent);
       if (++run.finished < shares) return;
       const arrived = performance.now();
-      endRiskFile();
+      endRiskFile(true);
       download('risks.txt', run.parts);
       riskFileTimings = {records: run.records, post: run.posted - started - run.records, evaluate: run.evaluate,
         lastResult: performance.timeOrigin + arrived - run.lastSent, download: performance.now() - arrived,
@@ -615,7 +625,7 @@ function wire() {
   $('calculate').addEventListener('click', () => act(calculate));
   $('print-report').addEventListener('click', () => window.print());
   $('risk-file').addEventListener('click', () => act(startRiskFile, false));
-  $('risk-cancel').addEventListener('click', endRiskFile);
+  $('risk-cancel').addEventListener('click', () => endRiskFile());
   $('first-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.thumb, 1)));
   $('previous-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.lineLeft, 0)));
   $('next-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.lineRight, 0)));
