@@ -158,9 +158,11 @@ val RiskFile(const std::string& records, val progress)
     std::vector<CompactPatientRecord> list;
     for (std::size_t at = 0; at < records.size();) {
         std::uint32_t size = 0;
-        for (int shift = 0; shift < 32 && at < records.size(); shift += 8)
-            size |= static_cast<std::uint32_t>(static_cast<unsigned char>(records[at++])) << shift;
-        if (size > records.size() - at) {
+        if (records.size() - at >= 4) {
+            for (int shift = 0; shift < 32; shift += 8)
+                size |= static_cast<std::uint32_t>(static_cast<unsigned char>(records[at++])) << shift;
+        }
+        if (size == 0 || size > records.size() - at) {
             out.set("ok", false);
             out.set("message", std::string("The risk file could not be computed: the page's list arrived incomplete."));
             return out;
