@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ProgressBar.h"
 #include "evaluation/BatchRiskFile.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/RiskModel.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
