@@ -126,7 +126,7 @@ public:
     // Reads the header; on failure returns the reader's message (kBadPatientCountMessage).
     // Must succeed before the run.
     std::optional<std::string> ReadHeader();
-    int Count() const; // patients announced by the header
+    int AnnouncedCount() const; // patients announced by the header
 
     bool Claim(int sequence, PatientChunk& chunk) override;
     std::optional<std::string> Fill(PatientChunk& chunk) override;

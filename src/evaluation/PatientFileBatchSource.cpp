@@ -44,7 +44,7 @@ public:
     }
 
     std::optional<std::string> ReadHeader();
-    int Count() const { return m_count; }
+    int AnnouncedCount() const { return m_count; }
     bool Claim(int sequence, PatientChunk& chunk);
     std::optional<std::string> Fill(PatientChunk& chunk);
     void Abandon();
@@ -181,7 +181,7 @@ std::optional<std::string> PatientFileBlocks::ReadHeader()
         return WithReadFailure(std::move(error));
     }
     m_version = m_reader->Version();
-    m_count = m_reader->Count();
+    m_count = m_reader->AnnouncedCount();
     return std::nullopt;
 }
 
@@ -256,14 +256,14 @@ std::optional<std::string> PatientFileBlocks::ReadInOrder(PatientChunk& chunk)
     chunk.records = chunk.storage.data();
     chunk.count = 0;
     std::optional<std::string> error;
-    while (chunk.count < kRecordsInOrder && m_reader->RecordsRead() < m_reader->Count()) {
+    while (chunk.count < kRecordsInOrder && m_reader->RecordsRead() < m_reader->AnnouncedCount()) {
         error = m_reader->ReadNext(chunk.storage[static_cast<std::size_t>(chunk.count)]);
         if (error)
             break;
         ++chunk.count;
     }
     m_recordsRead += chunk.count;
-    if (!error && m_reader->RecordsRead() == m_reader->Count()) {
+    if (!error && m_reader->RecordsRead() == m_reader->AnnouncedCount()) {
         error = m_reader->Finish();
         chunk.last = true;
     }
@@ -360,9 +360,9 @@ std::optional<std::string> PatientFileBatchSource::ReadHeader()
     return m_blocks->ReadHeader();
 }
 
-int PatientFileBatchSource::Count() const
+int PatientFileBatchSource::AnnouncedCount() const
 {
-    return m_blocks->Count();
+    return m_blocks->AnnouncedCount();
 }
 
 bool PatientFileBatchSource::Claim(int sequence, PatientChunk& chunk)

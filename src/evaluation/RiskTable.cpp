@@ -207,14 +207,14 @@ std::optional<std::string> RiskFileEvaluation::ReadHeader()
     return m_source->ReadHeader();
 }
 
-int RiskFileEvaluation::Count() const
+int RiskFileEvaluation::AnnouncedCount() const
 {
-    return m_source->Count();
+    return m_source->AnnouncedCount();
 }
 
 RiskTableOutcome RiskFileEvaluation::Run(int jobs, const RiskRunControl& control)
 {
-    return ::Run(*m_source, jobs, control, static_cast<std::size_t>(std::max(0, Count())));
+    return ::Run(*m_source, jobs, control, static_cast<std::size_t>(std::max(0, AnnouncedCount())));
 }
 
 RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, const RiskRunControl& control,
@@ -254,7 +254,7 @@ CompactReadOutcome ReadCompactPatients(std::istream& in, int jobs, const RiskRun
         outcome.sourceError = std::move(error);
         return outcome;
     }
-    outcome.records.reserve(static_cast<std::size_t>(std::max(0, file.Count())));
+    outcome.records.reserve(static_cast<std::size_t>(std::max(0, file.AnnouncedCount())));
     WatchedSource watched(file);
     PatientBatchOptions options;
     options.jobs = std::max(1, jobs);

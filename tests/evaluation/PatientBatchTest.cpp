@@ -60,7 +60,7 @@ ReadOutcome ReadInOrder(const std::string& text)
     if ((outcome.error = reader.ReadHeader()))
         return outcome;
     PatientRecord record;
-    for (int i = 0; i < reader.Count(); ++i) {
+    for (int i = 0; i < reader.AnnouncedCount(); ++i) {
         if ((outcome.error = reader.ReadNext(record)))
             return outcome;
         outcome.records.push_back(Written(record));
