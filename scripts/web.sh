@@ -19,7 +19,10 @@ elif [ $# -gt 0 ]; then
 fi
 
 # Emscripten's JavaScript optimizer finds Debian's acorn only through NODE_PATH.
-acorn_root=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/nodejs$' || echo /usr/share/nodejs)
+# awk reads the whole list: a reader that stops at the first match would let dpkg die of SIGPIPE
+# now and then, and the fallback would then be appended to the folder found.
+acorn_root=$(dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$/ && !found { print; found = 1 }' || true)
+acorn_root=${acorn_root:-/usr/share/nodejs}
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}$acorn_root
 
 site=build-web/site

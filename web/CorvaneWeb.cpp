@@ -191,6 +191,9 @@ EMSCRIPTEN_BINDINGS(corvane)
                     return val::null();
                 return Bytes(s.Document().Text());
             })
+        .function("undo", &WebSession::Undo)
+        .function("redo", &WebSession::Redo)
+        .function("historyState", &WebSession::HistoryState)
         .function("importPedigree", &WebSession::Import)
         .function("exportPedigree", &WebSession::Export)
         .function("reportSvg", &WebSession::ReportSvg)

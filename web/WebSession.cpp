@@ -92,9 +92,11 @@ std::string Stem(const std::string& name)
 } // namespace
 
 WebSession::WebSession(val page)
-    : m_page(page), m_prompts(page), m_document(m_prompts), m_controller(m_document.Patients(), *this, *this, m_prompts)
+    : m_page(page), m_prompts(page), m_document(m_prompts),
+      m_controller(m_document.Patients(), *this, *this, m_prompts, &m_document.History())
 {
     m_document.SetModifiedHandler([this](bool) { m_page.call<void>("markModified"); });
+    m_document.History().SetChangedHandler([this] { m_page.call<void>("historyChanged"); });
 }
 
 FormEntries WebSession::ReadEntries() const
@@ -158,6 +160,9 @@ void WebSession::MarkModified()
 void WebSession::OpenDialog(std::unique_ptr<WebDialog> dialog)
 {
     m_dialog = std::move(dialog);
+    // The form's action goes on and ends while the dialog is open: what it commits is not an
+    // edit of its own, but part of the one step the action makes when it runs again.
+    m_document.History().Hold(true);
     m_page.call<void>("openDialog", m_dialog->Description());
     m_dialog->Start();
 }
@@ -166,6 +171,7 @@ void WebSession::CloseDialog(bool accepted)
 {
     m_dialog->Finish();
     m_page.call<void>("closeDialog");
+    m_document.History().Hold(false);
     // The form's action again, which now receives what the dialog left. An age asked for and
     // not given leaves the stored one, which the form already shows.
     m_replaying = accepted || m_dialog->Kind() != WebDialogKind::Age;
@@ -186,6 +192,9 @@ void WebSession::CloseDialog(bool accepted)
     }
     m_replaying = false;
     m_dialog.reset();
+    // The action's one step: what the form committed again, or a box ticked before an age that
+    // was not given (the action does not run again then).
+    m_document.History().RecordEdits();
 }
 
 void WebSession::DialogFieldEdited(int field)
@@ -348,8 +357,41 @@ val WebSession::Save()
     if (!m_controller.CommitForCommand())
         return val::null();
     const std::string text = m_document.Text();
+    m_document.History().MarkSaved();
     m_document.SetModified(false);
     return Bytes(text);
+}
+
+bool WebSession::UndoOrRedo(bool undo)
+{
+    if (m_dialog || !m_controller.CommitForCommand())
+        return false;
+    if (!(undo ? m_document.Undo() : m_document.Redo()))
+        return false;
+    m_reportSvg.clear();
+    m_controller.ShowCurrentRecord();
+    return true;
+}
+
+bool WebSession::Undo()
+{
+    return UndoOrRedo(true);
+}
+
+bool WebSession::Redo()
+{
+    return UndoOrRedo(false);
+}
+
+val WebSession::HistoryState()
+{
+    const EditHistory& history = m_document.History();
+    val state = val::object();
+    state.set("canUndo", history.CanUndo());
+    state.set("canRedo", history.CanRedo());
+    state.set("undoText", history.UndoText());
+    state.set("redoText", history.RedoText());
+    return state;
 }
 
 bool WebSession::Import(const std::string& name, const std::string& text)

@@ -41,7 +41,8 @@ private:
 // applyFieldStates(enabled[], visible[]); focusField(field, selectAll); redrawFamilyTree();
 // setScrollBar(position, count); markModified(); showMessage(text); askYesNo(question) -> bool;
 // askText(title, text) -> string or null; openDialog(description); closeDialog();
-// showFamilyView(svg); and WebDialogScreen's calls.
+// showFamilyView(svg); historyChanged() (after every change of the undo history); and
+// WebDialogScreen's calls.
 class WebSession : public FormScreen, public FormDialogs {
 public:
     explicit WebSession(emscripten::val page);
@@ -83,6 +84,14 @@ public:
     // After committing the form, the current patient as a pedigree file of that format
     // ("canrisk", "boadicea", "ped"): {name, bytes}, or null when nothing is to be saved.
     emscripten::val Export(const std::string& format);
+    // Undo and Redo: the form is committed first (an invalid entry stops them), then the last
+    // step is undone or redone and its patient shown. False when nothing changed, and while a
+    // relatives dialog is open.
+    bool Undo();
+    bool Redo();
+    // What Undo and Redo would do, for the page's buttons: {canUndo, canRedo, undoText,
+    // redoText} ("Undo age of patient 3", or "Undo" when there is nothing to undo).
+    emscripten::val HistoryState();
     // Calculate Risk: {ok, message, texts{...}, chart, note}.
     emscripten::val Calculate();
     // The current patient's family tree as an SVG document of width x height units.
@@ -109,6 +118,7 @@ private:
     bool Replaying(WebDialogKind kind) const { return m_replaying && m_dialog && m_dialog->Kind() == kind; }
     void OpenDialog(std::unique_ptr<WebDialog> dialog);
     void CloseDialog(bool accepted);
+    bool UndoOrRedo(bool undo);
 
     emscripten::val m_page;
     WebPrompts m_prompts;

@@ -79,6 +79,8 @@ void EditHistory::Rebase()
 
 bool EditHistory::RecordEdits()
 {
+    if (m_held)
+        return false;
     if (m_baseIndex != m_file.CurrentIndex()) {
         // Another record became current without being shown through the history's owner: its
         // edits cannot be told from the base, so it becomes the base.

@@ -33,8 +33,14 @@ public:
     // The current record as it stands becomes the base for RecordEdits.
     void Rebase();
     // Adds a step when the current record differs from its base (what the patient file stores of
-    // it), and rebases; true when a step was added.
+    // it), and rebases; true when a step was added. Nothing while the history is held.
     bool RecordEdits();
+    // While held, RecordEdits adds nothing and keeps the base. A front end whose dialogs cannot
+    // stop the form's action until they close (the web page opens them, lets the action end, and
+    // runs it again with what the dialog left) holds the history while a dialog is open: the
+    // action and the dialog's changes then make one step, as a modal dialog's would.
+    void Hold(bool held) { m_held = held; }
+    bool IsHeld() const { return m_held; }
     // After a record was appended at the end and made current: previousCurrent is the index that
     // was current before.
     void RecordAdded(int previousCurrent);
@@ -89,6 +95,7 @@ private:
     std::size_t m_next = 0; // steps before it are done, from it on undone
     long long m_saved = 0;  // m_next at the saved state; -1 when it cannot be reached
     std::size_t m_bytes = 0;
+    bool m_held = false;
     int m_baseIndex = 0;
     PatientRecord m_base;
     std::function<void()> m_onChanged;

@@ -176,6 +176,71 @@ TEST(EditHistoryTest, OnlyTheUsersChangesAreSteps)
     EXPECT_EQ(w.screen.entries.Text(kFieldSistersNumber), "0");
 }
 
+// Dialogs that cannot stop the form's action until they close, as the web page's: the action's
+// first run opens the dialog on a copy and holds the history; when the dialog closes, the hold
+// ends and the action runs again with what the dialog left. OK is one step, though both runs
+// commit; Cancel adds none.
+TEST(EditHistoryTest, ADialogThatDoesNotWaitIsOneStep)
+{
+    struct WaitlessDialogs : FakeDialogs {
+        EditHistory* history = nullptr;
+        bool closing = false;
+        bool accepted = false;
+        void EditExtraRelatives(const std::string& title, RelativeGroup& group) override
+        {
+            if (!closing)
+                history->Hold(true); // the dialog opens on a copy; the group stays as it is
+            else if (accepted)
+                FakeDialogs::EditExtraRelatives(title, group);
+        }
+        void EditCousins(PatientRecord& record) override
+        {
+            if (!closing)
+                history->Hold(true);
+            else if (accepted)
+                record.paternalHalfSisters.count = 1;
+        }
+    };
+    ScriptedUserPrompts prompts;
+    PatientDocument document{prompts};
+    FakeScreen screen;
+    WaitlessDialogs dialogs;
+    dialogs.history = &document.History();
+    FormController form{document.Patients(), screen, dialogs, prompts, &document.History()};
+    form.Start();
+    const auto close = [&](bool accepted, const std::function<void()>& action) {
+        dialogs.history->Hold(false);
+        dialogs.closing = true;
+        dialogs.accepted = accepted;
+        action();
+        dialogs.closing = false;
+    };
+
+    dialogs.extraRelativesResult.count = 4;
+    dialogs.extraRelativesResult.members[3].affectedBreast = 1;
+    dialogs.extraRelativesResult.members[3].age = 50;
+    screen.entries.Text(kFieldSistersNumber) = "4";
+    form.OnGroupNumberEdited(kFieldSistersNumber);
+    EXPECT_EQ(document.History().StepCount(), 0U);
+    close(true, [&] { form.OnGroupNumberEdited(kFieldSistersNumber); });
+    EXPECT_EQ(document.History().StepCount(), 1U);
+    EXPECT_EQ(document.History().UndoText(), "Undo sisters and nieces of patient 1");
+
+    form.OnAffectedCousins();
+    close(false, [&] { form.OnAffectedCousins(); });
+    EXPECT_EQ(document.History().StepCount(), 1U);
+    form.OnAffectedCousins();
+    close(true, [&] { form.OnAffectedCousins(); });
+    EXPECT_EQ(document.History().StepCount(), 2U);
+
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Undo());
+    form.ShowCurrentRecord();
+    EXPECT_EQ(document.Patients().Current().sisters.count, 0);
+    EXPECT_EQ(document.Patients().Current().paternalHalfSisters.count, 0);
+    EXPECT_EQ(screen.entries.Text(kFieldSistersNumber), "0");
+}
+
 // Whole-list steps take memory as the list does; the oldest go first, the newest stays, and a
 // saved state dropped with them can no longer be reached.
 TEST(EditHistoryTest, OldestStepsGoBeyondTheBudget)

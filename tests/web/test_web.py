@@ -311,6 +311,12 @@ def test_export_and_import_pedigree_go_through_the_core(browser, downloads, tmp_
     WebDriverWait(browser, 20).until(lambda d: d.find_element(By.ID, "patient-count").text == f"of {count + 1}")
     assert browser.find_element(By.ID, "patient-number").get_attribute("value") == str(count + 1)
     assert "(modified)" in browser.find_element(By.ID, "document-name").text
+    # Undo takes the whole import back, to the file as it was opened.
+    undo = browser.find_element(By.ID, "undo")
+    assert undo.get_attribute("aria-label") == "Undo importing families-Wide-05.txt"
+    undo.click()
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count}"
+    assert "(modified)" not in browser.find_element(By.ID, "document-name").text
 
 
 def test_the_report_is_the_printed_page(browser):
@@ -382,3 +388,148 @@ def test_the_age_asked_after_ovarian_is_a_dialog_of_the_page(browser):
     dialog_field(browser, "Age at ovarian cancer, Age").send_keys(Keys.ESCAPE)
     assert not dialog_open(browser)
     assert browser.execute_script(shown) == "55"
+
+
+def history_buttons(browser):
+    """The Undo and Redo buttons as the page shows them: (enabled, accessible name) each."""
+    return tuple((button.is_enabled(), button.get_attribute("aria-label"))
+                 for button in (browser.find_element(By.ID, "undo"), browser.find_element(By.ID, "redo")))
+
+
+def press(element, *keys):
+    element.send_keys(Keys.CONTROL, *keys)
+
+
+LEAVING = ("const event = new Event('beforeunload', {cancelable: true});"
+           "window.dispatchEvent(event); return event.defaultPrevented;")
+
+
+def test_undo_and_redo_give_back_the_field_and_the_file_byte_for_byte(browser, downloads):
+    open_file(browser, EXAMPLE)
+    assert history_buttons(browser) == ((False, "Undo"), (False, "Redo"))
+    age = browser.find_element(By.CSS_SELECTOR, "input[name=age]")
+    original = age.get_attribute("value")
+    type_into(age, "41")
+    browser.find_element(By.ID, "patient-number").click()
+    assert history_buttons(browser) == ((True, "Undo age of patient 1"), (False, "Redo"))
+    edited = save(browser, downloads)
+    assert edited != EXAMPLE.read_bytes()
+
+    # Undone from the saved file: modified again; the undone file is the opened one.
+    press(age, "z")
+    assert age.get_attribute("value") == original
+    assert history_buttons(browser) == ((False, "Undo"), (True, "Redo age of patient 1"))
+    assert "(modified)" in browser.find_element(By.ID, "document-name").text
+    assert browser.execute_script(LEAVING) is True
+    assert save(browser, downloads) == EXAMPLE.read_bytes()
+    press(age, "y")
+    assert age.get_attribute("value") == "41"
+    assert save(browser, downloads) == edited
+
+    # Typing not yet committed is undone as one step; undoing back to the saved file clears the
+    # modified mark and leaving asks nothing.
+    type_into(age, "52")
+    assert browser.execute_script(LEAVING) is True
+    press(age, "z")
+    assert age.get_attribute("value") == "41"
+    assert "(modified)" not in browser.find_element(By.ID, "document-name").text
+    assert browser.execute_script(LEAVING) is False
+    press(age, Keys.SHIFT, "z")
+    assert age.get_attribute("value") == "52"
+    assert "(modified)" in browser.find_element(By.ID, "document-name").text
+    browser.find_element(By.ID, "undo").click()
+    assert age.get_attribute("value") == "41"
+    assert browser.execute_script(LEAVING) is False
+    # The find box keeps the browser's own undo of its typing.
+    find = browser.find_element(By.ID, "find")
+    find.send_keys("zz")
+    press(find, "z")
+    assert history_buttons(browser)[1] == (True, "Redo age of patient 1")
+
+
+def test_a_relatives_dialog_is_one_step_and_cancel_is_none(browser, downloads):
+    open_file(browser, EXAMPLE)
+    untouched = EXAMPLE.read_bytes()
+    for button in ("affected-cousins", "half-sisters"):
+        browser.find_element(By.ID, button).click()
+        assert dialog_open(browser)
+        browser.find_element(By.ID, "dialog-cancel").click()
+        assert history_buttons(browser)[0] == (False, "Undo"), button
+
+    sisters = browser.find_element(By.CSS_SELECTOR, "input[name=sisters_count]")
+    before = sisters.get_attribute("value")
+    type_into(sisters, "4")
+    assert dialog_open(browser)
+    dialog_field(browser, "Sisters, Sister 4, Breast cancer").click()
+    type_into(dialog_field(browser, "Sisters, Sister 4, Age"), "39")
+    browser.find_element(By.ID, "dialog-ok").click()
+    assert not dialog_open(browser)
+    (can_undo, undo_text), _ = history_buttons(browser)
+    assert can_undo and undo_text.startswith("Undo sisters") and undo_text.endswith(" of patient 1")
+    edited = save(browser, downloads)
+
+    browser.find_element(By.ID, "undo").click()
+    assert sisters.get_attribute("value") == before
+    assert history_buttons(browser) == ((False, "Undo"), (True, "Redo" + undo_text[4:]))
+    assert save(browser, downloads) == untouched
+    browser.find_element(By.ID, "redo").click()
+    assert sisters.get_attribute("value") == "4"
+    assert save(browser, downloads) == edited
+
+    # The age asked after a box is ticked: the box and the age are one step.
+    browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
+    type_into(dialog_field(browser, "Age at ovarian cancer, Age"), "55")
+    browser.find_element(By.ID, "dialog-ok").click()
+    assert history_buttons(browser)[0][1] == "Undo mother of patient 1"
+    browser.find_element(By.ID, "undo").click()
+    assert not browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").is_selected()
+    assert save(browser, downloads) == edited
+    # While a dialog is open the keys are the dialog's own.
+    browser.find_element(By.ID, "genetic-testing").click()
+    press(browser.find_element(By.CSS_SELECTOR, "#relatives-dialog input"), "z")
+    assert dialog_open(browser)
+    browser.find_element(By.ID, "dialog-cancel").click()
+    assert sisters.get_attribute("value") == "4"
+
+
+def test_undo_follows_the_patient_moves_and_the_list_commands(browser):
+    count = open_file(browser, EXAMPLE)
+    number = browser.find_element(By.ID, "patient-number")
+    patient_id = browser.find_element(By.CSS_SELECTOR, "input[name=id]")
+    go_to(browser, 3)
+    age = browser.find_element(By.CSS_SELECTOR, "input[name=age]")
+    original = age.get_attribute("value")
+    type_into(age, "63")
+    go_to(browser, 5)
+    assert patient_id.get_attribute("value") == "Wide-05"
+    press(browser.find_element(By.ID, "first-patient"), "z")
+    assert (number.get_attribute("value"), age.get_attribute("value")) == ("3", original)
+    go_to(browser, 6)
+    press(browser.find_element(By.ID, "first-patient"), "y")
+    assert (number.get_attribute("value"), age.get_attribute("value")) == ("3", "63")
+
+    ids = [patient_id.get_attribute("value")]
+    browser.find_element(By.ID, "add-patient").click()
+    assert history_buttons(browser)[0] == (True, f"Undo adding patient {count + 1}")
+    browser.find_element(By.ID, "undo").click()
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count}"
+    assert patient_id.get_attribute("value") == ids[0]
+
+    go_to(browser, 2)
+    removed = patient_id.get_attribute("value")
+    browser.find_element(By.ID, "remove-patient").click()
+    browser.switch_to.alert.accept()
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count - 1}"
+    browser.find_element(By.ID, "undo").click()
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count}"
+    assert (number.get_attribute("value"), patient_id.get_attribute("value")) == ("2", removed)
+
+    browser.find_element(By.ID, "sort-patients").click()
+    browser.find_element(By.ID, "first-patient").click()
+    assert patient_id.get_attribute("value") == "Ashk-03"
+    assert history_buttons(browser)[0] == (True, "Undo sorting by ID")
+    browser.find_element(By.ID, "undo").click()
+    browser.find_element(By.ID, "first-patient").click()
+    assert patient_id.get_attribute("value") != "Ashk-03"
+    go_to(browser, 3)
+    assert (patient_id.get_attribute("value"), age.get_attribute("value")) == ("Ashk-03", "63")

@@ -205,6 +205,12 @@ const page = {
   markModified() {
     showName();
   },
+  historyChanged() {
+    // Shown once the core's call that changed the history has returned.
+    if (historyShowPending) return;
+    historyShowPending = true;
+    queueMicrotask(showHistory);
+  },
   showMessage(text) {
     $('message').textContent = text;
     hideResults();
@@ -360,6 +366,40 @@ function hideResults() {
   $('print-report').disabled = true;
 }
 
+// Undo and Redo as the core's history stands: enabled when there is a step, named for it
+// ("Undo age of patient 3").
+let historyShowPending = false;
+const HISTORY_KEYS = {undo: 'Ctrl+Z', redo: 'Ctrl+Y or Ctrl+Shift+Z'};
+
+function showHistory() {
+  historyShowPending = false;
+  if (!session) return;
+  const state = session.historyState();
+  for (const [id, can, text] of [['undo', state.canUndo, state.undoText], ['redo', state.canRedo, state.redoText]]) {
+    const button = $(id);
+    button.disabled = !can;
+    button.setAttribute('aria-label', text);
+    button.title = `${text} (${HISTORY_KEYS[id]})`;
+  }
+}
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo the list's changes anywhere in the form (a field
+// being typed in is committed first, so its typing is the step undone). The page's own search
+// and number boxes and an open dialog keep the browser's undo of what was typed there.
+function historyKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  const key = event.key.toLowerCase();
+  const undo = key === 'z' && !event.shiftKey;
+  const redo = (key === 'y' && !event.shiftKey) || (key === 'z' && event.shiftKey);
+  if (!undo && !redo) return;
+  const target = event.target;
+  const ownTextBox = target instanceof HTMLInputElement && (target.type === 'text' || target.type === 'search')
+    && !$('form').contains(target);
+  if (ownTextBox || document.querySelector('dialog[open]')) return;
+  event.preventDefault();
+  act(() => (undo ? session.undo() : session.redo()));
+}
+
 function showName() {
   $('document-name').textContent = session.name() + (session.modified() ? ' (modified)' : '');
 }
@@ -504,6 +544,9 @@ function wire() {
   $('half-sisters').addEventListener('click', () => act(() => session.halfSisters()));
   $('genetic-testing').addEventListener('click', () => act(() => session.geneticTesting()));
   $('view-family').addEventListener('click', () => act(() => session.viewFamilyHistory(), false));
+  $('undo').addEventListener('click', () => act(() => session.undo()));
+  $('redo').addEventListener('click', () => act(() => session.redo()));
+  document.addEventListener('keydown', historyKey);
   $('dialog-ok').addEventListener('click', () => { session.dialogAccept(); showName(); });
   $('dialog-cancel').addEventListener('click', () => { session.dialogCancel(); showName(); });
   $('relatives-dialog').addEventListener('keydown', (event) => {
@@ -563,6 +606,7 @@ CorvaneModule().then((module) => {
   wire();
   session.start();
   showName();
+  showHistory();
   $('version').textContent = 'Version ' + core.version() + '.';
   document.body.dataset.ready = 'true';
 });
