@@ -14,7 +14,7 @@
 #include "PatientGenerator.h"
 #include "cli/Cli.h"
 #include "evaluation/BatchRiskFile.h"
-#include "evaluation/PatientBatch.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/RiskModel.h"
 #include "model/ModelTables.h"
 #include "patients/PatientFileFormat.h"

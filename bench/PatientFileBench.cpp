@@ -80,7 +80,7 @@ void ReadFromBufferOneAtATime(benchmark::State& state)
         PatientFileReader reader(in);
         auto error = reader.ReadHeader();
         PatientRecord record;
-        for (int i = 0; !error && i < reader.Count(); ++i)
+        for (int i = 0; !error && i < reader.AnnouncedCount(); ++i)
             error = reader.ReadNext(record);
         if (error)
             state.SkipWithError(error->c_str());

@@ -11,6 +11,7 @@
 // file (both for comparing with the files of another build).
 #include "app/WindowRiskFile.h"
 #include "evaluation/BatchRiskFile.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/RiskModel.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFile.h"

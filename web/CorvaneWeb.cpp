@@ -5,7 +5,7 @@
 
 #include "WebSession.h"
 #include "evaluation/BatchRiskFile.h"
-#include "evaluation/PatientBatch.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/Version.h"
 #include "form/FormFields.h"
 #include "patients/CompactPatientRecord.h"

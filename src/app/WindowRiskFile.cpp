@@ -2,6 +2,7 @@
 #include "app/WindowRiskFile.h"
 
 #include "evaluation/BatchRiskFile.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFile.h"

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ProgressBar.h"
 #include "evaluation/BatchRiskFile.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/RiskModel.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
@@ -55,7 +56,7 @@ int RunBatch(const BatchOptions& options, CliContext& context)
     const RiskModel model;
     // The bar goes to the terminal only; piped or redirected standard error stays clean.
     const bool showProgress = &context.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-    ProgressBar progress(context.err, records.Count(), showProgress);
+    ProgressBar progress(context.err, records.AnnouncedCount(), showProgress);
     BatchRiskOptions batchOptions;
     batchOptions.jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
     batchOptions.problem = [&](const RiskFileProblem& problem) {

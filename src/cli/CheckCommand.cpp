@@ -27,7 +27,7 @@ int RunCheck(const CheckOptions& options, CliContext& context)
     PatientFileReader reader(in);
     std::optional<std::string> error = reader.ReadHeader();
     PatientRecord record;
-    for (int i = 0; !error && i < reader.Count(); ++i)
+    for (int i = 0; !error && i < reader.AnnouncedCount(); ++i)
         error = reader.ReadNext(record);
     if (!error)
         error = reader.Finish();
@@ -35,8 +35,9 @@ int RunCheck(const CheckOptions& options, CliContext& context)
         context.err << options.path << ": " << *error << "\n";
         return 1;
     }
-    context.out << options.path << ": " << reader.Count() << (reader.Count() == 1 ? " patient" : " patients")
-                << ", version " << PatientFileVersionName(reader.Version()) << "\n";
+    context.out << options.path << ": " << reader.AnnouncedCount()
+                << (reader.AnnouncedCount() == 1 ? " patient" : " patients") << ", version "
+                << PatientFileVersionName(reader.Version()) << "\n";
     return 0;
 }
 

@@ -34,9 +34,9 @@ int RunConvert(const ConvertOptions& options, CliContext& context)
 
     std::optional<std::string> readError;
     const auto write = [&reader, &readError](std::ostream& out) {
-        PatientFileWriter writer(out, static_cast<std::size_t>(reader.Count()));
+        PatientFileWriter writer(out, static_cast<std::size_t>(reader.AnnouncedCount()));
         PatientRecord record;
-        for (int i = 0; i < reader.Count(); ++i) {
+        for (int i = 0; i < reader.AnnouncedCount(); ++i) {
             if ((readError = reader.ReadNext(record)))
                 break;
             writer.Write(record);
@@ -58,8 +58,8 @@ int RunConvert(const ConvertOptions& options, CliContext& context)
         context.err << *saveError << "\n";
         return 1;
     }
-    context.out << "Wrote " << reader.Count() << (reader.Count() == 1 ? " patient" : " patients") << " to "
-                << options.output << " as v6 (read as " << PatientFileVersionName(reader.Version()) << ")\n";
+    context.out << "Wrote " << reader.AnnouncedCount() << (reader.AnnouncedCount() == 1 ? " patient" : " patients")
+                << " to " << options.output << " as v6 (read as " << PatientFileVersionName(reader.Version()) << ")\n";
     return 0;
 }
 

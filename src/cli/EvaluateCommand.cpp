@@ -83,7 +83,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     const int wanted = options.idGiven ? 0 : (options.patient > 0 ? options.patient : 1);
     PatientRecord record, chosen;
     int position = 0;
-    for (int i = 1; !error && i <= reader.Count(); ++i) {
+    for (int i = 1; !error && i <= reader.AnnouncedCount(); ++i) {
         error = reader.ReadNext(record);
         if (!error && position == 0 && (options.idGiven ? IdMatches(record, options.id) : i == wanted)) {
             chosen = record;
@@ -102,7 +102,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
                         << "'\n";
         else
             context.err << options.path << ": Number out of range: patient " << wanted << " asked for, the file holds "
-                        << reader.Count() << (reader.Count() == 1 ? " patient" : " patients") << "\n";
+                        << reader.AnnouncedCount() << (reader.AnnouncedCount() == 1 ? " patient" : " patients") << "\n";
         return 1;
     }
 
@@ -121,7 +121,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
                            .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                     << "\n";
     else
-        WriteTable(context.out, chosen, position, reader.Count(), results);
+        WriteTable(context.out, chosen, position, reader.AnnouncedCount(), results);
     return 0;
 }
 

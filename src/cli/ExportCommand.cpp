@@ -67,11 +67,11 @@ int RunExport(const ExportOptions& options, CliContext& context)
     int chosen = 0;
     int written = 0;
     const bool showProgress = &context.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-    ProgressBar progress(context.err, reader.Count(), showProgress && everyPatient);
+    ProgressBar progress(context.err, reader.AnnouncedCount(), showProgress && everyPatient);
     const auto write = [&](std::ostream& out) {
         std::string buffer = PedigreeFileHeader(format);
         PatientRecord record;
-        for (int i = 1; i <= reader.Count(); ++i) {
+        for (int i = 1; i <= reader.AnnouncedCount(); ++i) {
             if ((readError = reader.ReadNext(record)))
                 break;
             const bool isChosen =
@@ -91,7 +91,7 @@ int RunExport(const ExportOptions& options, CliContext& context)
                     lines.push_back(FormatExportRefusal(family));
                 }
             }
-            if (buffer.size() >= (1u << 16) || i == reader.Count()) {
+            if (buffer.size() >= (1u << 16) || i == reader.AnnouncedCount()) {
                 out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
                 buffer.clear();
             }
@@ -104,8 +104,8 @@ int RunExport(const ExportOptions& options, CliContext& context)
                 readError = "No matching ID '" + options.id + "'";
             else
                 readError = "Number out of range: patient " + std::to_string(options.patient)
-                            + " asked for, the file holds " + std::to_string(reader.Count())
-                            + (reader.Count() == 1 ? " patient" : " patients");
+                            + " asked for, the file holds " + std::to_string(reader.AnnouncedCount())
+                            + (reader.AnnouncedCount() == 1 ? " patient" : " patients");
         }
         if (readError || (written < chosen && (options.strict || written == 0)))
             out.setstate(std::ios::failbit);

@@ -65,22 +65,6 @@ PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, cons
     return row.status;
 }
 
-void WriteRiskFile(std::vector<PatientRecord>& records, const PopulationIncidence& incidence, GeneticParameters& params,
-                   const PenetranceTable& pen, std::ostream& out, std::vector<RiskFileProblem>* problems)
-{
-    std::string buffer;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        PatientRecord& record = records[i];
-        const PosteriorStatus status = AppendRiskFileLine(buffer, record, incidence, params, pen);
-        if (status != PosteriorStatus::Ok && problems)
-            problems->push_back(MakeRiskFileProblem(static_cast<int>(i) + 1, record, status));
-        if (buffer.size() >= (1u << 16) || i + 1 == records.size()) {
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            buffer.clear();
-        }
-    }
-}
-
 BatchRiskOutcome WriteRiskFileParallel(PatientBatchSource& source, const WorkerModel& model, std::ostream& out,
                                        const BatchRiskOptions& options)
 {

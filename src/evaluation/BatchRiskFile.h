@@ -54,12 +54,6 @@ std::string RiskFileProblemText(const RiskFileProblem& problem);
 PosteriorStatus AppendRiskFileLine(std::string& out, PatientRecord& record, const PopulationIncidence& incidence,
                                    GeneticParameters& params, const PenetranceTable& pen);
 
-// Writes the risk file of a whole list, first record to last, changing the records as
-// AppendRiskFileLine does. Patients that could not be evaluated are added to problems when given.
-// Check out's state afterwards.
-void WriteRiskFile(std::vector<PatientRecord>& records, const PopulationIncidence& incidence, GeneticParameters& params,
-                   const PenetranceTable& pen, std::ostream& out, std::vector<RiskFileProblem>* problems = nullptr);
-
 // Supplies the patients of a batch in list order, one per call: fills record and returns true;
 // returns false after the last one, or on a failure with its message in error.
 using RiskRecordSource = PatientRecordFunction;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "evaluation/PatientBatch.h"
 
-#include "patients/PatientFile.h"
-
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -11,17 +9,13 @@
 #include <system_error>
 #include <thread>
 
-namespace patient_batch_detail {
-
 namespace {
-
-constexpr int kDefaultChunk = 64;
 
 // What one chunk brings to the delivery: its patients' results, or the failure that ends the run.
 struct Delivery {
+    int slot = 0; // where the PatientChunkWork keeps the chunk's result
     int firstPosition = 0;
     int count = 0;
-    std::shared_ptr<void> output;
     std::optional<std::string> error;
     bool last = false;
 };
@@ -36,13 +30,13 @@ std::string EvaluationFailure(const std::exception& e)
 // finishes the next chunk in order hands it and any later ones already waiting to the consumer.
 class Engine {
 public:
-    Engine(PatientBatchSource& source, const PatientBatchOptions& options, const Callbacks& callbacks)
-        : m_source(source), m_options(options), m_callbacks(callbacks), m_window(4 * std::max(1, options.jobs)),
+    Engine(PatientBatchSource& source, const PatientBatchOptions& options, PatientChunkWork& work)
+        : m_source(source), m_options(options), m_work(work), m_window(PatientBatchWindow(options.jobs)),
           m_lastProgressTime(std::chrono::steady_clock::now())
     {
     }
 
-    void Work();
+    void Work(int worker);
     void FinalProgress();
     PatientBatchOutcome Outcome() const { return m_outcome; }
 
@@ -54,7 +48,7 @@ private:
 
     PatientBatchSource& m_source;
     const PatientBatchOptions& m_options;
-    const Callbacks& m_callbacks;
+    PatientChunkWork& m_work;
     const int m_window;
 
     std::mutex m_claimMutex;
@@ -91,7 +85,6 @@ bool Engine::Claim(PatientChunk& chunk)
     chunk.count = 0;
     chunk.records = nullptr;
     chunk.last = false;
-    chunk.sourceData.reset();
     if (!m_source.Claim(m_nextSequence, chunk)) {
         m_claimsEnded = true;
         return false;
@@ -147,7 +140,7 @@ void Engine::DeliverReady()
         if (!m_stopped && ready.count > 0) {
             std::optional<std::string> failure;
             try {
-                failure = m_callbacks.deliver(ready.firstPosition, ready.count, ready.output.get());
+                failure = m_work.Deliver(ready.slot, ready.firstPosition, ready.count);
             } catch (const std::exception& e) {
                 failure = EvaluationFailure(e);
             }
@@ -177,29 +170,23 @@ void Engine::DeliverReady()
     }
 }
 
-void Engine::Work()
+void Engine::Work(int worker)
 {
-    std::function<std::shared_ptr<void>(PatientChunk&)> evaluate;
-    try {
-        evaluate = m_callbacks.makeWorker();
-    } catch (const std::exception& e) {
-        Stop(EvaluationFailure(e), false);
-        return;
-    }
     PatientChunk chunk;
     while (Claim(chunk)) {
         Delivery delivery;
+        delivery.slot = chunk.sequence % m_window;
         try {
             delivery.error = m_source.Fill(chunk);
             delivery.firstPosition = chunk.firstPosition;
             delivery.count = chunk.count;
             delivery.last = chunk.last || delivery.error.has_value();
             if (chunk.count > 0 && !m_options.stop.stop_requested())
-                delivery.output = evaluate(chunk);
+                m_work.Evaluate(worker, delivery.slot, chunk);
             else
                 delivery.count = 0;
         } catch (const std::exception& e) {
-            delivery = Delivery{};
+            delivery.count = 0;
             delivery.error = EvaluationFailure(e);
             delivery.last = true;
         }
@@ -218,118 +205,27 @@ void Engine::FinalProgress()
 
 } // namespace
 
-PatientBatchOutcome Run(PatientBatchSource& source, const PatientBatchOptions& options, const Callbacks& callbacks)
+int PatientBatchWindow(int jobs)
 {
-    Engine engine(source, options, callbacks);
+    return 4 * std::max(1, jobs);
+}
+
+PatientBatchOutcome RunPatientChunkWork(PatientBatchSource& source, const PatientBatchOptions& options,
+                                        PatientChunkWork& work)
+{
+    Engine engine(source, options, work);
     const int jobs = std::max(1, options.jobs);
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(jobs - 1));
     try {
         for (int i = 1; i < jobs; ++i)
-            helpers.emplace_back([&engine] { engine.Work(); });
+            helpers.emplace_back([&engine, i] { engine.Work(i); });
     } catch (const std::system_error&) {
         // Fewer threads than asked for: the ones started, and this one, do all the work.
     }
-    engine.Work();
+    engine.Work(0);
     for (std::thread& helper : helpers)
         helper.join();
     engine.FinalProgress();
     return engine.Outcome();
-}
-
-} // namespace patient_batch_detail
-
-// ---- PatientListBatchSource ----------------------------------------------------------------
-
-PatientListBatchSource::PatientListBatchSource(std::vector<PatientRecord>& records, int chunkSize)
-    : m_records(records), m_chunkSize(chunkSize > 0 ? chunkSize : patient_batch_detail::kDefaultChunk)
-{
-}
-
-bool PatientListBatchSource::Claim(int sequence, PatientChunk& chunk)
-{
-    if (m_next >= m_records.size())
-        return false;
-    const std::size_t count = std::min(m_records.size() - m_next, static_cast<std::size_t>(m_chunkSize));
-    chunk.sequence = sequence;
-    chunk.firstPosition = static_cast<int>(m_next) + 1;
-    chunk.count = static_cast<int>(count);
-    chunk.records = m_records.data() + m_next;
-    m_next += count;
-    chunk.last = m_next == m_records.size();
-    return true;
-}
-
-std::optional<std::string> PatientListBatchSource::Fill(PatientChunk&)
-{
-    return std::nullopt;
-}
-
-// ---- PatientFileListBatchSource ------------------------------------------------------------
-
-PatientFileListBatchSource::PatientFileListBatchSource(const PatientFile& file, int chunkSize)
-    : m_file(file), m_chunkSize(chunkSize > 0 ? chunkSize : patient_batch_detail::kDefaultChunk)
-{
-}
-
-bool PatientFileListBatchSource::Claim(int sequence, PatientChunk& chunk)
-{
-    if (m_next >= m_file.Count())
-        return false;
-    chunk.sequence = sequence;
-    chunk.firstPosition = m_next + 1;
-    chunk.count = std::min(m_file.Count() - m_next, m_chunkSize);
-    m_next += chunk.count;
-    chunk.last = m_next == m_file.Count();
-    return true;
-}
-
-std::optional<std::string> PatientFileListBatchSource::Fill(PatientChunk& chunk)
-{
-    if (chunk.storage.size() < static_cast<std::size_t>(chunk.count))
-        chunk.storage.resize(static_cast<std::size_t>(chunk.count));
-    for (int i = 0; i < chunk.count; ++i)
-        m_file.ExpandInto(chunk.firstPosition - 1 + i, chunk.storage[static_cast<std::size_t>(i)]);
-    chunk.records = chunk.storage.data();
-    return std::nullopt;
-}
-
-// ---- PatientFunctionBatchSource ------------------------------------------------------------
-
-PatientFunctionBatchSource::PatientFunctionBatchSource(PatientRecordFunction next, int chunkSize)
-    : m_next(std::move(next)), m_chunkSize(chunkSize > 0 ? chunkSize : patient_batch_detail::kDefaultChunk)
-{
-}
-
-bool PatientFunctionBatchSource::Claim(int sequence, PatientChunk& chunk)
-{
-    if (m_ended)
-        return false;
-    chunk.sequence = sequence;
-    chunk.firstPosition = m_read + 1;
-    if (chunk.storage.size() < static_cast<std::size_t>(m_chunkSize))
-        chunk.storage.resize(static_cast<std::size_t>(m_chunkSize));
-    std::string error;
-    int count = 0;
-    while (count < m_chunkSize) {
-        if (!m_next(chunk.storage[static_cast<std::size_t>(count)], error)) {
-            m_ended = true;
-            chunk.last = true;
-            break;
-        }
-        ++count;
-    }
-    chunk.count = count;
-    chunk.records = chunk.storage.data();
-    m_read += count;
-    if (!error.empty())
-        chunk.sourceData = std::make_shared<std::string>(std::move(error));
-    return true;
-}
-
-std::optional<std::string> PatientFunctionBatchSource::Fill(PatientChunk& chunk)
-{
-    if (chunk.sourceData)
-        return *static_cast<const std::string*>(chunk.sourceData.get());
-    return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "evaluation/PatientBatch.h"
+#include "evaluation/PatientBatchSources.h"
 #include "patients/PatientFileFormat.h"
 
 #include <atomic>
@@ -44,7 +44,7 @@ public:
     }
 
     std::optional<std::string> ReadHeader();
-    int Count() const { return m_count; }
+    int AnnouncedCount() const { return m_count; }
     bool Claim(int sequence, PatientChunk& chunk);
     std::optional<std::string> Fill(PatientChunk& chunk);
     void Abandon();
@@ -90,12 +90,13 @@ private:
     bool m_streamEnded = false;
     bool m_readFailed = false;
     std::uint64_t m_bytesRead = 0;
-    bool m_tooLarge = false;                              // more than the largest patient file: read no further
-    int m_nextBlock = 0;                                  // index of the next block to read from the stream
-    std::shared_ptr<Block> m_headBlock;                   // the first block, after the header
-    std::map<int, std::shared_ptr<const Block>> m_unread; // claimed blocks not yet accepted
-    bool m_inOrder = false;                               // no more blocks for the workers: the rest is read in order
-    int m_nextInOrder = 0;                                // index of the next block for the reader in order
+    bool m_tooLarge = false;                               // more than the largest patient file: read no further
+    int m_nextBlock = 0;                                   // index of the next block to read from the stream
+    std::shared_ptr<Block> m_headBlock;                    // the first block, after the header
+    std::map<int, std::shared_ptr<const Block>> m_unread;  // claimed blocks not yet accepted
+    std::map<int, std::shared_ptr<const Block>> m_claimed; // by chunk sequence, until their Fill
+    bool m_inOrder = false;                                // no more blocks for the workers: the rest is read in order
+    int m_nextInOrder = 0;                                 // index of the next block for the reader in order
 
     // Deciding in claim order (m_orderMutex).
     std::mutex m_orderMutex;
@@ -180,7 +181,7 @@ std::optional<std::string> PatientFileBlocks::ReadHeader()
         return WithReadFailure(std::move(error));
     }
     m_version = m_reader->Version();
-    m_count = m_reader->Count();
+    m_count = m_reader->AnnouncedCount();
     return std::nullopt;
 }
 
@@ -204,7 +205,7 @@ bool PatientFileBlocks::Claim(int sequence, PatientChunk& chunk)
     }
     if (block->index >= 0)
         m_unread.emplace(block->index, block);
-    chunk.sourceData = std::move(block);
+    m_claimed.emplace(sequence, std::move(block));
     return true;
 }
 
@@ -255,14 +256,14 @@ std::optional<std::string> PatientFileBlocks::ReadInOrder(PatientChunk& chunk)
     chunk.records = chunk.storage.data();
     chunk.count = 0;
     std::optional<std::string> error;
-    while (chunk.count < kRecordsInOrder && m_reader->RecordsRead() < m_reader->Count()) {
+    while (chunk.count < kRecordsInOrder && m_reader->RecordsRead() < m_reader->AnnouncedCount()) {
         error = m_reader->ReadNext(chunk.storage[static_cast<std::size_t>(chunk.count)]);
         if (error)
             break;
         ++chunk.count;
     }
     m_recordsRead += chunk.count;
-    if (!error && m_reader->RecordsRead() == m_reader->Count()) {
+    if (!error && m_reader->RecordsRead() == m_reader->AnnouncedCount()) {
         error = m_reader->Finish();
         chunk.last = true;
     }
@@ -285,7 +286,14 @@ void PatientFileBlocks::Decided()
 
 std::optional<std::string> PatientFileBlocks::Fill(PatientChunk& chunk)
 {
-    const auto block = std::static_pointer_cast<const Block>(chunk.sourceData);
+    std::shared_ptr<const Block> block;
+    {
+        std::lock_guard read(m_readMutex);
+        if (const auto claimed = m_claimed.find(chunk.sequence); claimed != m_claimed.end()) {
+            block = std::move(claimed->second);
+            m_claimed.erase(claimed);
+        }
+    }
     PatientBlockRead parsed;
     if (block && block->index >= 0 && block->cutAtLineEnd)
         parsed = ReadPatientBlock(block->text, m_version, m_count, chunk.storage);
@@ -352,9 +360,9 @@ std::optional<std::string> PatientFileBatchSource::ReadHeader()
     return m_blocks->ReadHeader();
 }
 
-int PatientFileBatchSource::Count() const
+int PatientFileBatchSource::AnnouncedCount() const
 {
-    return m_blocks->Count();
+    return m_blocks->AnnouncedCount();
 }
 
 bool PatientFileBatchSource::Claim(int sequence, PatientChunk& chunk)

@@ -3,6 +3,7 @@
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/PatientBatch.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/PatientRiskRow.h"
 #include "evaluation/RiskModel.h"
 
@@ -141,10 +142,9 @@ public:
         chunk.count = static_cast<int>(count);
         m_next += count;
         chunk.last = m_next == m_tables.Rows();
-        auto problems = std::make_shared<std::vector<CellTablesReader::WomanProblem>>();
         std::lock_guard lock(m_mutex);
-        m_problems.push_back(problems);
-        chunk.sourceData = std::move(problems);
+        m_problems.resize(static_cast<std::size_t>(sequence) + 1);
+        m_problems.back() = std::make_unique<std::vector<CellTablesReader::WomanProblem>>();
         return true;
     }
 
@@ -152,9 +152,13 @@ public:
     {
         if (chunk.storage.size() < static_cast<std::size_t>(chunk.count))
             chunk.storage.resize(static_cast<std::size_t>(chunk.count));
-        auto& problems = *std::static_pointer_cast<std::vector<CellTablesReader::WomanProblem>>(chunk.sourceData);
+        std::vector<CellTablesReader::WomanProblem>* problems = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            problems = m_problems[static_cast<std::size_t>(chunk.sequence)].get();
+        }
         m_tables.Read(static_cast<std::size_t>(chunk.firstPosition - 1), static_cast<std::size_t>(chunk.count),
-                      chunk.storage.data(), problems);
+                      chunk.storage.data(), *problems);
         chunk.records = chunk.storage.data();
         return std::nullopt;
     }
@@ -165,7 +169,9 @@ public:
         std::lock_guard lock(m_mutex);
         std::vector<CellTablesReader::WomanProblem> all;
         for (const auto& problems : m_problems)
-            all.insert(all.end(), std::make_move_iterator(problems->begin()), std::make_move_iterator(problems->end()));
+            if (problems)
+                all.insert(all.end(), std::make_move_iterator(problems->begin()),
+                           std::make_move_iterator(problems->end()));
         return all;
     }
 
@@ -174,7 +180,8 @@ private:
     const CellTablesReader& m_tables;
     std::size_t m_next = 0;
     std::mutex m_mutex;
-    std::vector<std::shared_ptr<std::vector<CellTablesReader::WomanProblem>>> m_problems;
+    // By chunk sequence; each chunk's own list is written only by the worker that fills it.
+    std::vector<std::unique_ptr<std::vector<CellTablesReader::WomanProblem>>> m_problems;
 };
 
 } // namespace
@@ -200,14 +207,14 @@ std::optional<std::string> RiskFileEvaluation::ReadHeader()
     return m_source->ReadHeader();
 }
 
-int RiskFileEvaluation::Count() const
+int RiskFileEvaluation::AnnouncedCount() const
 {
-    return m_source->Count();
+    return m_source->AnnouncedCount();
 }
 
 RiskTableOutcome RiskFileEvaluation::Run(int jobs, const RiskRunControl& control)
 {
-    return ::Run(*m_source, jobs, control, static_cast<std::size_t>(std::max(0, Count())));
+    return ::Run(*m_source, jobs, control, static_cast<std::size_t>(std::max(0, AnnouncedCount())));
 }
 
 RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, const RiskRunControl& control,
@@ -247,7 +254,7 @@ CompactReadOutcome ReadCompactPatients(std::istream& in, int jobs, const RiskRun
         outcome.sourceError = std::move(error);
         return outcome;
     }
-    outcome.records.reserve(static_cast<std::size_t>(std::max(0, file.Count())));
+    outcome.records.reserve(static_cast<std::size_t>(std::max(0, file.AnnouncedCount())));
     WatchedSource watched(file);
     PatientBatchOptions options;
     options.jobs = std::max(1, jobs);

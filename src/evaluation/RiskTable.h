@@ -94,7 +94,7 @@ public:
     RiskFileEvaluation& operator=(const RiskFileEvaluation&) = delete;
 
     std::optional<std::string> ReadHeader();
-    int Count() const; // patients announced by the header
+    int AnnouncedCount() const; // patients announced by the header
     // On a refused record: the rows before it and sourceError.
     RiskTableOutcome Run(int jobs, const RiskRunControl& control);
 

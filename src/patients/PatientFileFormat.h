@@ -126,7 +126,7 @@ class PatientTokenizer;
 //
 //   PatientFileReader reader(stream);
 //   if (auto error = reader.ReadHeader()) ...;
-//   for (int i = 0; i < reader.Count(); ++i) if (auto error = reader.ReadNext(record)) ...;
+//   for (int i = 0; i < reader.AnnouncedCount(); ++i) if (auto error = reader.ReadNext(record)) ...;
 //   if (auto error = reader.Finish()) ...;
 class PatientFileReader {
 public:
@@ -144,11 +144,11 @@ public:
     std::optional<std::string> ReadHeader();
     PatientFileVersion Version() const { return m_version; }
     // Number of records announced by the file (valid after ReadHeader succeeded).
-    int Count() const { return m_count; }
+    int AnnouncedCount() const { return m_count; }
     // Number of records read so far.
     int RecordsRead() const { return m_read; }
     // Reads the next record into record (every field is overwritten); on failure returns the
-    // message and record holds partial data. Fails once Count() records have been read.
+    // message and record holds partial data. Fails once AnnouncedCount() records have been read.
     std::optional<std::string> ReadNext(PatientRecord& record);
     // The same without resetting record first: members beyond a group's count and groups beyond
     // a set's count keep whatever they held, as ReadPatientBlock leaves them (the quick way for a

@@ -136,9 +136,9 @@ std::optional<std::string> ReadPatientList(std::istream& in, PatientFile& file, 
         if (auto error = reader.ReadHeader())
             return failed(std::move(*error));
         std::vector<CompactPatientRecord> records;
-        records.reserve(static_cast<std::size_t>(reader.Count()));
+        records.reserve(static_cast<std::size_t>(reader.AnnouncedCount()));
         PatientRecord record;
-        for (int i = 0; i < reader.Count(); ++i) {
+        for (int i = 0; i < reader.AnnouncedCount(); ++i) {
             if (auto error = reader.ReadNextReusing(record))
                 return failed(std::move(*error));
             records.push_back(CompactPatientRecord::FromFileRecord(record));

@@ -63,14 +63,14 @@ public:
         AddMan("MatGF", "", "");
         AddRelative("MatGM", r.maternalGrandmother, "", "");
 
-        const int sisters = Count(r.sisters.count);
+        const int sisters = GroupSize(r.sisters.count);
         for (int i = 0; i < sisters; ++i)
             AddRelative("Sis" + Number(i), Member(r.sisters, i), "Father", "Mother");
-        const int nieceGroups = Count(r.nieces.count);
+        const int nieceGroups = GroupSize(r.nieces.count);
         int brother = 0;
         for (int g = 0; g < nieceGroups; ++g) {
             const RelativeGroup& daughters = r.nieces.groups[static_cast<std::size_t>(g)];
-            if (Count(daughters.count) == 0)
+            if (GroupSize(daughters.count) == 0)
                 continue;
             if (g < sisters) {
                 AddChildren("Sis" + Number(g), daughters, false);
@@ -86,9 +86,9 @@ public:
                       "maternal");
         AddParentSide("Pat", "PatGF", "PatGM", r.paternalAunts, r.paternalCousins, r.paternalUncleDaughters,
                       "paternal");
-        if (Count(r.daughters.count) > 0) {
+        if (GroupSize(r.daughters.count) > 0) {
             AddMan("Partner", "", "");
-            for (int i = 0; i < Count(r.daughters.count); ++i)
+            for (int i = 0; i < GroupSize(r.daughters.count); ++i)
                 AddRelative("Dau" + Number(i), Member(r.daughters, i), "Partner", "Self");
         }
 
@@ -113,7 +113,8 @@ public:
     }
 
 private:
-    static int Count(int count) { return std::clamp(count, 0, kGroupCapacity); }
+    // A group's count as the record can hold it: within 0 .. kGroupCapacity.
+    static int GroupSize(int count) { return std::clamp(count, 0, kGroupCapacity); }
     static std::string Number(int index) { return std::to_string(index + 1); }
     static const RelativeRecord& Member(const RelativeGroup& group, int i)
     {
@@ -254,17 +255,17 @@ private:
         Add(partner, parentIsMan ? PedigreeSex::Female : PedigreeSex::Male, "", "");
         const std::string& father = parentIsMan ? parent : partner;
         const std::string& mother = parentIsMan ? partner : parent;
-        for (int j = 0; j < Count(daughters.count); ++j)
+        for (int j = 0; j < GroupSize(daughters.count); ++j)
             AddRelative(parent + "D" + Number(j), Member(daughters, j), father, mother);
     }
 
     void AddHalfSisters(const std::string& prefix, const std::string& otherParent, const RelativeGroup& group,
                         bool paternal)
     {
-        if (Count(group.count) == 0)
+        if (GroupSize(group.count) == 0)
             return;
         Add(otherParent, paternal ? PedigreeSex::Female : PedigreeSex::Male, "", "");
-        for (int i = 0; i < Count(group.count); ++i)
+        for (int i = 0; i < GroupSize(group.count); ++i)
             AddRelative(prefix + Number(i), Member(group, i), paternal ? "Father" : otherParent,
                         paternal ? otherParent : "Mother");
     }
@@ -273,12 +274,12 @@ private:
                        const RelativeGroup& aunts, const RelativeGroupSet& cousins,
                        const RelativeGroupSet& uncleDaughters, const std::string& sideName)
     {
-        const int auntCount = Count(aunts.count);
+        const int auntCount = GroupSize(aunts.count);
         for (int i = 0; i < auntCount; ++i)
             AddRelative(side + "A" + Number(i), Member(aunts, i), grandfather, grandmother);
-        for (int i = 0; i < Count(cousins.count); ++i) {
+        for (int i = 0; i < GroupSize(cousins.count); ++i) {
             const RelativeGroup& daughters = cousins.groups[static_cast<std::size_t>(i)];
-            if (Count(daughters.count) == 0)
+            if (GroupSize(daughters.count) == 0)
                 continue;
             if (i < auntCount)
                 AddChildren(side + "A" + Number(i), daughters, false);
@@ -287,9 +288,9 @@ private:
                              + std::to_string(auntCount) + " " + sideName + " aunts");
         }
         int uncle = 0;
-        for (int k = 0; k < Count(uncleDaughters.count); ++k) {
+        for (int k = 0; k < GroupSize(uncleDaughters.count); ++k) {
             const RelativeGroup& daughters = uncleDaughters.groups[static_cast<std::size_t>(k)];
-            if (Count(daughters.count) == 0)
+            if (GroupSize(daughters.count) == 0)
                 continue;
             const std::string id = side + "U" + Number(uncle++);
             AddMan(id, grandfather, grandmother);

@@ -410,7 +410,7 @@ py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& prog
         return py::make_tuple(py::none(), RefusedFile(*error));
     const RiskTableOutcome outcome =
         RunWatched([&](const RiskRunControl& control) { return evaluation.Run(Jobs(jobs), control); },
-                   evaluation.Count(), progress, toAges);
+                   evaluation.AnnouncedCount(), progress, toAges);
     if (outcome.sourceError)
         return py::make_tuple(py::none(), RefusedFile(*outcome.sourceError));
     if (outcome.error)

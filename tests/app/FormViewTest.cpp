@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "AppTestSupport.h"
+#include "RiskFileInOrder.h"
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/FamilyTreePicture.h"
@@ -542,7 +543,7 @@ TEST(WindowRiskFile, SameBytesAsTheCoreAndACancelKeepsTheEarlierFile)
     std::ostringstream expected;
     GeneticParameters params = model.params;
     std::vector<PatientRecord> copies = records;
-    WriteRiskFile(copies, model.incidence, params, model.pen, expected);
+    WriteRiskFileInOrder(copies, model.incidence, params, model.pen, expected);
     const QString path = scratch.FilePath("risks.txt");
     const auto contents = [&path] {
         QFile file(path);

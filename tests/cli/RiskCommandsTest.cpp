@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "CliFixture.h"
 #include "RecordBuilders.h"
+#include "RiskFileInOrder.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
@@ -36,7 +37,7 @@ std::string ExpectedRiskFile(std::vector<PatientRecord> records)
     const RiskModel& model = Model();
     GeneticParameters params = model.params;
     std::ostringstream out;
-    WriteRiskFile(records, model.incidence, params, model.pen, out);
+    WriteRiskFileInOrder(records, model.incidence, params, model.pen, out);
     return out.str();
 }
 

@@ -2,6 +2,7 @@
 #include "evaluation/BatchRiskFile.h"
 
 #include "FamilyTestData.h"
+#include "RiskFileInOrder.h"
 #include "evaluation/PatientRiskRow.h"
 #include "evaluation/RiskModel.h"
 
@@ -21,7 +22,7 @@ std::string RiskFileOf(std::vector<PatientRecord> records, std::vector<RiskFileP
 {
     GeneticParameters params = Model().params;
     std::ostringstream out;
-    WriteRiskFile(records, Model().incidence, params, Model().pen, out, problems);
+    WriteRiskFileInOrder(records, Model().incidence, params, Model().pen, out, problems);
     return out.str();
 }
 
@@ -130,7 +131,7 @@ TEST(BatchRiskFile, PerimenopausalRecordIsChangedInTheList)
     records[0].SetMenopause(kPerimenopausal, kUnknownInt);
     GeneticParameters params = Model().params;
     std::ostringstream out;
-    WriteRiskFile(records, Model().incidence, params, Model().pen, out);
+    WriteRiskFileInOrder(records, Model().incidence, params, Model().pen, out);
     EXPECT_EQ(records[0].menopause.ageAtMenopause, 48);
 }
 

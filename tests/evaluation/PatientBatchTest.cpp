@@ -3,14 +3,18 @@
 
 #include "FamilyTestData.h"
 #include "evaluation/EvaluatePatient.h"
+#include "evaluation/PatientBatchSources.h"
 #include "evaluation/PatientRiskRow.h"
 #include "patients/PatientFileFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -56,7 +60,7 @@ ReadOutcome ReadInOrder(const std::string& text)
     if ((outcome.error = reader.ReadHeader()))
         return outcome;
     PatientRecord record;
-    for (int i = 0; i < reader.Count(); ++i) {
+    for (int i = 0; i < reader.AnnouncedCount(); ++i) {
         if ((outcome.error = reader.ReadNext(record)))
             return outcome;
         outcome.records.push_back(Written(record));
@@ -271,6 +275,46 @@ TEST(PatientBatch, StopsOnCancelConsumerFailureAndExceptions)
             const int chunkStart = (row.failAt - 1) / 4 * 4;
             EXPECT_EQ(delivered, row.what == Fault::Cancel ? chunkStart + 4 : chunkStart);
         }
+}
+
+// A slot holds one chunk's result from its evaluation to its delivery: a worker that reused it
+// earlier would overwrite a result still waiting for the chunks before it.
+TEST(PatientBatch, ChunkWorkSlotsAreNotReusedBeforeDelivery)
+{
+    std::vector<PatientRecord> records(200, Patients().front());
+    for (const int jobs : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << jobs << " jobs");
+        struct Work : PatientChunkWork {
+            int jobs = 1;
+            std::vector<std::atomic<int>> held; // per slot: the first position it holds, 0 when free
+            int nextPosition = 1;
+            std::atomic<bool> sound{true};
+            explicit Work(int jobs) : jobs(jobs), held(static_cast<std::size_t>(PatientBatchWindow(jobs))) {}
+            void Evaluate(int worker, int slot, PatientChunk& chunk) override
+            {
+                int free = 0;
+                if (worker < 0 || worker >= jobs || slot < 0 || slot >= PatientBatchWindow(jobs)
+                    || !held[static_cast<std::size_t>(slot)].compare_exchange_strong(free, chunk.firstPosition))
+                    sound = false;
+                if (chunk.firstPosition % 3 == 0) // uneven work, so that chunks finish out of order
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            std::optional<std::string> Deliver(int slot, int firstPosition, int count) override
+            {
+                if (held[static_cast<std::size_t>(slot)].exchange(0) != firstPosition || firstPosition != nextPosition)
+                    sound = false;
+                nextPosition += count;
+                return std::nullopt;
+            }
+        } work(jobs);
+        PatientListBatchSource source(records, 1);
+        PatientBatchOptions options;
+        options.jobs = jobs;
+        const PatientBatchOutcome outcome = RunPatientChunkWork(source, options, work);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(outcome.delivered, 200);
+        EXPECT_TRUE(work.sound);
+    }
 }
 
 TEST(PatientBatch, ListSourceEvaluatesTheListInPlace)

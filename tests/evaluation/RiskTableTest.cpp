@@ -86,7 +86,7 @@ RiskTableOutcome FromText(const std::string& text, int jobs, const RiskRunContro
         outcome.sourceError = error;
         return outcome;
     }
-    EXPECT_EQ(evaluation.Count(), 200);
+    EXPECT_EQ(evaluation.AnnouncedCount(), 200);
     return evaluation.Run(jobs, control);
 }
 

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PatientFileReader reader(in, chunk);
     std::optional<std::string> error = reader.ReadHeader();
     std::vector<PatientRecord> records;
-    for (int i = 0; !error && i < reader.Count(); ++i) {
+    for (int i = 0; !error && i < reader.AnnouncedCount(); ++i) {
         PatientRecord record;
         error = reader.ReadNext(record);
         if (!error)
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(whole.version == reader.Version());
     FUZZ_CHECK(whole.records == records);
-    FUZZ_CHECK(static_cast<int>(records.size()) == reader.Count());
+    FUZZ_CHECK(static_cast<int>(records.size()) == reader.AnnouncedCount());
 
     // The window's list: read into one reused record, kept compact, expanded when shown.
     std::istringstream again_in(text);

@@ -390,10 +390,10 @@ TEST(PatientFileFormat, IncrementalReaderMatchesTheWholeFileReader)
     std::istringstream in(text);
     PatientFileReader reader(in);
     ASSERT_FALSE(reader.ReadHeader());
-    EXPECT_EQ(reader.Count(), 600);
+    EXPECT_EQ(reader.AnnouncedCount(), 600);
     PatientRecord r;
     r.sisters.count = 5; // stale contents must not survive
-    for (int i = 0; i < reader.Count(); ++i) {
+    for (int i = 0; i < reader.AnnouncedCount(); ++i) {
         ASSERT_FALSE(reader.ReadNext(r)) << "record " << i;
         ASSERT_EQ(r, records[static_cast<std::size_t>(i)]) << "record " << i;
     }
@@ -405,7 +405,7 @@ TEST(PatientFileFormat, IncrementalReaderMatchesTheWholeFileReader)
     ASSERT_FALSE(reader2.ReadHeader());
     std::optional<std::string> error;
     int read = 0;
-    while (!error && read < reader2.Count()) {
+    while (!error && read < reader2.AnnouncedCount()) {
         error = reader2.ReadNext(r);
         read += error ? 0 : 1;
     }
@@ -427,7 +427,7 @@ std::string ReadWithBothReaders(const std::string& text)
         PatientFileReader reader(in, chunk);
         std::optional<std::string> error = reader.ReadHeader();
         std::vector<PatientRecord> records(1);
-        for (int i = 0; !error && i < reader.Count(); ++i) {
+        for (int i = 0; !error && i < reader.AnnouncedCount(); ++i) {
             error = reader.ReadNext(records.back());
             if (!error)
                 records.emplace_back();

@@ -77,7 +77,7 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
         err << *message << "\n";
         return 1;
     }
-    const int count = reader.Count();
+    const int count = reader.AnnouncedCount();
     const bool inFile = number >= 1 && number <= count;
     PatientRecord record;
     // A number outside the file: every record is read, so a faulty file is refused as such.
