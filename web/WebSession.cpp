@@ -255,42 +255,30 @@ void WebSession::EditNieces(const NieceDialogSisters& sisters, NieceData& nieces
     OpenDialog(std::move(dialog));
 }
 
-namespace {
-constexpr WebDialogKind kRecordDialogs[] = {WebDialogKind::Cousins, WebDialogKind::HalfSisters,
-                                            WebDialogKind::GeneticTests};
+void WebSession::EditRecordIn(WebDialogKind kind, PatientRecord& record)
+{
+    if (Replaying(kind)) {
+        record = m_dialog->Record();
+        return;
+    }
+    auto dialog = std::make_unique<WebDialog>(m_page, kind);
+    dialog->OpenRecord(record);
+    OpenDialog(std::move(dialog));
 }
 
 void WebSession::EditCousins(PatientRecord& record)
 {
-    if (Replaying(kRecordDialogs[0])) {
-        record = m_dialog->Record();
-        return;
-    }
-    auto dialog = std::make_unique<WebDialog>(m_page, kRecordDialogs[0]);
-    dialog->OpenRecord(record);
-    OpenDialog(std::move(dialog));
+    EditRecordIn(WebDialogKind::Cousins, record);
 }
 
 void WebSession::EditHalfSisters(PatientRecord& record)
 {
-    if (Replaying(kRecordDialogs[1])) {
-        record = m_dialog->Record();
-        return;
-    }
-    auto dialog = std::make_unique<WebDialog>(m_page, kRecordDialogs[1]);
-    dialog->OpenRecord(record);
-    OpenDialog(std::move(dialog));
+    EditRecordIn(WebDialogKind::HalfSisters, record);
 }
 
 void WebSession::EditGeneticTests(PatientRecord& record)
 {
-    if (Replaying(kRecordDialogs[2])) {
-        record = m_dialog->Record();
-        return;
-    }
-    auto dialog = std::make_unique<WebDialog>(m_page, kRecordDialogs[2]);
-    dialog->OpenRecord(record);
-    OpenDialog(std::move(dialog));
+    EditRecordIn(WebDialogKind::GeneticTests, record);
 }
 
 void WebSession::ShowFamilyView(const PatientRecord& record)

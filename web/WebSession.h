@@ -116,6 +116,10 @@ public:
 private:
     int AskAge(const std::string& title, int storedAge, bool secondBreast);
     bool Replaying(WebDialogKind kind) const { return m_replaying && m_dialog && m_dialog->Kind() == kind; }
+    // The dialogs on the whole record (cousins, half-sisters, genetic tests): opens kind's dialog on
+    // a copy of record, or, when the form's action runs again after it closed, gives record what
+    // the dialog left.
+    void EditRecordIn(WebDialogKind kind, PatientRecord& record);
     void OpenDialog(std::unique_ptr<WebDialog> dialog);
     void CloseDialog(bool accepted);
     bool UndoOrRedo(bool undo);
