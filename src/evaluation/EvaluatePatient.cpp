@@ -143,3 +143,23 @@ std::string EvaluationProblemText(PosteriorStatus status, const PatientRecord& r
             return ModelInputProblemText(*problem);
     return PosteriorStatusText(status);
 }
+
+std::vector<EvaluationRefusal> EvaluationRefusals(const PatientRecord& record, const GeneticParameters& params,
+                                                  const PenetranceTable& pen)
+{
+    std::vector<EvaluationRefusal> refusals;
+    for (ModelInputProblem& problem : ModelInputProblems(record)) {
+        std::string reason = ModelInputProblemText(problem);
+        refusals.push_back(EvaluationRefusal{PosteriorStatus::ValueOutOfRange, std::move(problem.column),
+                                             std::move(problem.value), std::move(problem.allowed), std::move(reason)});
+    }
+    if (!refusals.empty())
+        return refusals;
+    GeneticParameters own = params;
+    own.SetAncestry(record.ashkenazi);
+    GenotypePosterior posterior;
+    const PosteriorStatus status = ComputeGenotypePosterior(record, own, pen, posterior);
+    if (status != PosteriorStatus::Ok)
+        refusals.push_back(EvaluationRefusal{status, "", "", "", PosteriorStatusText(status)});
+    return refusals;
+}

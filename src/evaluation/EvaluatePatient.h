@@ -9,6 +9,7 @@
 #include "patients/PatientRecord.h"
 
 #include <string>
+#include <vector>
 
 // Lifetime horizon H in years for a woman of that age: up to age 80, never fewer than 10 years.
 int LifetimeHorizon(int age);
@@ -57,3 +58,21 @@ std::string PosteriorStatusText(PosteriorStatus status);
 // when not known"); PosteriorStatusText for the others, "" for Ok. Give the record as it was
 // evaluated.
 std::string EvaluationProblemText(PosteriorStatus status, const PatientRecord& record);
+
+// One thing EvaluatePatient refuses in a record, in the words of the evaluation's status and
+// reason.
+struct EvaluationRefusal {
+    PosteriorStatus status = PosteriorStatus::ValueOutOfRange;
+    std::string column;  // the women's table column of her own value refused; "" otherwise
+    std::string value;   // the value refused; "" for the family as a whole
+    std::string allowed; // its valid range; "" for the family as a whole
+    std::string reason;  // as EvaluationProblemText gives it
+};
+
+// Everything EvaluatePatient would refuse in the record, one entry each, before running it: every
+// value outside its valid range (in ModelInputProblems' order, so the first is the evaluation's
+// reason); when there is none, a family beyond the model's limits, or genetic test results that
+// contradict each other (the posterior is worked out for that, on a copy of params). Empty when
+// she would be evaluated. The record is not changed.
+std::vector<EvaluationRefusal> EvaluationRefusals(const PatientRecord& record, const GeneticParameters& params,
+                                                  const PenetranceTable& pen);

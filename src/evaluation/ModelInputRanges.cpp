@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "evaluation/ModelInputRanges.h"
 
+#include "patients/PatientFields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -39,62 +42,74 @@ bool IsUnknownNumber(double value)
            || std::fabs(value) <= kZeroTolerance;
 }
 
-// Collects the first problem; later checks do nothing once one is found. Field names are
-// callables, built only for the problem that is reported.
+// The column of the women's table that holds one of her own fields, by its member's name.
+const char* ColumnOf(std::string_view member)
+{
+    for (const PatientFieldInfo& field : kPatientFieldInfo)
+        if (member == field.member)
+            return field.column;
+    return "";
+}
+
+// Collects the first problem, or every problem; once the first is found and only it is wanted,
+// later checks do nothing. Field names are callables, built only for a problem that is reported.
 class Checker {
 public:
-    const std::optional<ModelInputProblem>& Problem() const { return m_problem; }
+    explicit Checker(bool all) : m_all(all) {}
+
+    std::vector<ModelInputProblem>& Problems() { return m_problems; }
 
     template <typename Name>
-    void Required(const Name& field, int value, const ModelInputRange& range)
+    void Required(const Name& field, const char* member, int value, const ModelInputRange& range)
     {
-        if (!m_problem && !Within(value, range))
-            m_problem = ModelInputProblem{Text(field), std::to_string(value), RangeText(range)};
+        if (!Done() && !Within(value, range))
+            Add(field, member, std::to_string(value), RangeText(range));
     }
 
     template <typename Name>
-    void Age(const Name& field, int value, const ModelInputRange& range)
+    void Age(const Name& field, const char* member, int value, const ModelInputRange& range)
     {
-        if (!m_problem && !IsUnknownInt(value) && !Within(value, range))
-            m_problem = ModelInputProblem{Text(field), std::to_string(value), RangeText(range) + kUnknownAnswers};
+        if (!Done() && !IsUnknownInt(value) && !Within(value, range))
+            Add(field, member, std::to_string(value), RangeText(range) + kUnknownAnswers);
     }
 
-    void Years(const char* field, double value)
+    void Years(const char* field, const char* member, double value)
     {
-        if (!m_problem && !Within(value, kHrtYearsRange))
-            m_problem = ModelInputProblem{field, Number(value), RangeText(kHrtYearsRange)};
+        if (!Done() && !Within(value, kHrtYearsRange))
+            Add(field, member, Number(value), RangeText(kHrtYearsRange));
     }
 
     void Height(double value)
     {
-        if (m_problem || IsUnknownNumber(value))
+        if (Done() || IsUnknownNumber(value))
             return;
         const bool centimetres = value > kHeightCentimetresRange.low;
         if (centimetres ? value <= kHeightCentimetresRange.high : Within(value, kHeightMetresRange))
             return;
         const std::string centimetreRange =
             "above " + Number(kHeightCentimetresRange.low) + " up to " + Number(kHeightCentimetresRange.high) + " cm";
-        m_problem = ModelInputProblem{"Height", Number(value),
-                                      RangeText(kHeightMetresRange) + ", or " + centimetreRange + kUnknownAnswers};
+        Add("Height", "heightM", Number(value),
+            RangeText(kHeightMetresRange) + ", or " + centimetreRange + kUnknownAnswers);
     }
 
     void Weight(double value)
     {
-        if (!m_problem && !IsUnknownNumber(value) && !Within(value, kWeightRange))
-            m_problem = ModelInputProblem{"Weight", Number(value), RangeText(kWeightRange) + kUnknownAnswers};
+        if (!Done() && !IsUnknownNumber(value) && !Within(value, kWeightRange))
+            Add("Weight", "weightKg", Number(value), RangeText(kWeightRange) + kUnknownAnswers);
     }
 
     // A relative's ages, as the family likelihood reads them: nothing more when her age is "u".
     template <typename Name>
     void Relative(const Name& who, const RelativeRecord& r)
     {
-        Age([&] { return Text(who) + ": Age"; }, r.age, kRelativeAgeRange);
+        Age([&] { return Text(who) + ": Age"; }, nullptr, r.age, kRelativeAgeRange);
         if (r.age == 0)
             return;
         if (r.affectedOvary != 0)
-            Age([&] { return Text(who) + ": Age at ovarian cancer"; }, r.ageAtOvarianCancer, kRelativeAgeRange);
+            Age([&] { return Text(who) + ": Age at ovarian cancer"; }, nullptr, r.ageAtOvarianCancer,
+                kRelativeAgeRange);
         if (r.bilateral != 0)
-            Age([&] { return Text(who) + ": Age at which second breast affected"; }, r.ageAtSecondBreast,
+            Age([&] { return Text(who) + ": Age at which second breast affected"; }, nullptr, r.ageAtSecondBreast,
                 kRelativeAgeRange);
     }
 
@@ -103,11 +118,20 @@ public:
     void Group(const RelativeGroup& group, const Name& name)
     {
         const int count = std::clamp(group.count, 0, kGroupCapacity);
-        for (int i = 0; i < count && !m_problem; ++i)
+        for (int i = 0; i < count && !Done(); ++i)
             Relative([&] { return name(i + 1); }, group.members[static_cast<std::size_t>(i)]);
     }
 
 private:
+    bool Done() const { return !m_all && !m_problems.empty(); }
+
+    template <typename Name>
+    void Add(const Name& field, const char* member, std::string value, std::string allowed)
+    {
+        m_problems.push_back(
+            ModelInputProblem{Text(field), std::move(value), std::move(allowed), member ? ColumnOf(member) : ""});
+    }
+
     static std::string Text(const char* name) { return name; }
     template <typename Name>
     static std::string Text(const Name& name)
@@ -115,7 +139,8 @@ private:
         return name();
     }
 
-    std::optional<ModelInputProblem> m_problem;
+    bool m_all;
+    std::vector<ModelInputProblem> m_problems;
 };
 
 std::string Numbered(const char* kind, int i)
@@ -144,26 +169,27 @@ void CheckCousins(Checker& check, const char* side, const char* sideLower, const
 
 } // namespace
 
-std::optional<ModelInputProblem> ValidateModelInputs(const PatientRecord& r)
+namespace {
+
+void CheckModelInputs(Checker& check, const PatientRecord& r)
 {
-    Checker check;
-    check.Required("Woman's age", r.age, kWomanAgeRange);
-    check.Age("Menarche", r.ageAtMenarche, kMenarcheRange);
+    check.Required("Woman's age", "age", r.age, kWomanAgeRange);
+    check.Age("Menarche", "ageAtMenarche", r.ageAtMenarche, kMenarcheRange);
     check.Height(r.heightM);
     check.Weight(r.weightKg);
     if (r.parity != 0)
-        check.Age("Age First Child", r.ageAtFirstChild, kFirstChildRange);
+        check.Age("Age First Child", "ageAtFirstChild", r.ageAtFirstChild, kFirstChildRange);
     const int status = r.menopause.status;
     if (status != kPremenopausal && status != kPerimenopausal && status != kMenopauseNoInformation)
-        check.Age("Age at menopause", r.menopause.ageAtMenopause, kMenopauseAgeRange);
+        check.Age("Age at menopause", "menopause.ageAtMenopause", r.menopause.ageAtMenopause, kMenopauseAgeRange);
     if (r.ovarianCancer != 0)
-        check.Age("Age at ovarian cancer", r.ageAtOvarianCancer, kOwnOvarianAgeRange);
+        check.Age("Age at ovarian cancer", "ageAtOvarianCancer", r.ageAtOvarianCancer, kOwnOvarianAgeRange);
     if (r.hrtUse == kHrtStoppedLessThanFiveYearsAgo) {
-        check.Years("Length of use (years)", r.hrtYearsUsed);
-        check.Years("How long ago HRT last used", r.hrtYearsSinceUse);
+        check.Years("Length of use (years)", "hrtYearsUsed", r.hrtYearsUsed);
+        check.Years("How long ago HRT last used", "hrtYearsSinceUse", r.hrtYearsSinceUse);
     } else if (r.hrtUse != kHrtNever && r.hrtUse != kHrtStoppedFiveOrMoreYearsAgo) {
-        check.Years("Length of use (years)", r.hrtYearsUsed);
-        check.Years("Intended length of use", r.hrtYearsIntended);
+        check.Years("Length of use (years)", "hrtYearsUsed", r.hrtYearsUsed);
+        check.Years("Intended length of use", "hrtYearsIntended", r.hrtYearsIntended);
     }
 
     check.Relative("Mother", r.mother);
@@ -186,7 +212,24 @@ std::optional<ModelInputProblem> ValidateModelInputs(const PatientRecord& r)
     CheckCousins(check, "Paternal", "paternal", r.paternalAunts, r.paternalCousins, r.paternalUncleDaughters);
     check.Group(r.paternalHalfSisters, [](int i) { return Numbered("Paternal half-sister", i); });
     check.Group(r.maternalHalfSisters, [](int i) { return Numbered("Maternal half-sister", i); });
-    return check.Problem();
+}
+
+} // namespace
+
+std::optional<ModelInputProblem> ValidateModelInputs(const PatientRecord& record)
+{
+    Checker check(false);
+    CheckModelInputs(check, record);
+    if (check.Problems().empty())
+        return std::nullopt;
+    return std::move(check.Problems().front());
+}
+
+std::vector<ModelInputProblem> ModelInputProblems(const PatientRecord& record)
+{
+    Checker check(true);
+    CheckModelInputs(check, record);
+    return std::move(check.Problems());
 }
 
 std::string ModelInputProblemText(const ModelInputProblem& problem)

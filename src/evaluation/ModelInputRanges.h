@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Valid ranges of the values the risk model reads from a PatientRecord.
 //
@@ -75,12 +76,17 @@ struct ModelInputProblem {
     std::string value;
     // What is allowed: "10 to 75 years, or ? or u when not known".
     std::string allowed;
+    // The column of the women's table that holds it ("age_at_menopause"); "" for a relative's.
+    std::string column;
 };
 
 // The first problem in a fixed order (the woman's own values as on the form, then her relatives
 // from the mother outwards), or nothing when every value the model will read is valid. Reads
 // only the members within each count (counts clamped to 0..7).
 std::optional<ModelInputProblem> ValidateModelInputs(const PatientRecord& record);
+
+// Every value outside its range, in the same order (the first is ValidateModelInputs').
+std::vector<ModelInputProblem> ModelInputProblems(const PatientRecord& record);
 
 // "Age at menopause is 442, outside its valid range: 10 to 75 years, or ? or u when not known"
 std::string ModelInputProblemText(const ModelInputProblem& problem);

@@ -246,6 +246,35 @@ RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, con
     return outcome;
 }
 
+TablesCheck CheckRiskCells(const CellTablesReader& tables, const RiskRunControl& control)
+{
+    TablesCheck check;
+    const RiskModel& model = Model();
+    std::vector<PatientRecord> chunk(std::min<std::size_t>(tables.Rows(), 64));
+    std::vector<CellTablesReader::WomanProblem> problems;
+    std::vector<TablesCheck::Refusal> refusals;
+    for (std::size_t first = 0; first < tables.Rows(); first += chunk.size()) {
+        if (control.stop.stop_requested()) {
+            check.cancelled = true;
+            break;
+        }
+        const std::size_t count = std::min(chunk.size(), tables.Rows() - first);
+        tables.Read(first, count, chunk.data(), problems);
+        for (std::size_t i = 0; i < count; ++i)
+            for (EvaluationRefusal& refusal : EvaluationRefusals(chunk[i], model.params, model.pen))
+                refusals.push_back(TablesCheck::Refusal{first + i, std::move(refusal)});
+        if (control.progress)
+            control.progress(static_cast<int>(first + count));
+    }
+    check.conversion = tables.Finish(std::move(problems));
+    // A woman with a cell that could not be taken has a new record's value there: what the
+    // evaluation would say of it is not about her data.
+    for (TablesCheck::Refusal& refusal : refusals)
+        if (refusal.woman < check.conversion.firstProblem.size() && check.conversion.firstProblem[refusal.woman] < 0)
+            check.refusals.push_back(std::move(refusal));
+    return check;
+}
+
 CompactReadOutcome ReadCompactPatients(std::istream& in, int jobs, const RiskRunControl& control)
 {
     CompactReadOutcome outcome;

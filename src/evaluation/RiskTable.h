@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskStatus.h"
 #include "evaluation/StopToken.h"
 #include "patients/CompactPatientRecord.h"
@@ -65,6 +66,21 @@ RiskTableOutcome EvaluateRiskTable(std::vector<PatientRecord>& records, int jobs
 // ...") and how many more ("(and 2 more)").
 RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, const RiskRunControl& control,
                                    TablesConversion& conversion);
+
+// What a check of two tables finds before a run: the cells they cannot take (conversion, as
+// RecordsFromCells gives it, records left empty), then for each woman whose cells were all taken
+// what the evaluation would refuse in her record (EvaluationRefusals), in the women's order.
+struct TablesCheck {
+    struct Refusal {
+        std::size_t woman = 0; // her 0-based row
+        EvaluationRefusal refusal;
+    };
+    TablesConversion conversion;
+    std::vector<Refusal> refusals;
+    bool cancelled = false; // stopped by the stop request: the lists are incomplete
+};
+
+TablesCheck CheckRiskCells(const CellTablesReader& tables, const RiskRunControl& control);
 
 struct CompactReadOutcome {
     std::vector<CompactPatientRecord> records; // the records read (all of them on success)

@@ -390,3 +390,41 @@ TEST(ModelInputRanges, NoteWhereTheModelHasNoDataOfItsOwn)
     EXPECT_NE(ModelDataNote(19).find("under 20"), std::string::npos);
     EXPECT_NE(ModelDataNote(85).find("over 84"), std::string::npos);
 }
+
+TEST(ModelInputRanges, EveryRefusalIsListedInTheEvaluationsWords)
+{
+    PatientRecord r = Valid();
+    r.age = 150;
+    r.ageAtMenarche = 40;
+    r.weightKg = 900;
+    r.mother.age = 130;
+    const std::vector<ModelInputProblem> problems = ModelInputProblems(r);
+    ASSERT_EQ(problems.size(), 4u);
+    const char* const columns[] = {"age", "age_at_menarche", "weight_kg", ""};
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        EXPECT_EQ(problems[i].column, columns[i]) << i;
+    EXPECT_EQ(problems[3].field, "Mother: Age");
+
+    // The first is the evaluation's reason, word for word; the others follow it.
+    const RiskModel model;
+    const std::vector<EvaluationRefusal> refusals = EvaluationRefusals(r, model.params, model.pen);
+    ASSERT_EQ(refusals.size(), problems.size());
+    PatientRecord evaluated = r;
+    GeneticParameters params = model.params;
+    RiskResults results;
+    const PosteriorStatus status = EvaluatePatient(evaluated, model.incidence, params, model.pen, results);
+    EXPECT_EQ(refusals[0].status, status);
+    EXPECT_EQ(refusals[0].reason, EvaluationProblemText(status, r));
+    EXPECT_EQ(refusals[1].reason, "Menarche is 40, outside its valid range: 5 to 30 years, or ? or u when not known");
+
+    // Within every range: the family's contradictory tests, and nothing for a valid woman.
+    PatientRecord tests = Valid();
+    tests.geneticTest = kTestBrca1;
+    tests.fatherGeneticTest = kTestNegative;
+    tests.mother.geneticTest = kTestNegative;
+    const std::vector<EvaluationRefusal> contradiction = EvaluationRefusals(tests, model.params, model.pen);
+    ASSERT_EQ(contradiction.size(), 1u);
+    EXPECT_EQ(contradiction[0].status, PosteriorStatus::InconsistentGeneticTests);
+    EXPECT_EQ(contradiction[0].reason, PosteriorStatusText(PosteriorStatus::InconsistentGeneticTests));
+    EXPECT_TRUE(EvaluationRefusals(Valid(), model.params, model.pen).empty());
+}
