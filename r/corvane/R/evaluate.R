@@ -4,7 +4,8 @@
 #' `evaluate_file()` evaluates every patient of a patient file on Corvane's parallel batch engine,
 #' as `corvane-cli batch` does, reading the file in bounded chunks so that memory stays small for
 #' 100,000 patients. `evaluate_frame()` evaluates the women of two data frames laid out as
-#' [read_patients()] gives them. `check_frame()` lists what in those frames cannot be taken.
+#' [read_patients()] gives them. `check_frame()` lists what in those frames cannot be taken or evaluated,
+#' before a long run.
 #'
 #' @param path A patient file.
 #' @param jobs Worker threads, 1 to 256; `NULL` for every core. The figures are the same whatever
@@ -15,8 +16,8 @@
 #' @param to_age `NULL`, or one or more whole ages from 1 to 110: for each, the columns
 #'   `risk_to_<age>` and `risk_to_<age>_population` hold the risk from her present age up to that
 #'   age and the population's, with the model's own projection over `to_age - age` years (the
-#'   10-year and lifetime figures are the cases 10 years ahead and age 80; `NA` for an age not
-#'   above hers). The model has no competing mortality.
+#'   10-year and lifetime figures are the cases 10 years ahead and age 80; 0 for her own age, and
+#'   `NA` for an age below hers). The model has no competing mortality.
 #'
 #' @return `evaluate_file()` and `evaluate_frame()`: a data frame with one row per woman, in order,
 #'   and the columns `position` (from 1), `id` ("*" when empty), `age`, `risk10`,
@@ -24,7 +25,7 @@
 #'   (fractions from 0 to 1), `status` ("ok"; "out_of_range" for a value outside its valid range
 #'   or a family beyond the model's limits; "inconsistent_tests" for contradictory genetic test
 #'   results; "bad_value" for a cell of `evaluate_frame()`'s frames that cannot be taken: a text
-#'   other than "?" and "u" where a number belongs, a logical, a fraction for a whole number, a
+#'   other than "?" and "u" where a number belongs, a logical other than a 0/1 answer, a fraction for a whole number, a
 #'   relative's row out of place) and `reason` (`NA`, or why she was not evaluated, in words naming the field, its
 #'   value and its range). A woman who cannot be evaluated keeps her row with `NA` figures, as the
 #'   risk file keeps
@@ -32,12 +33,21 @@
 #'   `risk10`, `risk10_population`, `brca1` and `brca2` are the numbers the risk file prints with
 #'   `sprintf("%.5g")`.
 #'
-#'   `check_frame()`: a data frame of the problems, one row each, with the columns `frame`
-#'   ("women" or "relatives"), `row`, `column` and `message`; no rows when there is none.
+#'   `check_frame()`: a data frame of what `evaluate_frame()` would not evaluate, one row per
+#'   problem, with the columns `frame` ("women" or "relatives"), `row`, `column`, `status` and
+#'   `message`, in the words of the evaluation's `status` and `reason`: first every cell that
+#'   cannot be taken ("bad_value", on the cell's own row and column), then for each other woman
+#'   every value outside the model's valid range ("out_of_range": her age 1 to 110, a relative's
+#'   ages 1 to 125, menarche, first child, menopause, height, weight and the years of HRT), or
+#'   else a family beyond the model's limits ("out_of_range") or genetic test results that
+#'   contradict each other ("inconsistent_tests"), on her row of `women` (`column` her own
+#'   value's column, `NA` for a relative's, whom the message names). No rows when every woman
+#'   would be evaluated.
 #'
 #'   A refused file raises `corvane_file_error` (with `record`, `id` and `field`), a frame that
-#'   cannot be taken at all (not a data frame, no `woman` or `relation` column, a `woman` that is
-#'   no row of `women`) `corvane_frame_error` (with `frame`, `row` and `column`). In the frames,
+#'   cannot be taken at all (not a data frame, no `woman` or `relation` column, a `woman` that
+#'   names no woman, a woman's id missing or repeated where relatives name their woman by id: see
+#'   [read_patients()]) `corvane_frame_error` (with `frame`, `row` and `column`). In the frames,
 #'   `NA` and the text "?" mean "not known" and "u" has the form's meaning. A long run can be
 #'   interrupted.
 #' @examples
@@ -48,9 +58,10 @@
 #' all.equal(evaluate_frame(patients$women, patients$relatives, jobs = 1), risks)
 #' check_frame(patients$women, patients$relatives)
 #' @export
-evaluate_file <- function(path, jobs = NULL) {
+evaluate_file <- function(path, jobs = NULL, to_age = NULL) {
+  ages <- check_to_age(to_age)
   path <- check_path(path)
-  results_frame(value_or_raise(.Call(cv_evaluate_file, path, check_jobs(jobs)), path))
+  results_frame(value_or_raise(.Call(cv_evaluate_file, path, check_jobs(jobs), ages), path))
 }
 
 #' @rdname evaluate_file
@@ -67,17 +78,18 @@ evaluate_frame <- function(women, relatives = NULL, to_age = NULL, jobs = NULL) 
 #' @rdname evaluate_file
 #' @export
 check_frame <- function(women, relatives = NULL) {
-  problems <- data.frame(frame = character(0), row = integer(0), column = character(0), message = character(0),
-                         stringsAsFactors = FALSE)
+  problems <- data.frame(frame = character(0), row = integer(0), column = character(0), status = character(0),
+                         message = character(0), stringsAsFactors = FALSE)
   tables <- tryCatch(tables_of(women, relatives), corvane_frame_error = function(e) e)
   if (inherits(tables, "corvane_frame_error")) {
     return(rbind(problems, data.frame(frame = tables$frame, row = as.integer(if (is.null(tables$row)) NA else tables$row),
                                       column = if (is.null(tables$column)) NA_character_ else tables$column,
-                                      message = conditionMessage(tables), stringsAsFactors = FALSE)))
+                                      status = "bad_value", message = conditionMessage(tables),
+                                      stringsAsFactors = FALSE)))
   }
   found <- value_or_raise(.Call(cv_check_frame, tables$women, tables$relatives))
-  rbind(problems, data.frame(frame = found$frame, row = found$row, column = found$column, message = found$message,
-                             stringsAsFactors = FALSE))
+  rbind(problems, data.frame(frame = found$frame, row = found$row, column = found$column, status = found$status,
+                             message = found$message, stringsAsFactors = FALSE))
 }
 
 #' Evaluate one woman in full

@@ -13,8 +13,8 @@
 #'   `hrt_years_intended`, `hrt_years_since_use`, `genetic_test`, `father_genetic_test`.
 #'   Unknown values are coded as in the patient file: -99 for "?", 0 (-90 for a height or a
 #'   weight) for "u". The coded columns are factors (see Details).
-#' @param relatives One row per relative (long form): `woman` (her woman's row in `women`, from
-#'   1), `relation` (`mother`, `sisters`, `paternal_grandmother`, `maternal_grandmother`,
+#' @param relatives One row per relative (long form): `woman` (her woman's `id`; see Details),
+#'   `relation` (`mother`, `sisters`, `paternal_grandmother`, `maternal_grandmother`,
 #'   `paternal_aunts`, `maternal_aunts`, `daughters`, `nieces`, `paternal_half_sisters`,
 #'   `maternal_half_sisters`, `paternal_cousins`, `maternal_cousins`,
 #'   `paternal_uncle_daughters`, `maternal_uncle_daughters`), `group` (1 to 7 for the group sets
@@ -30,7 +30,18 @@
 #'   `father_genetic_test` of the woman and `genetic_test` of a relative ("none", "negative",
 #'   "BRCA1", "BRCA2"), the levels in the order of their codes 0, 1, 2, .... A code without a label
 #'   read from a file keeps its number as its level. Frames given to the package's functions may
-#'   hold these columns as factors, labels or codes.
+#'   hold these columns as factors, labels or codes; a 0/1 column (`lcis`, `ashkenazi`,
+#'   `affected_breast`, ...) may also be logical (`FALSE`, `TRUE`), and a factor of numbers
+#'   (`factor(c(0, 1))`) gives its numbers.
+#'
+#'   Relatives name their woman by her `id`, so that sorting or filtering `women` keeps each
+#'   woman's family: every woman must then have an id of her own (a missing or repeated id raises
+#'   `corvane_frame_error`). Only where `women` has no `id` column, or no woman has an id ("*", ""
+#'   or `NA`), does `woman` give her row in `women`, from 1; such frames must keep their order.
+#'   `read_patients()` gives `woman` as the id where the file gives every woman an id of her own;
+#'   otherwise as the row, with a warning of class `corvane_id_warning` when some ids are missing
+#'   or repeated (the frames are then refused until the ids are made unique or the id column is
+#'   removed).
 #'
 #' @return `read_patients()`: a list of the data frames `women` and `relatives`, the women in file
 #'   order. A file that Corvane refuses raises a condition of class `corvane_file_error` with the
@@ -60,14 +71,15 @@ write_patients <- function(women, relatives, path) {
 # The two frames as the compiled half's columns.
 tables_of <- function(women, relatives) {
   women_list <- women_columns(women)
-  list(women = women_list, relatives = relative_columns(relatives, length(women_list[[1]])))
+  list(women = women_list, relatives = relative_columns(relatives, women))
 }
 
 #' One woman of the tables
 #'
 #' @param patients A list of the data frames `women` and `relatives`, as [read_patients()] gives.
 #' @param i Her row in `women`, from 1.
-#' @return A list of her row of `women` and her rows of `relatives` (their `woman` 1), with the
+#' @return A list of her row of `women` and her rows of `relatives` (their `woman` her id, or 1
+#'   where she has none; `NULL` when `patients$relatives` is), with the
 #'   attribute `position` set to `i`: what [evaluate()] takes.
 #' @export
 patient <- function(patients, i) {
@@ -75,11 +87,18 @@ patient <- function(patients, i) {
   if (!is.numeric(i) || length(i) != 1 || is.na(i) || i < 1 || i > nrow(women)) {
     stop("i must be a row of women, from 1 to ", nrow(women), call. = FALSE)
   }
+  one_woman <- women[i, , drop = FALSE]
   relatives <- patients$relatives
-  relatives <- relatives[relatives$woman == i, , drop = FALSE]
-  relatives$woman <- rep(1L, nrow(relatives))
-  rownames(relatives) <- NULL
-  one <- list(women = women[i, , drop = FALSE], relatives = relatives)
+  if (!is.null(relatives)) {
+    # Her relatives by her id, or by her row where the women's ids cannot tell them apart.
+    keys <- tryCatch(woman_keys(women), corvane_frame_error = function(e) NULL)
+    mine <- if (is.null(keys)) relatives$woman == i else as.character(relatives$woman) == keys[i]
+    relatives <- relatives[mine %in% TRUE, , drop = FALSE]
+    own_key <- woman_keys(one_woman)
+    relatives$woman <- rep(if (is.null(own_key)) 1L else own_key, nrow(relatives))
+    rownames(relatives) <- NULL
+  }
+  one <- list(women = one_woman, relatives = relatives)
   attr(one, "position") <- as.integer(i)
   one
 }

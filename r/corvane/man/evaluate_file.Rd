@@ -4,7 +4,7 @@
 \alias{check_frame}
 \title{Evaluate the patients of a file or of data frames}
 \usage{
-evaluate_file(path, jobs = NULL)
+evaluate_file(path, jobs = NULL, to_age = NULL)
 
 evaluate_frame(women, relatives = NULL, to_age = NULL, jobs = NULL)
 
@@ -14,20 +14,20 @@ check_frame(women, relatives = NULL)
 \item{path}{A patient file.}
 \item{jobs}{Worker threads, 1 to 256; \code{NULL} for every core. The figures are the same whatever the number.}
 \item{women, relatives}{The women and their relatives, laid out as for \code{\link{write_patients}()}; \code{relatives} may be \code{NULL} (no relatives: each woman's mother and grandmothers unaffected, of unknown age). A column that is absent takes the value of a new record.}
-\item{to_age}{\code{NULL}, or one or more whole ages from 1 to 110: for each, the columns \code{risk_to_<age>} and \code{risk_to_<age>_population} hold the risk from her present age up to that age and the population's, with the model's own projection over \code{to_age - age} years (the 10-year and lifetime figures are the cases 10 years ahead and age 80; \code{NA} for an age not above hers). The model has no competing mortality.}
+\item{to_age}{\code{NULL}, or one or more whole ages from 1 to 110: for each, the columns \code{risk_to_<age>} and \code{risk_to_<age>_population} hold the risk from her present age up to that age and the population's, with the model's own projection over \code{to_age - age} years (the 10-year and lifetime figures are the cases 10 years ahead and age 80; 0 for her own age, and \code{NA} for an age below hers). The model has no competing mortality.}
 }
 \description{
 \code{evaluate_file()} evaluates every patient of a patient file on Corvane's parallel batch engine,
 as \code{corvane-cli batch} does, reading the file in bounded chunks so that memory stays small for
 100,000 patients. \code{evaluate_frame()} evaluates the women of two data frames laid out as
-\code{\link{read_patients}()} gives them. \code{check_frame()} lists what in those frames cannot be taken.
+\code{\link{read_patients}()} gives them. \code{check_frame()} lists what in those frames cannot be taken or evaluated, before a long run.
 }
 \value{
-\code{evaluate_file()} and \code{evaluate_frame()}: a data frame with one row per woman, in order, and the columns \code{position} (from 1), \code{id} ("*" when empty), \code{age}, \code{risk10}, \code{risk10_population}, \code{lifetime_risk}, \code{lifetime_risk_population}, \code{brca1}, \code{brca2} (fractions from 0 to 1), \code{status} ("ok"; "out_of_range" for a value outside its valid range or a family beyond the model's limits; "inconsistent_tests" for contradictory genetic test results; "bad_value" for a cell of \code{evaluate_frame()}'s frames that cannot be taken: a text other than "?" and "u" where a number belongs, a logical, a fraction for a whole number, a relative's row out of place) and \code{reason} (\code{NA}, or why she was not evaluated, in words naming the field, its value and its range). A woman who cannot be evaluated keeps her row with \code{NA} figures, as the risk file keeps her line with \code{nan}. The attribute \code{model_version} holds \code{\link{corvane_version}()}. \code{risk10}, \code{risk10_population}, \code{brca1} and \code{brca2} are the numbers the risk file prints with \code{sprintf("\%.5g")}.
+\code{evaluate_file()} and \code{evaluate_frame()}: a data frame with one row per woman, in order, and the columns \code{position} (from 1), \code{id} ("*" when empty), \code{age}, \code{risk10}, \code{risk10_population}, \code{lifetime_risk}, \code{lifetime_risk_population}, \code{brca1}, \code{brca2} (fractions from 0 to 1), \code{status} ("ok"; "out_of_range" for a value outside its valid range or a family beyond the model's limits; "inconsistent_tests" for contradictory genetic test results; "bad_value" for a cell of \code{evaluate_frame()}'s frames that cannot be taken: a text other than "?" and "u" where a number belongs, a logical other than a 0/1 answer, a fraction for a whole number, a relative's row out of place) and \code{reason} (\code{NA}, or why she was not evaluated, in words naming the field, its value and its range). A woman who cannot be evaluated keeps her row with \code{NA} figures, as the risk file keeps her line with \code{nan}. The attribute \code{model_version} holds \code{\link{corvane_version}()}. \code{risk10}, \code{risk10_population}, \code{brca1} and \code{brca2} are the numbers the risk file prints with \code{sprintf("\%.5g")}.
 
-\code{check_frame()}: a data frame of the problems, one row each, with the columns \code{frame} ("women" or "relatives"), \code{row}, \code{column} and \code{message}; no rows when there is none.
+\code{check_frame()}: a data frame of what \code{evaluate_frame()} would not evaluate, one row per problem, with the columns \code{frame} ("women" or "relatives"), \code{row}, \code{column}, \code{status} and \code{message}, in the words of the evaluation's \code{status} and \code{reason}: first every cell that cannot be taken ("bad_value", on the cell's own row and column), then for each other woman every value outside the model's valid range ("out_of_range": her age 1 to 110, a relative's ages 1 to 125, menarche, first child, menopause, height, weight and the years of HRT), or else a family beyond the model's limits ("out_of_range") or genetic test results that contradict each other ("inconsistent_tests"), on her row of \code{women} (\code{column} her own value's column, \code{NA} for a relative's, whom the message names). No rows when every woman would be evaluated.
 
-A refused file raises \code{corvane_file_error} (with \code{record}, \code{id} and \code{field}), a frame that cannot be taken at all (not a data frame, no \code{woman} or \code{relation} column, a \code{woman} that is no row of \code{women}) \code{corvane_frame_error} (with \code{frame}, \code{row} and \code{column}). In the frames, \code{NA} and the text "?" mean "not known" and "u" has the form's meaning. A long run can be interrupted.
+A refused file raises \code{corvane_file_error} (with \code{record}, \code{id} and \code{field}), a frame that cannot be taken at all (not a data frame, no \code{woman} or \code{relation} column, a \code{woman} that names no woman, a woman's id missing or repeated where relatives name their woman by id: see \code{\link{read_patients}}) \code{corvane_frame_error} (with \code{frame}, \code{row} and \code{column}). In the frames, \code{NA} and the text "?" mean "not known" and "u" has the form's meaning. A long run can be interrupted.
 }
 \examples{
 file <- system.file("extdata", "families.txt", package = "corvane")

@@ -12,5 +12,5 @@ patient(patients, i)
 One woman of the tables.
 }
 \value{
-A list of her row of \code{women} and her rows of \code{relatives} (their \code{woman} 1), with the attribute \code{position} set to \code{i}: what \code{\link{evaluate}()} takes.
+A list of her row of \code{women} and her rows of \code{relatives} (their \code{woman} her id, or 1 where she has none; \code{NULL} when \code{patients$relatives} is), with the attribute \code{position} set to \code{i}: what \code{\link{evaluate}()} takes.
 }

@@ -431,7 +431,7 @@ extern "C" {
 SEXP cv_layout()
 {
     BEGIN_RCPP
-    CharacterVector personal, kinds, relations, relationKinds, items;
+    CharacterVector personal, kinds, relations, relationKinds, items, itemKinds;
     NumericVector defaults, relativeDefaults;
     const PatientRecord record;
     for (const PatientFieldInfo& column : kPatientFieldInfo) {
@@ -449,12 +449,14 @@ SEXP cv_layout()
     }
     for (const RelativeField& item : kRelativeFields) {
         items.push_back(item.column);
+        itemKinds.push_back(item.kind == FieldKind::Flag ? "flag" : "integer");
         relativeDefaults.push_back(RelativeRecord{}.*item.item);
     }
     return List::create(Named("personal") = personal, Named("kinds") = kinds, Named("defaults") = defaults,
                         Named("relative_defaults") = relativeDefaults, Named("relations") = relations,
                         Named("relation_kinds") = relationKinds, Named("relative_items") = items,
-                        Named("version") = CorvaneVersion(), Named("default_jobs") = DefaultRiskJobs());
+                        Named("relative_item_kinds") = itemKinds, Named("version") = CorvaneVersion(),
+                        Named("default_jobs") = DefaultRiskJobs());
     END_RCPP
 }
 
@@ -498,11 +500,12 @@ SEXP cv_write_patients(SEXP women, SEXP relatives, SEXP pathIn)
     END_RCPP
 }
 
-SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn)
+SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn, SEXP toAgesIn)
 {
     BEGIN_RCPP
     const std::string path = Rcpp::as<std::string>(pathIn);
     const int jobs = Jobs(Rcpp::as<int>(jobsIn));
+    const std::vector<int> toAges = Rcpp::as<std::vector<int>>(toAgesIn);
     std::ifstream in;
     if (auto error = OpenInputFile(path, in))
         return Failed(Failure("open", *error));
@@ -510,12 +513,12 @@ SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn)
     if (auto error = evaluation.ReadHeader())
         return Failed(RefusedFile(*error));
     const RiskTableOutcome outcome =
-        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(jobs, control); });
+        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(jobs, control); }, toAges);
     if (outcome.sourceError)
         return Failed(RefusedFile(*outcome.sourceError));
     if (outcome.error)
         return Failed(Failure("run", *outcome.error));
-    return Ok(RiskColumns(outcome.table));
+    return Ok(RiskColumns(outcome.table, toAges));
     END_RCPP
 }
 
@@ -554,24 +557,30 @@ SEXP cv_check_frame(SEXP women, SEXP relatives)
     BEGIN_RCPP
     const std::unique_ptr<CellTables> tables = CellsOf(women, relatives);
     const CellTablesReader reader(tables->women, tables->relatives);
-    std::vector<PatientRecord> chunk(std::min<std::size_t>(reader.Rows(), 64));
-    std::vector<CellTablesReader::WomanProblem> found;
-    for (std::size_t first = 0; first < reader.Rows(); first += chunk.size())
-        reader.Read(first, std::min(chunk.size(), reader.Rows() - first), chunk.data(), found);
-    const TablesConversion conversion = reader.Finish(std::move(found));
-    CharacterVector table, column, message;
+    const TablesCheck check = CheckRiskCells(reader, RiskRunControl{});
+    CharacterVector table, column, status, message;
     Rcpp::IntegerVector row;
-    for (const TableProblem& problem : conversion.problems) {
+    for (const TableProblem& problem : check.conversion.problems) {
         table.push_back(problem.relatives ? "relatives" : "women");
         row.push_back(static_cast<int>(problem.cell.row) + 1);
         column.push_back(problem.cell.column);
+        status.push_back(RiskStatusCode(RiskStatus::BadValue));
         std::string text = problem.cell.rule.empty() ? problem.cell.value : problem.cell.Message();
         if (problem.cell.otherRow)
             text += " (also row " + std::to_string(*problem.cell.otherRow + 1) + ")";
         message.push_back(text);
     }
-    return Ok(
-        List::create(Named("frame") = table, Named("row") = row, Named("column") = column, Named("message") = message));
+    // What the evaluation would refuse, on the woman's row: her own value's column, or NA for a
+    // relative's value and for the family as a whole (the message names the relative).
+    for (const TablesCheck::Refusal& found : check.refusals) {
+        table.push_back("women");
+        row.push_back(static_cast<int>(found.woman) + 1);
+        column.push_back(found.refusal.column.empty() ? NA_STRING : Rf_mkCharCE(found.refusal.column.c_str(), CE_UTF8));
+        status.push_back(RiskStatusCode(RiskStatusOf(found.refusal.status)));
+        message.push_back(found.refusal.reason);
+    }
+    return Ok(List::create(Named("frame") = table, Named("row") = row, Named("column") = column,
+                           Named("status") = status, Named("message") = message));
     END_RCPP
 }
 
@@ -653,7 +662,7 @@ void R_init_corvane(DllInfo* dll)
         {"cv_layout", reinterpret_cast<DL_FUNC>(&cv_layout), 0},
         {"cv_read_patients", reinterpret_cast<DL_FUNC>(&cv_read_patients), 1},
         {"cv_write_patients", reinterpret_cast<DL_FUNC>(&cv_write_patients), 3},
-        {"cv_evaluate_file", reinterpret_cast<DL_FUNC>(&cv_evaluate_file), 2},
+        {"cv_evaluate_file", reinterpret_cast<DL_FUNC>(&cv_evaluate_file), 3},
         {"cv_evaluate_frame", reinterpret_cast<DL_FUNC>(&cv_evaluate_frame), 4},
         {"cv_check_frame", reinterpret_cast<DL_FUNC>(&cv_check_frame), 2},
         {"cv_evaluate", reinterpret_cast<DL_FUNC>(&cv_evaluate), 3},

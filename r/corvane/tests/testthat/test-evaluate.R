@@ -73,11 +73,18 @@ test_that("coded columns are factors and take codes or labels alike", {
   # The same in a factor whose levels are not all labels, and in a column that takes no labels.
   women$hrt_use <- factor(women$hrt_use)
   expect_identical(evaluate_frame(women, patients$relatives), results)
+  # A factor of numbers gives its numbers, a logical 0/1 answer its FALSE and TRUE; a logical
+  # where a number belongs is refused.
   women$hrt_use <- patients$women$hrt_use
   women$parity <- factor(women$parity)
-  texts <- evaluate_frame(women, patients$relatives)
+  women$lcis <- women$lcis == 1
+  relatives <- patients$relatives
+  relatives$affected_breast <- relatives$affected_breast == 1
+  expect_identical(evaluate_frame(women, relatives), expected)
+  women$age_at_menarche <- women$age_at_menarche > 12
+  texts <- evaluate_frame(women, relatives)
   expect_true(all(texts$status == "bad_value"))
-  expect_match(texts$reason[1], "column 'parity'", fixed = TRUE)
+  expect_match(texts$reason[1], "column 'age_at_menarche'", fixed = TRUE)
 })
 
 test_that("absent columns take the values of a new record", {
@@ -103,4 +110,49 @@ test_that("absent columns take the values of a new record", {
   layout$genetic_test <- "none"
   layout$father_genetic_test <- "none"
   expect_identical(evaluate_frame(layout), defaults)
+})
+
+test_that("relatives follow their woman's id when women is sorted or filtered", {
+  patients <- read_patients(example_file())
+  women <- patients$women
+  relatives <- patients$relatives
+  expect_type(relatives$woman, "character")
+  expected <- evaluate_frame(women, relatives)
+  by_id <- function(results) results[order(results$id), c("id", "risk10", "lifetime_risk", "brca1", "brca2", "status")]
+  sorted <- women[order(women$age, decreasing = TRUE), ]
+  kept <- women[women$age >= 40, ]
+  for (frame in list(sorted, kept, sorted[, c("age", setdiff(names(women), "age"))])) {
+    results <- evaluate_frame(frame, relatives[relatives$woman %in% frame$id, ])
+    expect_identical(results$id, frame$id)
+    ours <- by_id(results)
+    theirs <- by_id(expected[expected$id %in% frame$id, ])
+    rownames(ours) <- rownames(theirs) <- NULL
+    expect_identical(ours, theirs)
+  }
+  # A sorted woman takes her family with her to evaluate() too.
+  expect_identical(evaluate(patient(list(women = sorted, relatives = relatives), which(sorted$id == "Ashk-03")))$risks,
+                   evaluate(patient(patients, 3))$risks)
+
+  # Ids that cannot tell the women apart, and a relative of no woman, are refused by name.
+  cases <- list(list(column = "id", row = 2L, women = within(women, id[2] <- id[1]), message = "appears twice"),
+                list(column = "id", row = 3L, women = within(women, id[3] <- NA), message = "has no id"),
+                list(column = "woman", row = 1L, women = women, relatives = within(relatives, woman[1] <- "Nobody"),
+                     message = "no woman has the id 'Nobody'"))
+  for (case in cases) {
+    error <- tryCatch(evaluate_frame(case$women, if (is.null(case$relatives)) relatives else case$relatives),
+                      corvane_frame_error = function(e) e)
+    expect_s3_class(error, "corvane_frame_error")
+    expect_identical(c(error$row, error$column), c(case$row, case$column))
+    expect_match(conditionMessage(error), case$message, fixed = TRUE)
+  }
+  # Without ids, relatives name their woman by row.
+  no_ids <- women[, names(women) != "id"]
+  rows <- within(relatives, woman <- match(woman, women$id))
+  expect_identical(evaluate_frame(no_ids, rows)$risk10, expected$risk10)
+  # A file whose ids repeat gives rows, with a warning.
+  lines <- readLines(example_file())
+  twice <- text_file(sub("Ashk-03", "YoungW-01", lines, fixed = TRUE))
+  expect_warning(repeated <- read_patients(twice), class = "corvane_id_warning")
+  expect_type(repeated$relatives$woman, "integer")
+  expect_identical(evaluate(patient(repeated, 3))$risks, evaluate(patient(patients, 3))$risks)
 })

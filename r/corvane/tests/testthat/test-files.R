@@ -86,6 +86,8 @@ test_that("evaluate() gives one woman's texts, figures and chart", {
   expect_identical(results$chart$personal[1], 0)
   expect_false(is.unsorted(results$chart$personal))
   expect_identical(results$risks[["risk10"]], evaluate_file(example_file())$risk10[3])
+  alone <- patient(list(women = data.frame(age = 45), relatives = NULL), 1)
+  expect_identical(evaluate(alone)$risks, evaluate(data.frame(age = 45))$risks)
 })
 
 test_that("a family goes out as a pedigree file and comes back", {
@@ -110,4 +112,46 @@ test_that("a family goes out as a pedigree file and comes back", {
   }
   expect_warning(import_pedigree(paths[["canrisk"]], year = 2025), class = "corvane_pedigree_loss")
   expect_error(import_pedigree(text_file("not a pedigree")), class = "corvane_pedigree_error")
+})
+
+test_that("check_frame() finds what the evaluation would refuse, in its words", {
+  patients <- read_patients(example_file())
+  women <- patients$women
+  relatives <- patients$relatives
+  women$age[2] <- 150
+  women$age_at_menarche[2] <- 40
+  women$height_m[4] <- 3
+  sister <- which(relatives$relation == "mother" & relatives$woman == women$id[5])
+  relatives$age[sister] <- 130
+  problems <- check_frame(women, relatives)
+  results <- suppressWarnings(evaluate_frame(women, relatives))
+  expect_identical(problems$row, c(2L, 2L, 4L, 5L))
+  expect_identical(problems$column, c("age", "age_at_menarche", "height_m", NA))
+  expect_true(all(problems$frame == "women" & problems$status == "out_of_range"))
+  # The first problem of each woman is her reason in the results, word for word.
+  first <- !duplicated(problems$row)
+  expect_identical(problems$message[first], results$reason[problems$row[first]])
+  expect_identical(results$status[problems$row[first]], problems$status[first])
+  expect_match(problems$message[2], "Menarche is 40, outside its valid range", fixed = TRUE)
+  expect_match(problems$message[4], "Mother: Age is 130", fixed = TRUE)
+  # Contradictory tests, and a bad cell that hides the ranges of her record.
+  women$genetic_test[7] <- "BRCA1"
+  women$father_genetic_test[7] <- "negative"
+  relatives$genetic_test[relatives$relation == "mother" & relatives$woman == women$id[7]] <- "negative"
+  women$age_at_menarche[2] <- 12.5
+  problems <- check_frame(women, relatives)
+  expect_identical(problems$status, c("bad_value", "out_of_range", "out_of_range", "inconsistent_tests"))
+  expect_identical(problems$row, c(2L, 4L, 5L, 7L))
+  expect_identical(problems$message[4], suppressWarnings(evaluate_frame(women, relatives))$reason[7])
+})
+
+test_that("to_age is taken by evaluate_file() too, and gives 0 at her own age", {
+  risks <- evaluate_file(example_file(), to_age = c(45, 50))
+  plain <- evaluate_file(example_file())
+  attr(plain, "model_version") <- NULL
+  expect_identical(risks[names(plain)], plain)
+  patients <- read_patients(example_file())
+  expect_identical(risks, evaluate_frame(patients$women, patients$relatives, to_age = c(45, 50)))
+  expect_identical(risks$risk_to_45[risks$age == 45], 0)
+  expect_true(all(is.na(risks$risk_to_45[risks$age > 45])))
 })
