@@ -31,7 +31,7 @@ class BuildWithCMake(build_py):
 
     def run(self):
         configure = ["cmake", "-S", SOURCE, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DCORVANE_GUI=OFF",
-                     "-DCORVANE_PYTHON=ON", "-DCORVANE_BENCH=OFF", "-DBUILD_TESTING=OFF",
+                     "-DCORVANE_PYTHON=ON", "-DCORVANE_BENCH=OFF", "-DCORVANE_TESTS=OFF",
                      f"-DPython_EXECUTABLE={sys.executable}"]
         configure += shlex.split(os.environ.get("CMAKE_ARGS", ""))
         subprocess.run(configure, check=True)

@@ -582,11 +582,34 @@ py::tuple PatientsFromCells(const py::tuple& women, const py::tuple& relatives)
     return py::make_tuple(PatientList(records), ProblemList(conversion.problems), FirstProblems(conversion));
 }
 
+struct CheckOutcome {
+    TablesCheck check;
+    std::optional<std::string> error;
+};
+
+// (the cells' problems, the first problem of each woman, what the evaluation would refuse of the
+// others as (woman row, status code, column or None, value, allowed, reason)).
 py::tuple CheckCells(const py::tuple& women, const py::tuple& relatives)
 {
     const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
-    const TablesConversion conversion = Convert(*tables, nullptr);
-    return py::make_tuple(ProblemList(conversion.problems), FirstProblems(conversion));
+    CheckOutcome outcome = RunWatched<CheckOutcome>(
+        [&](const RiskRunControl& control) {
+            const CellTablesReader reader(tables->women, tables->relatives);
+            return CheckOutcome{CheckRiskCells(reader, control), std::nullopt};
+        },
+        0, py::none(), {});
+    if (outcome.error)
+        throw std::runtime_error(*outcome.error);
+    py::list refusals;
+    for (const TablesCheck::Refusal& found : outcome.check.refusals) {
+        const EvaluationRefusal& refusal = found.refusal;
+        refusals.append(
+            py::make_tuple(found.woman, RiskStatusCode(RiskStatusOf(refusal.status)),
+                           refusal.column.empty() ? py::object(py::none()) : py::object(py::str(refusal.column)),
+                           refusal.value, refusal.allowed, refusal.reason));
+    }
+    return py::make_tuple(ProblemList(outcome.check.conversion.problems), FirstProblems(outcome.check.conversion),
+                          refusals);
 }
 
 // (result columns or None, failure or None, problems, first problem of each woman). A woman

@@ -57,6 +57,17 @@ def test_small_frames_are_taken_as_written():
     assert nieces["group"].tolist() == [1, 2] and nieces["member"].isna().tolist() == [True, False]
 
 
+def test_relatives_of_no_woman_are_counted_not_dropped_silently():
+    women, relatives = small_frames()
+    mother = relatives[(relatives["woman"] == 0) & (relatives["relation"] == "mother")].index[0]
+    orphans = change(relatives, mother, "woman", 99)
+    with pytest.warns(UserWarning, match="1 rows of relatives name no row of women and were ignored"):
+        results = corvane.evaluate_frame(women, orphans)
+    assert results["status"].tolist() == ["ok", "ok"]
+    problems = corvane.check_frame(women, orphans)
+    assert problems[["frame", "row", "column"]].values.tolist() == [["relatives", mother, "woman"]]
+
+
 def change(frame, row, column, value):
     frame = frame.copy()
     if column not in frame.columns:

@@ -158,6 +158,34 @@ def results_horizon(patient):
     return max(80 - patient.age, 10)
 
 
+def test_check_frame_finds_what_the_evaluation_refuses_in_its_words(example):
+    women, relatives = corvane.to_frames(corvane.read_patients(example))
+    women.loc[1, ["age", "age_at_menarche"]] = [150, 40]
+    women.loc[3, "height_m"] = 3.0
+    mother = relatives.index[(relatives["woman"] == 4) & (relatives["relation"] == "mother")][0]
+    relatives.loc[mother, "age"] = 130
+    women.loc[6, ["genetic_test", "father_genetic_test"]] = [corvane.GeneticTest.BRCA1, corvane.GeneticTest.NEGATIVE]
+    relatives.loc[(relatives["woman"] == 6) & (relatives["relation"] == "mother"), "genetic_test"] = 1
+    women["age_at_ovarian_cancer"] = women["age_at_ovarian_cancer"].astype("object")
+    women.loc[5, "age_at_ovarian_cancer"] = "sixty"
+    problems = corvane.check_frame(women, relatives)
+    assert problems[["frame", "row", "column", "status"]].values.tolist() == [
+        ["women", 5, "age_at_ovarian_cancer", "bad_value"],
+        ["women", 1, "age", "out_of_range"], ["women", 1, "age_at_menarche", "out_of_range"],
+        ["women", 3, "height_m", "out_of_range"], ["women", 4, None, "out_of_range"],
+        ["women", 6, None, "inconsistent_tests"]]
+    assert problems.loc[2, ["value", "rule"]].tolist() == ["40", "5 to 30 years, or ? or u when not known"]
+    assert "Mother: Age is 130" in problems["message"][4]
+    with pytest.warns(corvane.EvaluationWarning):
+        results = corvane.evaluate_frame(women, relatives)
+    # The first problem of each woman is her status and reason in the results, word for word.
+    first = problems[~problems["row"].duplicated()]
+    for row, status, message in first[["row", "status", "message"]].values.tolist():
+        assert results.loc[row, "status"] == status
+        if status != "bad_value":
+            assert results.loc[row, "reason"] == message
+
+
 GOOD_SCRIPT = """
 import corvane
 patients = corvane.read_patients("families.txt")

@@ -498,7 +498,9 @@ def evaluate_frame(women, relatives=None, jobs=None, progress=None, to_age=None,
 
     errors="coerce" (the default): a cell that cannot be taken does not stop the others; its
     woman gets NaN figures, the status bad_value and a reason naming the row, the column, the
-    value and what is expected (check_frame() lists every such cell). errors="raise": the first
+    value and what is expected (check_frame() lists every such cell); a relatives row whose woman
+    is no row of women is ignored with a UserWarning that says how many there were.
+    errors="raise": the first
     one raises FrameError naming the frame, the row's label and the column. A missing woman or
     relation column, duplicate labels and a frame that is not a DataFrame always raise.
 
@@ -523,6 +525,11 @@ def evaluate_frame(women, relatives=None, jobs=None, progress=None, to_age=None,
         more = f" (and {count[row] - 1} more)" if count[row] > 1 else ""
         reasons[row] = f"{where}column {problems[first[row]][2]!r}: {message}{more}"
     frame = _results_frame(columns, index=women.index, to_ages=ages)
+    # A relative whose woman is no row of women belongs to nobody evaluated: say so, never drop her silently.
+    orphans = int((relatives_cells[1] < 0).sum())
+    if orphans:
+        warnings.warn(f"evaluate_frame(): {orphans} rows of relatives name no row of women and were ignored; "
+                      "corvane.check_frame() lists them", UserWarning, stacklevel=2)
     _warn_unevaluated(frame, "evaluate_frame()")
     return frame
 
@@ -548,21 +555,29 @@ def patients_from_frames(women, relatives=None, errors="raise"):
 
 
 def check_frame(women, relatives=None):
-    """Every cell of the two tables that evaluate_frame() cannot take, as a DataFrame with one
-    row per problem: frame ("women" or "relatives"), row (the row's label), column, value (the
-    cell as given, a string quoted: "'45'"), rule (what the column takes, "" for a problem of
-    the row's layout) and message. Empty when every cell can be taken."""
+    """What evaluate_frame() would not evaluate in the two tables, before a long run, as a
+    DataFrame with one row per problem: frame ("women" or "relatives"), row (the row's label),
+    column, status and message in the words of the evaluation's status and reason, value and
+    rule. First every cell that cannot be taken (status bad_value; value: the cell as given, a
+    string quoted: "'45'"; rule: what the column takes, "" for a problem of the row's layout);
+    then, for each other woman, every value outside the model's valid range (out_of_range: her
+    age 1 to 110, a relative's ages 1 to 125, menarche, first child, menopause, height, weight,
+    the years of HRT; value: the value, rule: its range), or else a family beyond the model's
+    limits (out_of_range) or genetic test results that contradict each other
+    (inconsistent_tests), on her row of women (column: her own value's column, None for a
+    relative's, whom the message names). Empty when every woman would be evaluated."""
     relatives, women_cells, relatives_cells = _tables(women, relatives)
-    problems, _ = _corvane.check_cells(women_cells, relatives_cells)
+    problems, _, refusals = _corvane.check_cells(women_cells, relatives_cells)
     rows = []
     for table, row, column, value, rule, message, other in problems:
         frame = relatives if table == "relatives" else women
         if other is not None:
             message += f" (also row {frame.index[other]!r})"
-        rows.append((table, frame.index[row], column, value, rule, message))
-    return pd.DataFrame(rows, columns=["frame", "row", "column", "value", "rule", "message"]).astype(
-        {"frame": "object", "row": "object", "column": "object", "value": "object", "rule": "object",
-         "message": "object"})
+        rows.append((table, frame.index[row], column, "bad_value", message, value, rule))
+    for row, status, column, value, allowed, reason in refusals:
+        rows.append(("women", women.index[row], column, status, reason, value, allowed))
+    columns = ["frame", "row", "column", "status", "message", "value", "rule"]
+    return pd.DataFrame(rows, columns=columns).astype({column: "object" for column in columns})
 
 
 def to_frames(patients):
