@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
 #include "cli/ProgressBar.h"
+#include "cli/StandardPaths.h"
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/PatientBatchSources.h"
 #include "evaluation/RiskModel.h"
@@ -13,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -37,19 +39,21 @@ int DefaultJobs()
 
 int RunBatch(const BatchOptions& options, CliContext& context)
 {
-    if (auto refusal = CheckNotPatientFile(options.output, options.input, "risk file")) {
+    if (auto refusal = IsStandardStream(options.input)
+                           ? std::nullopt
+                           : CheckNotPatientFile(options.output, options.input, "risk file")) {
         context.err << *refusal << "\n";
         return 2;
     }
     std::ifstream in;
-    if (auto error = OpenInputFile(options.input, in)) {
+    if (auto error = OpenCliInput(options.input, in)) {
         context.err << *error << "\n";
         return 1;
     }
     // Workers read the file's blocks in parallel; the reader's checks and messages apply.
     PatientFileBatchSource records(in);
     if (auto error = records.ReadHeader()) {
-        context.err << options.input << ": " << *error << "\n";
+        context.err << InputName(options.input) << ": " << *error << "\n";
         return 1;
     }
 
@@ -92,7 +96,7 @@ int RunBatch(const BatchOptions& options, CliContext& context)
         return 1;
     }
     if (outcome.error) {
-        context.err << options.input << ": " << *outcome.error << "\n";
+        context.err << InputName(options.input) << ": " << *outcome.error << "\n";
         if (!options.output.empty())
             context.err << "Nothing was written to '" << options.output << "'.\n";
         return 1;
@@ -115,8 +119,22 @@ void AddBatchCommand(CLI::App& app, CliContext& context)
     CLI::App* command = app.add_subcommand(
         "batch",
         "Write the risk file of every patient: one line per patient in file order, five TAB-separated fields (id or *, 10-year risk, 10-year population risk, BRCA1 and BRCA2 carrier probability, \"%.5g\"). A patient who cannot be evaluated gets nan and a warning on standard error. OUT appears only when complete; a refused patient file leaves it as it was.");
-    command->add_option("PATIENTS", options->input, "Patient file to evaluate")->required();
-    command->add_option("-o,--output", options->output, "Risk file to write (default: standard output)");
-    command->add_option("-j,--jobs", options->jobs, "Worker threads (default: every core)")->check(CLI::Range(1, 256));
-    command->callback([options, &context] { context.status = RunBatch(*options, context); });
+    command->add_option("PATIENTS", options->input, "Patient file to evaluate (-: standard input)")->required();
+    command->add_option("-o,--output", options->output, "Risk file to write (default or -: standard output)");
+    command->add_option("-j,--jobs", options->jobs, "Worker threads, 1 to 256 (default: every core)")
+        ->check(CLI::Validator(
+            [](const std::string& value) -> std::string {
+                int jobs = 0;
+                const char* end = value.data() + value.size();
+                const auto [stop, error] = std::from_chars(value.data(), end, jobs);
+                if (error == std::errc{} && stop == end && jobs >= 1 && jobs <= 256)
+                    return "";
+                return "needs a whole number of worker threads from 1 to 256, not '" + value + "'";
+            },
+            "1..256"));
+    command->callback([options, &context] {
+        if (IsStandardStream(options->output))
+            options->output.clear();
+        context.status = RunBatch(*options, context);
+    });
 }

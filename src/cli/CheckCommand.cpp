@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
+#include "cli/StandardPaths.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 
@@ -20,7 +21,7 @@ struct CheckOptions {
 int RunCheck(const CheckOptions& options, CliContext& context)
 {
     std::ifstream in;
-    if (auto error = OpenInputFile(options.path, in)) {
+    if (auto error = OpenCliInput(options.path, in)) {
         context.err << *error << "\n";
         return 1;
     }
@@ -32,10 +33,10 @@ int RunCheck(const CheckOptions& options, CliContext& context)
     if (!error)
         error = reader.Finish();
     if (error) {
-        context.err << options.path << ": " << *error << "\n";
+        context.err << InputName(options.path) << ": " << *error << "\n";
         return 1;
     }
-    context.out << options.path << ": " << reader.AnnouncedCount()
+    context.out << InputName(options.path) << ": " << reader.AnnouncedCount()
                 << (reader.AnnouncedCount() == 1 ? " patient" : " patients") << ", version "
                 << PatientFileVersionName(reader.Version()) << "\n";
     return 0;
@@ -49,6 +50,6 @@ void AddCheckCommand(CLI::App& app, CliContext& context)
     CLI::App* command = app.add_subcommand(
         "check",
         "Read a patient file with every check and print the number of patients and the version found (v6, v6Beta or no header), or the first problem, naming the record and the field.");
-    command->add_option("PATIENTS", options->path, "Patient file to check")->required();
+    command->add_option("PATIENTS", options->path, "Patient file to check (-: standard input)")->required();
     command->callback([options, &context] { context.status = RunCheck(*options, context); });
 }

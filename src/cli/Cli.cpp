@@ -8,6 +8,8 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
@@ -31,8 +33,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } catch (const CLI::CallForVersion& e) {
         out << e.what() << "\n";
     } catch (const CLI::ParseError& e) {
-        err << e.what() << "\n"
-            << "Run with --help for usage.\n";
+        // An unknown word where the subcommand belongs is named as such.
+        const std::vector<std::string> extras = app.remaining();
+        if (app.get_subcommands().empty() && !extras.empty() && !extras.front().starts_with("-")) {
+            err << "corvane-cli: unknown command '" << extras.front() << "'; the commands are";
+            for (const CLI::App* command : app.get_subcommands({}))
+                err << " " << command->get_name();
+            err << "\n";
+        } else {
+            err << e.what() << "\n";
+        }
+        err << "Run with --help for usage.\n";
         context.status = 2;
     }
     // Output that could not be written makes a success a failure; a failure has said why already.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
+#include "cli/StandardPaths.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
@@ -22,13 +23,13 @@ struct ConvertOptions {
 int RunConvert(const ConvertOptions& options, CliContext& context)
 {
     std::ifstream in;
-    if (auto error = OpenInputFile(options.input, in)) {
+    if (auto error = OpenCliInput(options.input, in)) {
         context.err << *error << "\n";
         return 1;
     }
     PatientFileReader reader(in);
     if (auto error = reader.ReadHeader()) {
-        context.err << options.input << ": " << *error << "\n";
+        context.err << InputName(options.input) << ": " << *error << "\n";
         return 1;
     }
 
@@ -48,18 +49,24 @@ int RunConvert(const ConvertOptions& options, CliContext& context)
         if (readError)
             out.setstate(std::ios::failbit);
     };
-    const auto saveError = WriteFileAtomically(options.output, write);
+    const bool toStandardOutput = IsStandardStream(options.output);
+    const auto saveError = WriteCliOutput(options.output, context.out, write);
     if (readError) {
-        context.err << options.input << ": " << *readError << "\n"
-                    << "Nothing was written to '" << options.output << "'.\n";
+        context.err << InputName(options.input) << ": " << *readError << "\n";
+        if (toStandardOutput)
+            context.err << "What was written to standard output is incomplete.\n";
+        else
+            context.err << "Nothing was written to '" << options.output << "'.\n";
         return 1;
     }
     if (saveError) {
         context.err << *saveError << "\n";
         return 1;
     }
-    context.out << "Wrote " << reader.AnnouncedCount() << (reader.AnnouncedCount() == 1 ? " patient" : " patients")
-                << " to " << options.output << " as v6 (read as " << PatientFileVersionName(reader.Version()) << ")\n";
+    // Written to standard output, the file is the output: what was done goes to standard error.
+    (toStandardOutput ? context.err : context.out)
+        << "Wrote " << reader.AnnouncedCount() << (reader.AnnouncedCount() == 1 ? " patient" : " patients") << " to "
+        << OutputName(options.output) << " as v6 (read as " << PatientFileVersionName(reader.Version()) << ")\n";
     return 0;
 }
 
@@ -71,7 +78,8 @@ void AddConvertCommand(CLI::App& app, CliContext& context)
     CLI::App* command = app.add_subcommand(
         "convert",
         "Read a patient file of any accepted version (v6, v6Beta, no header) and write it as v6. OUT is replaced only when the whole file was read and written; a refused IN leaves OUT as it was.");
-    command->add_option("IN", options->input, "Patient file to read")->required();
-    command->add_option("OUT", options->output, "Patient file to write (may be IN itself)")->required();
+    command->add_option("IN", options->input, "Patient file to read (-: standard input)")->required();
+    command->add_option("OUT", options->output, "Patient file to write (may be IN itself; -: standard output)")
+        ->required();
     command->callback([options, &context] { context.status = RunConvert(*options, context); });
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
+#include "cli/StandardPaths.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/EvaluationJson.h"
 #include "evaluation/ModelInputRanges.h"
@@ -72,7 +73,7 @@ void WriteTable(std::ostream& out, const PatientRecord& record, int position, in
 int RunEvaluate(const EvaluateOptions& options, CliContext& context)
 {
     std::ifstream in;
-    if (auto error = OpenInputFile(options.path, in)) {
+    if (auto error = OpenCliInput(options.path, in)) {
         context.err << *error << "\n";
         return 1;
     }
@@ -93,16 +94,17 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     if (!error)
         error = reader.Finish();
     if (error) {
-        context.err << options.path << ": " << *error << "\n";
+        context.err << InputName(options.path) << ": " << *error << "\n";
         return 1;
     }
     if (position == 0) {
         if (options.idGiven)
-            context.err << options.path << ": No matching ID '" << PrintableText(options.id, kPrintableIdChars)
-                        << "'\n";
+            context.err << InputName(options.path) << ": No matching ID '"
+                        << PrintableText(options.id, kPrintableIdChars) << "'\n";
         else
-            context.err << options.path << ": Number out of range: patient " << wanted << " asked for, the file holds "
-                        << reader.AnnouncedCount() << (reader.AnnouncedCount() == 1 ? " patient" : " patients") << "\n";
+            context.err << InputName(options.path) << ": Number out of range: patient " << wanted
+                        << " asked for, the file holds " << reader.AnnouncedCount()
+                        << (reader.AnnouncedCount() == 1 ? " patient" : " patients") << "\n";
         return 1;
     }
 
@@ -110,7 +112,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     RiskResults results;
     const PosteriorStatus status = EvaluatePatient(chosen, model.incidence, model.params, model.pen, results);
     if (status != PosteriorStatus::Ok) {
-        context.err << options.path << ": patient " << position << " (id " << PrintableId(chosen.id)
+        context.err << InputName(options.path) << ": patient " << position << " (id " << PrintableId(chosen.id)
                     << ") cannot be evaluated: " << EvaluationProblemText(status, chosen) << ".\n";
         return 1;
     }
@@ -133,7 +135,7 @@ void AddEvaluateCommand(CLI::App& app, CliContext& context)
     CLI::App* command = app.add_subcommand(
         "evaluate",
         "Show the full results of one patient (default the first): 10-year and lifetime risk, carrier probabilities, personal and population, and the chart's points; as a table or, with --json, as one JSON object. The patient file is never changed.");
-    command->add_option("PATIENTS", options->path, "Patient file to read")->required();
+    command->add_option("PATIENTS", options->path, "Patient file to read (-: standard input)")->required();
     CLI::Option* patient = command->add_option("-p,--patient", options->patient, "Patient number, from 1")
                                ->check(CLI::Validator(
                                    [](std::string& text) {

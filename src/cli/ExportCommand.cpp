@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/Commands.h"
 #include "cli/ProgressBar.h"
+#include "cli/StandardPaths.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileGuard.h"
@@ -44,19 +45,22 @@ const char* WrittenFormatName(PedigreeFormat format)
 // asked for) and the chosen families were written.
 int RunExport(const ExportOptions& options, CliContext& context)
 {
-    if (auto refusal = CheckNotPatientFile(options.output, options.input, "pedigree file")) {
+    const bool toStandardOutput = IsStandardStream(options.output);
+    if (auto refusal = toStandardOutput || IsStandardStream(options.input)
+                           ? std::nullopt
+                           : CheckNotPatientFile(options.output, options.input, "pedigree file")) {
         context.err << *refusal << "\n";
         return 2;
     }
     const PedigreeFormat format = *ParsePedigreeFormat(options.format);
     std::ifstream in;
-    if (auto error = OpenInputFile(options.input, in)) {
+    if (auto error = OpenCliInput(options.input, in)) {
         context.err << *error << "\n";
         return 1;
     }
     PatientFileReader reader(in);
     if (auto error = reader.ReadHeader()) {
-        context.err << options.input << ": " << *error << "\n";
+        context.err << InputName(options.input) << ": " << *error << "\n";
         return 1;
     }
 
@@ -110,11 +114,15 @@ int RunExport(const ExportOptions& options, CliContext& context)
         if (readError || (written < chosen && (options.strict || written == 0)))
             out.setstate(std::ios::failbit);
     };
-    const auto saveError = WriteFileAtomically(options.output, write);
+    const auto saveError = WriteCliOutput(options.output, context.out, write);
     progress.Clear();
+    const std::string nothingWritten = toStandardOutput ? "what was written to standard output is incomplete"
+                                                        : "nothing was written to '" + options.output + "'";
     if (readError) {
-        context.err << options.input << ": " << *readError << "\n"
-                    << "Nothing was written to '" << options.output << "'.\n";
+        context.err << InputName(options.input) << ": " << *readError << "\n"
+                    << (toStandardOutput ? std::string("What was written to standard output is incomplete")
+                                         : "Nothing was written to '" + options.output + "'")
+                    << ".\n";
         return 1;
     }
     if (written < chosen && (options.strict || written == 0)) {
@@ -122,20 +130,22 @@ int RunExport(const ExportOptions& options, CliContext& context)
             if (line.rfind("refused: ", 0) == 0)
                 context.err << line << "\n";
         context.err << (written == 0 ? "No family can be written" : "--strict: not every family can be written")
-                    << " as " << WrittenFormatName(format) << "; nothing was written to '" << options.output << "'.\n";
+                    << " as " << WrittenFormatName(format) << "; " << nothingWritten << ".\n";
         return 1;
     }
     if (saveError) {
         context.err << *saveError << "\n";
         return 1;
     }
+    // Written to standard output, the file is the output: what was done goes to standard error.
+    std::ostream& report = toStandardOutput ? context.err : context.out;
     for (const std::string& line : lines)
-        context.out << line << "\n";
-    context.out << "Wrote " << written;
+        report << line << "\n";
+    report << "Wrote " << written;
     if (written < chosen)
-        context.out << " of " << chosen;
-    context.out << (chosen == 1 ? " family" : " families") << " to " << options.output << " as "
-                << WrittenFormatName(format) << "\n";
+        report << " of " << chosen;
+    report << (chosen == 1 ? " family" : " families") << " to " << OutputName(options.output) << " as "
+           << WrittenFormatName(format) << "\n";
     return 0;
 }
 
@@ -147,8 +157,8 @@ void AddExportCommand(CLI::App& app, CliContext& context)
     CLI::App* command = app.add_subcommand(
         "export",
         "Write patients as a pedigree file: every patient as one family each (default), or the one chosen with --patient or --id. CanRisk files are written as version 2 with the woman's factors in header lines; BOADICEA as import format 4.0; PED as a LINKAGE pedigree with breast cancer as the phenotype. Every person gets a fixed id (Self, Mother, Father, MatGM, Sis1, Sis1D1, PatA1, ...); made-up people (fathers, partners, uncles who are only the fathers of cousins) carry no age, cancer or test. One 'warning:' line is printed for each thing the format cannot hold (relatives of unknown age, benign breast disease, HRT years, premenopausal status, ...). A family that the format's readers must refuse (a woman without an age, a cancer without any age) is named in a 'refused:' line and not written. OUT is replaced only when it was written completely; the patient file is never changed.");
-    command->add_option("PATIENTS", options->input, "Patient file to read")->required();
-    command->add_option("OUT", options->output, "Pedigree file to write")->required();
+    command->add_option("PATIENTS", options->input, "Patient file to read (-: standard input)")->required();
+    command->add_option("OUT", options->output, "Pedigree file to write (-: standard output)")->required();
     command->add_option("-f,--format", options->format, "canrisk (default), boadicea or ped")
         ->check(CLI::IsMember({"canrisk", "boadicea", "ped"}, CLI::ignore_case));
     CLI::Option* patient = command->add_option("-p,--patient", options->patient, "Only this patient, by number from 1")

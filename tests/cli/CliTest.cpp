@@ -86,6 +86,22 @@ TEST(Cli, UsageErrorsAndHelp)
     EXPECT_NE(help.out.find("convert"), std::string::npos);
     EXPECT_EQ(RunWith({"check", "/no/such/file.txt"}).err,
               "Could not open '/no/such/file.txt': No such file or directory\n");
+    // Usage errors say what was wrong in the user's words.
+    const struct {
+        std::vector<std::string> args;
+        std::string words;
+    } messages[] = {
+        {{"frobnicate"}, "corvane-cli: unknown command 'frobnicate'; the commands are check convert batch evaluate"},
+        {{"batch", kExample, "--jobs", "abc"},
+         "--jobs: needs a whole number of worker threads from 1 to 256, not 'abc'"},
+        {{"batch", kExample, "--jobs", "0"}, "from 1 to 256, not '0'"},
+    };
+    for (const auto& m : messages) {
+        SCOPED_TRACE(testing::PrintToString(m.args));
+        const CliRun run = RunWith(m.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(m.words), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(CliTest, VersionNamesTheProgramItsVersionAndItsLicence)
