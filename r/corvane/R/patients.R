@@ -13,6 +13,20 @@
 #'   `hrt_years_intended`, `hrt_years_since_use`, `genetic_test`, `father_genetic_test`.
 #'   Unknown values are coded as in the patient file: -99 for "?", 0 (-90 for a height or a
 #'   weight) for "u". The coded columns are factors (see Details).
+#'
+#'   The columns, their units, codes and the ranges the model takes (`check_frame()` lists a
+#'   value outside them): `id` text ("*" for none); `age` whole years, 1 to 110;
+#'   `age_at_menarche` years, 5 to 30; `parity` 0 nulliparous, 1 parous (with
+#'   `age_at_first_child` 0: not known whether she has children); `age_at_first_child` years, 5
+#'   to 75; `menopause_status` premenopausal, perimenopausal, postmenopausal, no information;
+#'   `age_at_menopause` years, 10 to 75 (postmenopausal); `height_m` metres, 0.3 to 2.5 (or
+#'   centimetres above 100 up to 250); `weight_kg` kilograms, 2 to 600; `hyperplasia`,
+#'   `atypical_hyperplasia`, `lcis`, `ovarian_cancer`, `ashkenazi` 0 or 1;
+#'   `age_at_ovarian_cancer` years, 1 to 110; `hrt_use` never, stopped 5 or more years ago,
+#'   stopped less than 5 years ago, current; `hrt_type` oestrogen only, combined;
+#'   `hrt_years_used`, `hrt_years_intended`, `hrt_years_since_use` years, 0 to 80;
+#'   `genetic_test`, `father_genetic_test` none, negative, BRCA1, BRCA2. A relative's ages are
+#'   whole years, 1 to 125.
 #' @param relatives One row per relative (long form): `woman` (her woman's `id`; see Details),
 #'   `relation` (`mother`, `sisters`, `paternal_grandmother`, `maternal_grandmother`,
 #'   `paternal_aunts`, `maternal_aunts`, `daughters`, `nieces`, `paternal_half_sisters`,
