@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
 """corvane against corvane-cli: the same patients give the same numbers and the same refusals."""
+import errno
 import json
 import math
 import pathlib
@@ -279,8 +280,12 @@ def test_written_patients_read_back_the_same(example, tmp_path):
     assert corvane.read_patients(tmp_path / "copy.txt") == patients
     with pytest.raises(ValueError):
         corvane.write_patients(tmp_path / "empty.txt", [])
-    with pytest.raises(OSError):
-        corvane.write_patients(tmp_path / "no-such-folder" / "copy.txt", patients)
+    missing = tmp_path / "no-such-folder" / "copy.txt"
+    with pytest.raises(FileNotFoundError) as raised:
+        corvane.write_patients(missing, patients)
+    assert (raised.value.errno, raised.value.filename) == (errno.ENOENT, str(missing))
+    with pytest.raises(IsADirectoryError):
+        corvane.write_patients(tmp_path, patients)
 
 
 def test_patients_are_values(example):

@@ -26,6 +26,7 @@ given age for a woman who lives to that age.
 
 import difflib
 import enum
+import errno
 import math
 import os
 import warnings
@@ -245,7 +246,9 @@ def read_patients(path, jobs=None):
 def write_patients(path, patients):
     """Writes the patients (1 to 100,000 corvane.Patient) as a "v6" patient file, crash-safely:
     the file at path is replaced only once the new one is complete. Raises OSError when it
-    cannot be written. White space in an id is written as "_" (an id is one token)."""
+    cannot be written, with errno and filename as read_patients() does (FileNotFoundError for a
+    missing folder, PermissionError, IsADirectoryError). White space in an id is written as "_"
+    (an id is one token)."""
     path = os.fspath(path)
     patients = list(patients)
     for patient in patients:
@@ -253,7 +256,24 @@ def write_patients(path, patients):
             raise TypeError(f"write_patients() takes corvane.Patient objects, not {type(patient).__name__}")
     error = _corvane.write_patients(path, patients)
     if error is not None:
+        code = _write_errno(path)
+        if code is not None:
+            raise OSError(code, f"{os.strerror(code)} ({error})", path)
         raise OSError(error)
+
+
+def _write_errno(path):
+    """Why a file could not be written at path, as an errno value, or None when no reason is seen."""
+    folder = os.path.dirname(os.path.abspath(path))
+    if not os.path.exists(folder):
+        return errno.ENOENT
+    if not os.path.isdir(folder):
+        return errno.ENOTDIR
+    if os.path.isdir(path):
+        return errno.EISDIR
+    if not os.access(folder, os.W_OK) or (os.path.exists(path) and not os.access(path, os.W_OK)):
+        return errno.EACCES
+    return None
 
 
 def evaluate(patient, to_age=None):
