@@ -104,6 +104,20 @@ private:
 // BRCA1 to CHEK2; PED one line per person.
 std::string PedigreeFileHeader(PedigreeFormat format);
 
+// What the messages of CheckPedigreeFamily call a person's place and the columns of her id and
+// her parents' ids.
+struct PedigreeColumnNames {
+    const char* unit = "Line"; // "Line 12 (family F, person P)"
+    const char* person = "IndivID";
+    const char* father = "FathID";
+    const char* mother = "MothID";
+};
+
+// Unique person ids, both parents or neither, parents in the family with the right sex, nobody
+// their own ancestor: the message naming the first person at fault (by her line, the family and
+// her id), or nullopt. The readers check every family with it.
+std::optional<std::string> CheckPedigreeFamily(const Pedigree& family, const PedigreeColumnNames& names);
+
 // The most people a CanRisk or BOADICEA family may hold.
 inline constexpr std::size_t kMaxPedigreePeople = 275;
 

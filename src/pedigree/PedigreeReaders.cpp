@@ -146,11 +146,12 @@ struct Place {
     int line = 0;
     std::string family;
     std::string person;
+    const char* unit = "Line"; // what line counts: "Line" of a file, "Row" of a table
 };
 
 std::string Where(const Place& place)
 {
-    std::string s = "Line " + std::to_string(place.line);
+    std::string s = std::string(place.unit) + " " + std::to_string(place.line);
     if (!place.family.empty() || !place.person.empty()) {
         s += " (";
         if (!place.family.empty())
@@ -508,29 +509,30 @@ std::optional<std::string> ReadPersonLine(const std::vector<Column>& columns, co
     return std::nullopt;
 }
 
-// Unique ids, both parents or none, parents in the family with the right sex, nobody their own
-// ancestor.
-std::optional<std::string> CheckFamily(const Pedigree& family)
+} // namespace
+
+std::optional<std::string> CheckPedigreeFamily(const Pedigree& family, const PedigreeColumnNames& names)
 {
     std::map<std::string_view, std::size_t> byId;
     for (std::size_t i = 0; i < family.people.size(); ++i) {
         const PedigreePerson& p = family.people[i];
         const auto [it, added] = byId.emplace(p.id, i);
         if (!added)
-            return ColumnError({p.line, family.familyId, p.id}, "IndivID",
+            return ColumnError({p.line, family.familyId, p.id, names.unit}, names.person,
                                "'" + p.id + "' is already the id of the person on line "
                                    + std::to_string(family.people[it->second].line));
     }
     std::vector<std::array<int, 2>> parents(family.people.size(), {-1, -1});
     for (std::size_t i = 0; i < family.people.size(); ++i) {
         const PedigreePerson& p = family.people[i];
-        const Place place{p.line, family.familyId, p.id};
+        const Place place{p.line, family.familyId, p.id, names.unit};
         if (p.fatherId.empty() != p.motherId.empty())
-            return ColumnError(place, p.fatherId.empty() ? "FathID" : "MothID",
+            return ColumnError(place, p.fatherId.empty() ? names.father : names.mother,
                                "a parent is 0 while the other is given; give both parents or neither");
         if (p.fatherId.empty())
             continue;
-        const std::pair<const std::string*, const char*> links[] = {{&p.fatherId, "FathID"}, {&p.motherId, "MothID"}};
+        const std::pair<const std::string*, const char*> links[] = {{&p.fatherId, names.father},
+                                                                    {&p.motherId, names.mother}};
         for (std::size_t k = 0; k < 2; ++k) {
             const auto& [id, column] = links[k];
             const auto it = byId.find(*id);
@@ -565,8 +567,9 @@ std::optional<std::string> CheckFamily(const Pedigree& family)
                 continue;
             if (state[static_cast<std::size_t>(parent)] == kOnPath) {
                 const PedigreePerson& p = family.people[static_cast<std::size_t>(parent)];
-                return Where({p.line, family.familyId, p.id}) + ": '" + p.id
-                       + "' is among her or his own ancestors (FathID and MothID go round in a circle)";
+                return Where({p.line, family.familyId, p.id, names.unit}) + ": '" + p.id
+                       + "' is among her or his own ancestors (" + names.father + " and " + names.mother
+                       + " go round in a circle)";
             }
             if (state[static_cast<std::size_t>(parent)] == kUnseen) {
                 state[static_cast<std::size_t>(parent)] = kOnPath;
@@ -576,6 +579,8 @@ std::optional<std::string> CheckFamily(const Pedigree& family)
     }
     return std::nullopt;
 }
+
+namespace {
 
 // ---- CanRisk header lines -------------------------------------------------------------------
 
@@ -809,7 +814,7 @@ std::optional<std::string> PedigreeFileReader::ReadNext(Pedigree& family, bool& 
         done = true;
         return std::nullopt;
     }
-    return CheckFamily(family);
+    return CheckPedigreeFamily(family, PedigreeColumnNames{});
 }
 
 const char* PedigreeFormatName(PedigreeFormat format)
