@@ -14,6 +14,7 @@
 #include "patients/PatientFileMessage.h"
 #include "patients/PatientTables.h"
 #include "pedigree/PedigreeExchange.h"
+#include "pedigree/PedigreeTable.h"
 
 #include <R_ext/Rdynload.h>
 #include <Rcpp.h>
@@ -422,6 +423,31 @@ PedigreeFormat FormatOf(const std::string& name)
     return *format;
 }
 
+// The records of an import with its notes, or the reader's failure.
+List ImportedList(const PedigreeFileImport& imported)
+{
+    CharacterVector kind, family, person, place, note;
+    for (const ImportNote& n : imported.notes) {
+        kind.push_back(ImportNoteKindName(n.kind));
+        family.push_back(n.familyId);
+        person.push_back(n.personId);
+        place.push_back(n.place);
+        note.push_back(n.text);
+    }
+    List notes = List::create(Named("kind") = kind, Named("family") = family, Named("person") = person,
+                              Named("place") = place, Named("note") = note);
+    if (!imported.error.empty())
+        return Failed(Failure("pedigree", imported.error));
+    return Ok(List::create(Named("tables") = TablesOf(imported.records), Named("notes") = notes,
+                           Named("refused") = imported.Refused()));
+}
+
+int Year(SEXP yearIn)
+{
+    const int year = Rcpp::as<int>(yearIn);
+    return year > 0 ? year : CurrentYear();
+}
+
 } // namespace
 
 // ---- Entry points ---------------------------------------------------------------------------
@@ -608,26 +634,47 @@ SEXP cv_import_pedigree(SEXP pathIn, SEXP yearIn)
 {
     BEGIN_RCPP
     const std::string path = Rcpp::as<std::string>(pathIn);
-    const int year = Rcpp::as<int>(yearIn);
     std::string text;
     if (auto error = ReadWholeFile(path, text))
         return Failed(Failure("open", *error));
-    const PedigreeFileImport imported =
-        ImportPedigreeFile(text, PedigreeImportOptions{year > 0 ? year : CurrentYear()});
-    CharacterVector kind, family, person, place, note;
-    for (const ImportNote& n : imported.notes) {
-        kind.push_back(ImportNoteKindName(n.kind));
-        family.push_back(n.familyId);
-        person.push_back(n.personId);
-        place.push_back(n.place);
-        note.push_back(n.text);
+    return ImportedList(ImportPedigreeFile(text, PedigreeImportOptions{Year(yearIn)}));
+    END_RCPP
+}
+
+// A pedigree in long form, its columns as the R half makes them: family, person, mother, father
+// (character, "" for none), female (logical), age, breast, breast2, ovarian (integer: 0
+// unaffected, -1 at an unknown age), brca1, brca2 (integer: 0 none, 1 negative, 2 positive) and
+// target (logical).
+SEXP cv_import_pedigree_frame(SEXP columnsIn, SEXP yearIn)
+{
+    BEGIN_RCPP
+    const List columns(columnsIn);
+    const CharacterVector family(columns["family"]), person(columns["person"]), mother(columns["mother"]),
+        father(columns["father"]);
+    const Rcpp::LogicalVector female(columns["female"]), target(columns["target"]);
+    const Rcpp::IntegerVector age(columns["age"]), breast(columns["breast"]), breast2(columns["breast2"]),
+        ovarian(columns["ovarian"]), brca1(columns["brca1"]), brca2(columns["brca2"]);
+    const auto result = [](int code) {
+        return code == 2 ? GeneTestResult::Positive : code == 1 ? GeneTestResult::Negative : GeneTestResult::None;
+    };
+    const auto diagnosis = [](int age) { return age < 0 ? kAffectedAtUnknownAge : age; };
+    std::vector<PedigreeTableRow> rows(static_cast<std::size_t>(family.size()));
+    for (R_xlen_t i = 0; i < family.size(); ++i) {
+        PedigreeTableRow& row = rows[static_cast<std::size_t>(i)];
+        row.family = family[i];
+        row.person = person[i];
+        row.mother = mother[i];
+        row.father = father[i];
+        row.sex = female[i] ? PedigreeSex::Female : PedigreeSex::Male;
+        row.age = age[i];
+        row.breast = diagnosis(breast[i]);
+        row.breast2 = diagnosis(breast2[i]);
+        row.ovarian = diagnosis(ovarian[i]);
+        row.brca1 = result(brca1[i]);
+        row.brca2 = result(brca2[i]);
+        row.target = target[i];
     }
-    List notes = List::create(Named("kind") = kind, Named("family") = family, Named("person") = person,
-                              Named("place") = place, Named("note") = note);
-    if (!imported.error.empty())
-        return Failed(Failure("pedigree", imported.error));
-    return Ok(List::create(Named("tables") = TablesOf(imported.records), Named("notes") = notes,
-                           Named("refused") = imported.Refused()));
+    return ImportedList(ImportPedigreeTable(rows, PedigreeImportOptions{Year(yearIn)}));
     END_RCPP
 }
 
@@ -667,6 +714,7 @@ void R_init_corvane(DllInfo* dll)
         {"cv_check_frame", reinterpret_cast<DL_FUNC>(&cv_check_frame), 2},
         {"cv_evaluate", reinterpret_cast<DL_FUNC>(&cv_evaluate), 3},
         {"cv_import_pedigree", reinterpret_cast<DL_FUNC>(&cv_import_pedigree), 2},
+        {"cv_import_pedigree_frame", reinterpret_cast<DL_FUNC>(&cv_import_pedigree_frame), 2},
         {"cv_export_pedigree", reinterpret_cast<DL_FUNC>(&cv_export_pedigree), 5},
         {nullptr, nullptr, 0},
     };

@@ -155,3 +155,40 @@ test_that("to_age is taken by evaluate_file() too, and gives 0 at her own age", 
   expect_identical(risks$risk_to_45[risks$age == 45], 0)
   expect_true(all(is.na(risks$risk_to_45[risks$age > 45])))
 })
+
+test_that("pedigrees in long form take the CanRisk import's places and losses", {
+  patients <- read_patients(example_file())
+  path <- tempfile(fileext = ".txt")
+  suppressWarnings(export_pedigree(patients$women, patients$relatives, path, "canrisk", year = 2025))
+  from_file <- suppressWarnings(import_pedigree(path, year = 2025))
+  # The same people as one table, one row per person, in the columns a researcher keeps.
+  lines <- readLines(path)
+  header <- sub("^##", "", lines[grepl("^##FamID", lines)][1])
+  people <- read.delim(text = c(header, lines[!grepl("^#", lines)]), colClasses = "character")
+  result <- function(test) ifelse(sub(".*:", "", test) == "0", NA, sub(".*:", "", test))
+  long <- data.frame(family = people$FamID, person = people$IndivID, mother = people$MothID,
+                     father = people$FathID, sex = people$Sex, age = as.integer(people$Age),
+                     breast = people$BC1, breast2 = people$BC2, ovarian = people$OC,
+                     brca1 = result(people$BRCA1), brca2 = result(people$BRCA2), target = people$Target == "1")
+  # The rows of a family need not be together (its people keep their order: sisters are numbered
+  # in it); a brother's test is something the record cannot hold.
+  long <- long[order(ave(seq_len(nrow(long)), long$family, FUN = seq_along)), ]
+  brother <- data.frame(family = long$family[1], person = "Bro1", mother = "Mother", father = "Father", sex = "M",
+                        age = 40L, breast = "0", breast2 = "0", ovarian = "0", brca1 = "P", brca2 = NA, target = FALSE)
+  long <- rbind(long, brother)
+  from_table <- withCallingHandlers(from_pedigree_frame(long, year = 2025),
+                                    corvane_pedigree_loss = function(w) invokeRestart("muffleWarning"))
+  expect_identical(from_table$women$id, from_file$women$id)
+  expect_identical(from_table$women$age, from_file$women$age)
+  expect_identical(from_table$relatives, from_file$relatives)
+  losses <- attr(from_table, "losses")
+  expect_identical(losses$person[losses$kind == "dropped"], "Bro1")
+
+  bad <- long
+  bad$father[bad$person == "Self"][1] <- "Nobody"
+  expect_error(from_pedigree_frame(bad, year = 2025), "no person 'Nobody'", class = "corvane_pedigree_error")
+  bad <- long
+  bad$sex[2] <- "X"
+  error <- tryCatch(from_pedigree_frame(bad, year = 2025), corvane_frame_error = function(e) e)
+  expect_identical(list(error$row, error$column), list(2L, "sex"))
+})
