@@ -16,6 +16,7 @@
 #include "patients/PatientFileIO.h"
 #include "patients/PatientFileMessage.h"
 #include "patients/PatientTables.h"
+#include "pedigree/PedigreeTable.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -633,6 +634,54 @@ py::tuple EvaluateCells(const py::tuple& women, const py::tuple& relatives, int 
                           py::make_tuple(FirstProblems(conversion), ArrayOf(conversion.problemCount)));
 }
 
+// Pedigrees in long form, the columns as the Python half makes them (lists of one value per
+// row): family, person, mother, father (str, "" for none), female, target (bool), age, breast,
+// breast2, ovarian (int: 0 unaffected, -1 at an unknown age), brca1, brca2 (int: 0 none, 1
+// negative, 2 positive). (patients, notes as (kind, family, person, place, text), the message of
+// rows that cannot be a pedigree or None, whether a family was refused).
+py::tuple ImportPedigreeRows(const py::dict& columns, int year)
+{
+    const auto strings = [&](const char* name) { return columns[name].cast<std::vector<std::string>>(); };
+    const auto numbers = [&](const char* name) { return columns[name].cast<std::vector<int>>(); };
+    const std::vector<std::string> family = strings("family"), person = strings("person"), mother = strings("mother"),
+                                   father = strings("father");
+    const std::vector<bool> female = columns["female"].cast<std::vector<bool>>(),
+                            target = columns["target"].cast<std::vector<bool>>();
+    const std::vector<int> age = numbers("age"), breast = numbers("breast"), breast2 = numbers("breast2"),
+                           ovarian = numbers("ovarian"), brca1 = numbers("brca1"), brca2 = numbers("brca2");
+    const auto result = [](int code) {
+        return code == 2 ? GeneTestResult::Positive : code == 1 ? GeneTestResult::Negative : GeneTestResult::None;
+    };
+    const auto diagnosis = [](int value) { return value < 0 ? kAffectedAtUnknownAge : value; };
+    std::vector<PedigreeTableRow> rows(family.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = PedigreeTableRow{family[i],
+                                   person[i],
+                                   mother[i],
+                                   father[i],
+                                   female[i] ? PedigreeSex::Female : PedigreeSex::Male,
+                                   age[i],
+                                   diagnosis(breast[i]),
+                                   diagnosis(breast2[i]),
+                                   diagnosis(ovarian[i]),
+                                   result(brca1[i]),
+                                   result(brca2[i]),
+                                   target[i]};
+    const PedigreeFileImport imported =
+        ImportPedigreeTable(rows, PedigreeImportOptions{year > 0 ? year : CurrentYear()}, 0);
+    py::list notes;
+    for (const ImportNote& note : imported.notes)
+        notes.append(
+            py::make_tuple(ImportNoteKindName(note.kind), note.familyId, note.personId, note.place, note.text));
+    py::list patients;
+    for (std::size_t i = 0; i < imported.records.size(); ++i)
+        patients.append(
+            py::cast(Patient{CompactPatientRecord::FromFileRecord(imported.records[i]), static_cast<int>(i) + 1}));
+    return py::make_tuple(patients, notes,
+                          imported.error.empty() ? py::object(py::none()) : py::object(py::str(imported.error)),
+                          imported.Refused());
+}
+
 py::tuple FramesOf(const std::vector<const Patient*>& patients)
 {
     WomenColumns women;
@@ -815,6 +864,7 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
     m.def("evaluate_cells", &EvaluateCells, py::arg("women"), py::arg("relatives"), py::arg("jobs"),
           py::arg("progress"), py::arg("to_ages"));
     m.def("tables_of", &FramesOf, py::arg("patients"));
+    m.def("import_pedigree_rows", &ImportPedigreeRows, py::arg("columns"), py::arg("year"));
     m.attr("STATUS_CODES") =
         py::make_tuple(kRiskStatusCodes[0], kRiskStatusCodes[1], kRiskStatusCodes[2], kRiskStatusCodes[3]);
     m.def("default_jobs", &DefaultRiskJobs);

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
 """Patients held in tables: the layout of evaluate_frame() and its refusals."""
+import io
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -132,3 +134,46 @@ def test_a_malformed_frame_names_the_row_and_the_column(case):
         assert words in str(error)
         if row is not None:
             assert str(error).startswith(f"{frame} row {row!r}")
+
+
+def test_pedigrees_in_long_form_take_the_canrisk_imports_places(cli, example, tmp_path):
+    canrisk, imported = tmp_path / "families.canrisk.txt", tmp_path / "imported.txt"
+    assert cli("export", example, canrisk, "--year", "2025").returncode == 0
+    assert cli("import", canrisk, imported, "--year", "2025").returncode == 0
+    # The same people as one table, one row per person, in the columns a researcher keeps.
+    lines = canrisk.read_text().splitlines()
+    header = next(line for line in lines if line.startswith("##FamID"))[2:]
+    people = pd.read_csv(io.StringIO("\n".join([header] + [line for line in lines if not line.startswith("#")])),
+                         sep="\t", dtype=str, keep_default_na=False)
+
+    def result(column):
+        return [None if text.split(":")[-1] == "0" else text.split(":")[-1] for text in people[column]]
+
+    long = pd.DataFrame({"family": people["FamID"], "person": people["IndivID"], "mother": people["MothID"],
+                         "father": people["FathID"], "sex": people["Sex"], "age": people["Age"].astype(int),
+                         "breast": people["BC1"], "breast2": people["BC2"], "ovarian": people["OC"],
+                         "brca1": result("BRCA1"), "brca2": result("BRCA2"), "target": people["Target"] == "1"})
+    # The rows of a family need not be together (its people keep their order: sisters are numbered
+    # in it); a brother's test is something the record cannot hold.
+    long = long.iloc[np.argsort(long.groupby("family").cumcount().to_numpy(), kind="stable")]
+    brother = {"family": long["family"].iloc[0], "person": "Bro1", "mother": "Mother", "father": "Father",
+               "sex": "M", "age": 40, "breast": "0", "breast2": "0", "ovarian": "0", "brca1": "P", "brca2": None,
+               "target": False}
+    long = pd.concat([long, pd.DataFrame([brother])], ignore_index=True)
+    with pytest.warns(corvane.PedigreeLossWarning):
+        women, relatives, losses = corvane.from_pedigree_frame(long, year=2025)
+    file_women, file_relatives = corvane.to_frames(corvane.read_patients(imported))
+    assert women["id"].tolist() == file_women["id"].tolist()
+    assert women["age"].tolist() == file_women["age"].tolist()
+    pd.testing.assert_frame_equal(relatives, file_relatives)
+    assert losses.loc[losses["kind"] == "dropped", "person"].tolist() == ["Bro1"]
+
+    bad = long.copy()
+    bad.loc[bad["person"] == "Self", "father"] = "Nobody"
+    with pytest.raises(corvane.PedigreeError, match="no person 'Nobody'"):
+        corvane.from_pedigree_frame(bad, year=2025)
+    bad = long.copy()
+    bad.loc[bad.index[1], "sex"] = "X"
+    with pytest.raises(corvane.FrameError) as raised:
+        corvane.from_pedigree_frame(bad, year=2025)
+    assert (raised.value.frame, raised.value.row, raised.value.column) == ("pedigree", bad.index[1], "sex")

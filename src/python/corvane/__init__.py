@@ -41,7 +41,7 @@ from ._corvane import Patient
 __all__ = [
     "Patient", "PatientFileError", "NotEvaluable", "FrameError", "EvaluationWarning",
     "read_patients", "write_patients", "evaluate", "evaluate_file", "evaluate_frame", "to_frames", "patients_from_frames",
-    "check_frame", "MenopauseStatus", "HrtUse", "HrtType", "GeneticTest", "Parity", "UNKNOWN", "UNKNOWN_U",
+    "check_frame", "from_pedigree_frame", "PedigreeError", "PedigreeLossWarning", "MenopauseStatus", "HrtUse", "HrtType", "GeneticTest", "Parity", "UNKNOWN", "UNKNOWN_U",
     "UNKNOWN_NUMBER_U", "RESULT_COLUMNS", "STATUS_CODES", "WOMEN_COLUMNS", "RELATIVE_COLUMNS", "RELATIONS",
 ]
 
@@ -168,6 +168,22 @@ class FrameError(ValueError):
         self.frame = frame
         self.row = row
         self.column = column
+
+
+class PedigreeError(ValueError):
+    """Pedigrees that cannot be taken: rows that cannot be a pedigree (a parent missing from the
+    family, a person twice) or a family that cannot be imported (no woman assessed, more than
+    seven in a group). Attribute: losses, the DataFrame of from_pedigree_frame() (its refused
+    rows)."""
+
+    def __init__(self, message, losses=None):
+        super().__init__(message)
+        self.losses = losses
+
+
+class PedigreeLossWarning(UserWarning):
+    """What the patient record cannot hold of the pedigrees was dropped or approximated; the
+    losses DataFrame lists it."""
 
 
 def _raise_file_failure(path, failure):
@@ -598,6 +614,107 @@ def check_frame(women, relatives=None):
         rows.append(("women", women.index[row], column, status, reason, value, allowed))
     columns = ["frame", "row", "column", "status", "message", "value", "rule"]
     return pd.DataFrame(rows, columns=columns).astype({column: "object" for column in columns})
+
+
+_PEDIGREE_TESTS = {"": 0, "0": 0, "none": 0, "n": 1, "negative": 1, "p": 2, "positive": 2}
+
+
+def from_pedigree_frame(pedigree, year=None):
+    """Pedigrees kept in long form, one row per person as they are kept for other risk programs,
+    as the two tables of evaluate_frame(): (women, relatives, losses). Each family gives one
+    woman (the woman assessed), her relatives placed by their relation to her exactly as a
+    CanRisk file's family is imported, with the same list of what the patient record cannot hold.
+
+    pedigree: a DataFrame with one row per person and the columns
+      family           the family's id (the woman's id in women)
+      person           the person's id, unique in her family
+      mother, father   their ids; both blank (None, NaN, "" or 0) when the person's parents are
+                       not in the family
+      sex              "F" or "M" (also "female", "male")
+      age              at last follow-up, whole years 1 to 125; blank or 0 not known
+      breast, ovarian  age at first breast cancer and at ovarian cancer; blank or 0 not
+                       affected, "AU" affected at an unknown age
+      breast2          (optional) age at cancer of the other breast, as breast
+      brca1, brca2     (optional) genetic test results: "P" or "positive", "N" or "negative",
+                       blank for none
+      target           True or 1 for the woman assessed, one per family
+    Other columns are ignored; the rows of a family need not be together.
+    year: the year of the import (default this year).
+
+    losses: a DataFrame with one row per thing dropped or approximated: kind, family, person,
+    place, note; a PedigreeLossWarning says how many when there is any. A value that cannot be
+    taken raises FrameError (with the row's label and the column); rows that cannot be a
+    pedigree or a refused family, PedigreeError.
+    """
+    if not isinstance(pedigree, pd.DataFrame):
+        raise FrameError(f"pedigree must be a pandas DataFrame, not {type(pedigree).__name__}", frame="pedigree")
+    for name in ("family", "person", "sex", "target"):
+        if name not in pedigree.columns:
+            raise FrameError(f"pedigree: no column {name!r}", frame="pedigree", column=name)
+    rows = len(pedigree)
+
+    def values(name):
+        return pedigree[name].to_numpy(dtype=object) if name in pedigree.columns else [None] * rows
+
+    def ids(name):
+        return ["" if _is_missing(v) or str(v) in ("", "0") else str(v) for v in values(name)]
+
+    def refuse(row, column, message):
+        return _frame_error("pedigree", pedigree, row, column, message)
+
+    female = []
+    for row, value in enumerate(values("sex")):
+        text = "" if _is_missing(value) else str(value).strip().lower()
+        if text not in ("f", "female", "m", "male"):
+            raise refuse(row, "sex", f"expected F or M, found {value!r}")
+        female.append(text in ("f", "female"))
+
+    def ages(name, affected=False):
+        out = []
+        for row, value in enumerate(values(name)):
+            if _is_missing(value) or (isinstance(value, str) and value.strip() == ""):
+                out.append(0)
+            elif affected and isinstance(value, str) and value.strip().upper() == "AU":
+                out.append(-1)
+            else:
+                try:
+                    number = float(value)
+                except (TypeError, ValueError):
+                    number = math.nan
+                if isinstance(value, (bool, np.bool_)) or not (0 <= number <= 125) or number != int(number):
+                    unknown = ", 0 or blank when not affected, AU when not known" if affected else ""
+                    raise refuse(row, name, f"expected a whole age from 0 to 125{unknown}; found {value!r}")
+                out.append(int(number))
+        return out
+
+    def tests(name):
+        out = []
+        for row, value in enumerate(values(name)):
+            text = "" if _is_missing(value) else str(value).strip().lower()
+            if text not in _PEDIGREE_TESTS:
+                raise refuse(row, name, f"expected P (positive), N (negative) or a blank; found {value!r}")
+            out.append(_PEDIGREE_TESTS[text])
+        return out
+
+    target = [not _is_missing(v) and (v is True or str(v).strip().lower() in ("1", "true", "t", "1.0"))
+              for v in values("target")]
+    columns = {"family": ids("family"), "person": ids("person"), "mother": ids("mother"), "father": ids("father"),
+               "female": female, "target": target, "age": ages("age"), "breast": ages("breast", True),
+               "breast2": ages("breast2", True), "ovarian": ages("ovarian", True), "brca1": tests("brca1"),
+               "brca2": tests("brca2")}
+    patients, notes, error, refused = _corvane.import_pedigree_rows(columns, 0 if year is None else int(year))
+    losses = pd.DataFrame(notes, columns=["kind", "family", "person", "place", "note"]).astype(object)
+    if error is not None:
+        raise PedigreeError(f"pedigree: {error}")
+    if refused:
+        refusals = losses[losses["kind"] == "refused"].reset_index(drop=True)
+        raise PedigreeError("pedigree: refused: " + "; ".join(refusals["note"]), losses=refusals)
+    if len(losses):
+        kinds = losses["kind"].value_counts()
+        warnings.warn(f"pedigree: {kinds.get('dropped', 0)} dropped, {kinds.get('approximated', 0)} approximated; "
+                      "see losses", PedigreeLossWarning, stacklevel=2)
+    women, relatives = to_frames(patients)
+    return women, relatives, losses
 
 
 def to_frames(patients):
