@@ -107,7 +107,8 @@ std::string PedigreeFileHeader(PedigreeFormat format);
 // What the messages of CheckPedigreeFamily call a person's place and the columns of her id and
 // her parents' ids.
 struct PedigreeColumnNames {
-    const char* unit = "Line"; // "Line 12 (family F, person P)"
+    const char* unit = "Line";  // "Line 12 (family F, person P)"
+    const char* other = "line"; // "the id of the person on line 3"
     const char* person = "IndivID";
     const char* father = "FathID";
     const char* mother = "MothID";

@@ -519,7 +519,7 @@ std::optional<std::string> CheckPedigreeFamily(const Pedigree& family, const Ped
         const auto [it, added] = byId.emplace(p.id, i);
         if (!added)
             return ColumnError({p.line, family.familyId, p.id, names.unit}, names.person,
-                               "'" + p.id + "' is already the id of the person on line "
+                               "'" + p.id + "' is already the id of the person on " + names.other + " "
                                    + std::to_string(family.people[it->second].line));
     }
     std::vector<std::array<int, 2>> parents(family.people.size(), {-1, -1});

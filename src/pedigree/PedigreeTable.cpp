@@ -63,7 +63,7 @@ PedigreeFileImport ImportPedigreeTable(const std::vector<PedigreeTableRow>& rows
                     + std::to_string(kMaxPatients);
         return out;
     }
-    const PedigreeColumnNames names{"Row", "person", "father", "mother"};
+    const PedigreeColumnNames names{"Row", "row", "person", "father", "mother"};
     for (const Pedigree& family : families) {
         if (auto error = CheckPedigreeFamily(family, names)) {
             out.error = *error;

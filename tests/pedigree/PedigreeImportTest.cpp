@@ -4,6 +4,7 @@
 #include "PedigreeTestSupport.h"
 #include "patients/PatientFileFormat.h"
 #include "pedigree/PedigreeFormats.h"
+#include "pedigree/PedigreeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -319,4 +320,62 @@ TEST(PedigreeImport, HerFactorsFromTheHeaderLines)
     };
     for (const ImportCase& c : cases)
         Check(c);
+}
+
+TEST(PedigreeTable, RowsGroupedByFamilyAndCheckedAsTheReadersCheckAFile)
+{
+    const auto row = [](const char* family, const char* person, const char* mother, const char* father, PedigreeSex sex,
+                        int age, bool target = false) {
+        PedigreeTableRow r;
+        r.family = family;
+        r.person = person;
+        r.mother = mother;
+        r.father = father;
+        r.sex = sex;
+        r.age = age;
+        r.target = target;
+        return r;
+    };
+    const auto F = PedigreeSex::Female;
+    const auto M = PedigreeSex::Male;
+    std::vector<PedigreeTableRow> rows{
+        row("A", "me", "mum", "dad", F, 45, true),
+        row("B", "her", "0", "", F, 50, true),
+        row("A", "mum", "", "", F, 70),
+        row("A", "dad", "", "", M, 72),
+        row("A", "sis", "mum", "dad", F, 48),
+    };
+    rows[2].breast = 52;
+    PedigreeFileImport imported = ImportPedigreeTable(rows, PedigreeImportOptions{2025});
+    ASSERT_EQ(imported.error, "");
+    ASSERT_EQ(imported.records.size(), 2u);
+    EXPECT_EQ(imported.records[0].id, "A");
+    EXPECT_EQ(imported.records[0].mother.affectedBreast, 1);
+    EXPECT_EQ(imported.records[0].mother.age, 52);
+    EXPECT_EQ(imported.records[0].sisters.count, 1);
+    EXPECT_EQ(imported.records[1].id, "B");
+    EXPECT_EQ(imported.records[1].age, 50);
+
+    // A problem names the row, counted from the first row's number, the family and the person.
+    const struct {
+        std::function<void(std::vector<PedigreeTableRow>&)> change;
+        std::string error;
+    } cases[] = {
+        {[](auto& r) { r[4].father = "Nobody"; },
+         "Row 5 (family A, person sis): column 'father': no person 'Nobody' in family A"},
+        {[](auto& r) { r[4].mother = ""; },
+         "Row 5 (family A, person sis): column 'mother': a parent is 0 while the other is given; give both parents or neither"},
+        {[](auto& r) { r[4].person = "mum"; },
+         "Row 5 (family A, person mum): column 'person': 'mum' is already the id of the person on row 3"},
+        {[](auto& r) { r[3].sex = PedigreeSex::Female; },
+         "Row 1 (family A, person me): column 'father': 'dad' is a woman and cannot be the father"},
+        {[](auto& r) { r[1].person = ""; }, "Row 2 (family B): column 'person': every person needs an id"},
+    };
+    for (const auto& c : cases) {
+        std::vector<PedigreeTableRow> changed = rows;
+        c.change(changed);
+        imported = ImportPedigreeTable(changed, PedigreeImportOptions{2025});
+        EXPECT_EQ(imported.error, c.error);
+        EXPECT_TRUE(imported.records.empty());
+    }
 }
