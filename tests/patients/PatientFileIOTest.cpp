@@ -221,16 +221,58 @@ TEST_F(PatientFileIOTest, FailedSaveLeavesTheTargetAndNoTemporaryFile)
     EXPECT_NE(error->find(std::strerror(EISDIR)), std::string::npos) << *error;
 }
 
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The message of a save, "" when it succeeded. Folder permissions do not bind the superuser, so
+// as root the save runs in a child process as the user nobody, who owns the folder and the file
+// as the user running the tests would.
+std::string SaveAsAnOrdinaryUser(const std::string& path)
+{
+    const auto save = [&path] {
+        const auto error = SavePatientFile(PatientFile{}, path);
+        return error ? *error : std::string();
+    };
+    if (::geteuid() != 0)
+        return save();
+    int out[2];
+    if (::pipe(out) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const std::string message = save();
+        const bool written = ::write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(out[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process as nobody failed with status " + std::to_string(status);
+    return message;
+}
+
+} // namespace
+
 TEST_F(PatientFileIOTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheTarget)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     const std::string path = Write("target.txt", "precious");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(m_dir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    }
     fs::permissions(m_dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    const auto error = SavePatientFile(PatientFile{}, path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, "Could not save '" + path + "': " + std::strerror(EACCES));
+    EXPECT_EQ(SaveAsAnOrdinaryUser(path), "Could not save '" + path + "': " + std::strerror(EACCES));
     EXPECT_EQ(Read(path), "precious");
 }
 
