@@ -146,6 +146,7 @@ std::optional<std::string> ReadPatientList(std::istream& in, PatientFile& file, 
         if (auto error = reader.Finish())
             return failed(std::move(*error));
         file.Replace(std::move(records));
+        file.SetLayout(reader.Layout());
         return std::nullopt;
     } catch (const std::bad_alloc&) {
         return OpenFailure(path, "there is not enough memory to hold its patients");
@@ -172,7 +173,7 @@ std::optional<std::string> OpenPatientFileText(PatientFile& file, std::string_vi
 
 void WritePatientFile(std::ostream& out, const PatientFile& file)
 {
-    PatientFileWriter writer(out, static_cast<std::size_t>(file.Count()));
+    PatientFileWriter writer(out, static_cast<std::size_t>(file.Count()), file.Layout());
     file.ForEachRecord([&writer](const PatientRecord& record) { writer.Write(record); });
     writer.Finish();
 }

@@ -124,13 +124,13 @@ TEST_F(DocumentTest, SaveStoresTheFormFirstAndReopens)
     EXPECT_EQ(frame.windowTitle(), "saved.txt[*] - TALO Risk Duzerizaz");
 }
 
-TEST_F(DocumentTest, IdsThatAreNotUtf8AreSavedWithTheirBytes)
+TEST_F(DocumentTest, IdsThatAreNotUtf8AndWindowsLineEndsAreSavedAsRead)
 {
     std::vector<PatientRecord> records(2);
     records[0].id = "Zo\xEB"; // "Zoë" saved in Latin-1
     records[1].id = "Ren\xE9"
                     "e";
-    const std::string text = FormatPatientFile(records);
+    const std::string text = FormatPatientFile(records, {LineEnding::CrLf, false});
     const QString path = scratch.FilePath("latin1.txt");
     ASSERT_TRUE(WriteTextFile(path, QByteArray::fromStdString(text)));
     ASSERT_TRUE(frame.openFile(path));

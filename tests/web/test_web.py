@@ -23,7 +23,7 @@ def cli(*args):
 
 
 def open_file(browser, path):
-    count = int(path.read_text().split()[1])
+    count = int(path.read_bytes().split()[1])
     browser.find_element(By.ID, "open-file").send_keys(str(path))
     WebDriverWait(browser, 20).until(
         lambda d: d.find_element(By.ID, "patient-count").text == f"of {count}")
@@ -565,3 +565,26 @@ def test_undo_follows_the_patient_moves_and_the_list_commands(browser):
     assert patient_id.get_attribute("value") != "Ashk-03"
     go_to(browser, 3)
     assert (patient_id.get_attribute("value"), age.get_attribute("value")) == ("Ashk-03", "63")
+
+
+def test_files_come_back_byte_for_byte_and_a_latin1_id_is_shown_found_and_kept(browser, downloads, tmp_path):
+    crlf = EXAMPLE.read_bytes().replace(b"\n", b"\r\n")
+    latin1 = crlf.replace(b"YoungW-01", b"M\xfcller-01")
+    files = {"families.txt": EXAMPLE.read_bytes(), "values.txt": (DATA / "impossible_values.txt").read_bytes(),
+             "windows.txt": crlf, "latin1.txt": latin1}
+    for name, data in files.items():
+        path = tmp_path / name
+        path.write_bytes(data)
+        open_file(browser, path)
+        assert save(browser, downloads, name) == data, name
+
+    # Shown readably, found by what is shown, and written back in its own encoding when edited.
+    patient_id = browser.find_element(By.ID, "field-id")
+    assert patient_id.get_attribute("value") == "M\u00fcller-01"
+    go_to(browser, 5)
+    browser.find_element(By.ID, "find").send_keys("m\u00fcll")
+    WebDriverWait(browser, 5).until(
+        lambda d: d.find_element(By.ID, "patient-number").get_attribute("value") == "1")
+    type_into(patient_id, "M\u00fcller-02")
+    patient_id.send_keys(Keys.TAB)
+    assert save(browser, downloads, "latin1.txt") == latin1.replace(b"M\xfcller-01", b"M\xfcller-02")
