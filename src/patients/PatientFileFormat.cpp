@@ -636,9 +636,16 @@ std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileV
     } else if (token == "v6Beta") {
         version = PatientFileVersion::V6Beta;
         token = tokens.Next();
+    } else if (token.empty()) {
+        return kEmptyPatientFileMessage;
     } else {
         // No header: the first token is already the count.
         version = PatientFileVersion::NoHeader;
+        // A whole number, even one out of range, is a count; anything else is another kind of file.
+        const std::string_view magnitude = token[0] == '-' || token[0] == '+' ? token.substr(1) : token;
+        if (magnitude.empty()
+            || !std::all_of(magnitude.begin(), magnitude.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return kNotPatientFileMessage;
     }
     int n = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), n);

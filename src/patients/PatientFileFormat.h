@@ -75,7 +75,14 @@ inline constexpr std::uint64_t kMaxPatientFileBytes =
 // The message for a file larger than kMaxPatientFileBytes.
 std::string PatientFileTooLargeMessage();
 
-// The message for a count of records that is missing, not an integer, or outside 1..kMaxPatients.
+// The message for a file that holds nothing but white space (and a byte-order mark).
+inline constexpr const char* kEmptyPatientFileMessage = "The file is empty";
+// The message for a file whose first token is neither a version ("v6", "v6Beta") nor a whole
+// number: some other kind of file (a PDF, a spreadsheet, a pedigree file).
+inline constexpr const char* kNotPatientFileMessage =
+    "The file is not a Corvane patient file: its first line is not a patient count";
+// The message for a count of records that is missing, not an integer, or outside 1..kMaxPatients
+// after a version, or a whole number outside 1..kMaxPatients where a file has no version.
 inline constexpr const char* kBadPatientCountMessage = "No. of patients specified incorrectly";
 // The message for a stream that fails before its end for another reason than the end.
 inline constexpr const char* kPatientFileReadErrorMessage = "The file could not be read to its end (read error)";
@@ -153,7 +160,8 @@ public:
     PatientFileReader(const PatientFileReader&) = delete;
     PatientFileReader& operator=(const PatientFileReader&) = delete;
 
-    // Reads the version and the count; on failure returns kBadPatientCountMessage.
+    // Reads the version and the count; on failure returns kEmptyPatientFileMessage,
+    // kNotPatientFileMessage or kBadPatientCountMessage.
     std::optional<std::string> ReadHeader();
     PatientFileVersion Version() const { return m_version; }
     // The file's line ends and byte-order mark (valid after ReadHeader succeeded).

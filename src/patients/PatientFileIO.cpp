@@ -3,10 +3,12 @@
 
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
+#include "patients/PatientFileMessage.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -131,7 +133,7 @@ std::optional<std::string> ReadPatientList(std::istream& in, PatientFile& file, 
         const auto failed = [&path](std::string error) {
             if (error == kPatientFileReadErrorMessage)
                 return OpenFailure(path, error);
-            return error;
+            return PatientFileMessageNaming(std::filesystem::path(path).filename().string(), error);
         };
         if (auto error = reader.ReadHeader())
             return failed(std::move(*error));

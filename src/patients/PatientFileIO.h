@@ -14,8 +14,10 @@
 // file's layout (line ends, byte-order mark) and returns nullopt;
 // on failure returns the message to show and leaves the list untouched.
 // Messages: "Could not open '<path>': <reason>" when the file cannot be read (see ReadWholeFile);
-// "No. of patients specified incorrectly" for a missing or bad count; otherwise the reader's
-// message naming the record and the field.
+// "<name> is empty", "<name> is not a Corvane patient file: its first line is not a patient
+// count" and the reader's other messages about the whole file, named (PatientFileMessageNaming);
+// "No. of patients specified incorrectly" for a missing or bad count after the version;
+// otherwise the reader's message naming the record and the field.
 std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path);
 // The same from the file's text in memory; path names the file in the messages.
 std::optional<std::string> OpenPatientFileText(PatientFile& file, std::string_view text, const std::string& path);

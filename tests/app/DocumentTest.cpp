@@ -63,7 +63,7 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
         {countZero, "No. of patients specified incorrectly"},
         {scratch.FilePath("missing.txt"), {}},
         {utf16,
-         "The file is written in UTF-16 (little-endian); save it as plain text (UTF-8 or ASCII) and open it again"},
+         "utf16.txt is written in UTF-16 (little-endian); save it as plain text (UTF-8 or ASCII) and open it again"},
         {fifo, notRegular},
     };
     view.Patients().SetCurrentIndex(1);

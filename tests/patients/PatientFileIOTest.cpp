@@ -117,11 +117,13 @@ TEST_F(PatientFileIOTest, RefusedFilesLeaveTheListUntouched)
         std::string message; // empty: only check that some message naming a record is given
     } cases[] = {
         {"count 0", "v6\n0\n", "No. of patients specified incorrectly"},
-        {"empty file", "", "No. of patients specified incorrectly"},
+        {"empty file", "", "bad.txt is empty"},
+        {"another kind of file", "%PDF-1.7\n",
+         "bad.txt is not a Corvane patient file: its first line is not a patient count"},
         {"count 100001", "v6\n100001\n" + good.substr(5), "No. of patients specified incorrectly"},
         {"short record", good.substr(0, good.size() - 20), "Record 3"},
         {"bad token", good.substr(0, good.size() - 2) + "x\n", "Record 3"},
-        {"extra record", good + good.substr(5), "The file announces 3 patients"},
+        {"extra record", good + good.substr(5), "bad.txt announces 3 patients"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
