@@ -14,7 +14,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file groff-base
   emscripten node-acorn libfast-float-dev chromium chromium-driver python3-selenium
   r-base-core r-base-dev r-cran-rcpp r-cran-testthat r-cran-knitr r-cran-rmarkdown pandoc
-  python3-mesonpy meson python3-venv python3-pip python3-mypy lintian shared-mime-info
+  python3-venv python3-pip python3-mypy lintian shared-mime-info
   libglib2.0-bin man-db
 )
 

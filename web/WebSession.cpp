@@ -6,6 +6,7 @@
 #include "form/ValueEntry.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
+#include "patients/PrintableText.h"
 #include "reports/FamilyTree.h"
 #include "reports/PatientSummary.h"
 #include "reports/ReportNotes.h"
@@ -110,6 +111,10 @@ FormEntries WebSession::ReadEntries() const
         entries.Text(field) = texts[f].as<std::string>();
         entries.Choice(field) = choices[f].as<int>();
     }
+    // The page shows an id that is not UTF-8 as Windows-1252 text: the bytes come back as read
+    // unless the user changed the text.
+    std::string& id = entries.Text(kFieldPatientId);
+    id = StoredId(id, m_shownId);
     return entries;
 }
 
@@ -119,7 +124,12 @@ void WebSession::ShowEntries(const FormEntries& entries, std::span<const FormFie
     for (const FormField field : fields) {
         val entry = val::object();
         entry.set("field", static_cast<int>(field));
-        entry.set("text", entries.Text(field));
+        if (field == kFieldPatientId) {
+            m_shownId = entries.Text(field);
+            entry.set("text", ShownId(m_shownId));
+        } else {
+            entry.set("text", entries.Text(field));
+        }
         entry.set("choice", entries.Choice(field));
         shown.call<void>("push", entry);
     }
@@ -472,7 +482,7 @@ bool WebSession::FindContaining(const std::string& text)
     const int count = patients.Count();
     for (int step = 0; step < count; ++step) {
         const int index = (patients.CurrentIndex() + step) % count;
-        if (Lowered(patients.Id(index)).find(wanted) != std::string::npos) {
+        if (Lowered(ShownId(patients.Id(index))).find(wanted) != std::string::npos) {
             if (!m_controller.CommitForCommand())
                 return false;
             GoToPatient(patients, index + 1);

@@ -134,4 +134,5 @@ private:
     FormField m_numberField = kNoField;           // the "Number:" typed in last
     FormRelative m_clickedRelative = kFormMother; // whose box was clicked last
     std::string m_reportSvg;
+    std::string m_shownId; // the id's bytes as the page was last given them
 };

@@ -35,7 +35,8 @@ int RunConvert(const ConvertOptions& options, CliContext& context)
 
     std::optional<std::string> readError;
     const auto write = [&reader, &readError](std::ostream& out) {
-        PatientFileWriter writer(out, static_cast<std::size_t>(reader.AnnouncedCount()));
+        // The input's line ends and byte-order mark are kept.
+        PatientFileWriter writer(out, static_cast<std::size_t>(reader.AnnouncedCount()), reader.Layout());
         PatientRecord record;
         for (int i = 0; i < reader.AnnouncedCount(); ++i) {
             if ((readError = reader.ReadNext(record)))

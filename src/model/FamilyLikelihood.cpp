@@ -146,6 +146,30 @@ GenotypeArray ByGenotype(const std::array<std::array<double, 3>, 3>& byClass, Ge
     return v;
 }
 
+} // namespace
+
+int AssumedRelativeAge(RelativeKind kind, const RelativeRecord& rel, int womanAge)
+{
+    int e = 0;
+    if (rel.bilateral == 1 && rel.ageAtSecondBreast > 0) {
+        e = rel.ageAtSecondBreast;
+    } else if (rel.affectedOvary == 1 && rel.ageAtOvarianCancer > 0) {
+        e = rel.ageAtOvarianCancer;
+    } else {
+        switch (kind) {
+        case kGrandmotherKind: e = 70; break;
+        case kParentKind: e = std::min(womanAge + 25, 70); break;
+        case kSiblingKind: e = womanAge; break;
+        default: e = std::max(womanAge - 25, 20); break;
+        }
+    }
+    if (e < 20 && (rel.affectedBreast != 0 || rel.bilateral != 0))
+        e = 20;
+    return e;
+}
+
+namespace {
+
 // The likelihood of a relative's history by ovarian class and minor genotype, before her genetic
 // test (see PersonLikelihood).
 std::array<std::array<double, 3>, 3> HistoryLikelihoods(RelativeKind kind, const RelativeRecord& rel, int womanAge,
@@ -179,21 +203,7 @@ std::array<std::array<double, 3>, 3> HistoryLikelihoods(RelativeKind kind, const
             }
         }
     } else if (a < 0) {
-        int e = 0;
-        if (rel.bilateral == 1 && rel.ageAtSecondBreast > 0) {
-            e = rel.ageAtSecondBreast;
-        } else if (rel.affectedOvary == 1 && rel.ageAtOvarianCancer > 0) {
-            e = rel.ageAtOvarianCancer;
-        } else {
-            switch (kind) {
-            case kGrandmotherKind: e = 70; break;
-            case kParentKind: e = std::min(womanAge + 25, 70); break;
-            case kSiblingKind: e = womanAge; break;
-            default: e = std::max(womanAge - 25, 20); break;
-            }
-        }
-        if (e < 20 && (rel.affectedBreast != 0 || rel.bilateral != 0))
-            e = 20;
+        const int e = AssumedRelativeAge(kind, rel, womanAge);
         for (int c = 0; c < 3; ++c) {
             const int g = kClassGenotype[c];
             auto& lc = l[c];

@@ -15,6 +15,11 @@ enum RelativeKind : int {
     kChildKind = 4,       // daughters and nieces: the woman's age - 25, at least 20
 };
 
+// The age the model takes for a relative whose age is not known (a negative age): her age at a
+// second breast cancer, or else at ovarian cancer, where that is known; otherwise by her
+// generation from the woman's age `womanAge`. At least 20 for a breast cancer.
+int AssumedRelativeAge(RelativeKind kind, const RelativeRecord& rel, int womanAge);
+
 enum class PosteriorStatus {
     Ok,
     // No genotype assignment of the family satisfies the genetic test results (for example the

@@ -114,6 +114,7 @@ void PatientFile::New()
 {
     m_records.assign(1, CompactPatientRecord());
     m_records.shrink_to_fit();
+    m_layout = {};
     LoadCurrent(0);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "patients/CompactPatientRecord.h"
+#include "patients/PatientFileLayout.h"
 #include "patients/PatientRecord.h"
 
 #include <string>
@@ -65,6 +66,11 @@ public:
     // The position of the first record whose id equals id, or -1.
     int Find(std::string_view id) const;
 
+    // The line ends and byte-order mark of the file the list was read from; writing the list
+    // keeps them. Replace leaves them; New goes back to the defaults ("\n", no mark).
+    const PatientFileLayout& Layout() const { return m_layout; }
+    void SetLayout(const PatientFileLayout& layout) { m_layout = layout; }
+
     // Starts a new file: exactly one record, reset to the defaults, current.
     void New();
     // Takes over a complete list (never empty); the first record becomes current.
@@ -92,4 +98,5 @@ private:
     std::vector<CompactPatientRecord> m_records; // the current one's entry is stale until stored
     PatientRecord m_current;
     int m_currentIndex = 0;
+    PatientFileLayout m_layout;
 };

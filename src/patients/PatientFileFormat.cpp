@@ -139,45 +139,51 @@ void AppendPatientRecord(std::string& out, const PatientRecord& r)
     }
 }
 
-void AppendPatientFileHeader(std::string& out, std::size_t recordCount)
+void AppendPatientFileHeader(std::string& out, std::size_t recordCount, const PatientFileLayout& layout)
 {
-    out += "v6\n";
+    const char* lineEnd = LineEndText(layout.lineEnding);
+    if (layout.byteOrderMark)
+        out += "\xEF\xBB\xBF";
+    out += "v6";
+    out += lineEnd;
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, recordCount);
     out.append(buffer, result.ptr);
-    out += '\n';
+    out += lineEnd;
 }
 
-std::string FormatPatientFile(const std::vector<PatientRecord>& records)
+std::string FormatPatientFile(const std::vector<PatientRecord>& records, const PatientFileLayout& layout)
 {
+    const char* lineEnd = LineEndText(layout.lineEnding);
     std::string out;
     out.reserve(16 + records.size() * 512); // a record with a large family is about 400 bytes
-    AppendPatientFileHeader(out, records.size());
+    AppendPatientFileHeader(out, records.size(), layout);
     for (const PatientRecord& r : records) {
         AppendPatientRecord(out, r);
-        out += '\n';
+        out += lineEnd;
     }
     return out;
 }
 
-void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records)
+void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records, const PatientFileLayout& layout)
 {
-    PatientFileWriter writer(out, records.size());
+    PatientFileWriter writer(out, records.size(), layout);
     for (const PatientRecord& r : records)
         writer.Write(r);
     writer.Finish();
 }
 
-PatientFileWriter::PatientFileWriter(std::ostream& out, std::size_t recordCount) : m_out(out)
+PatientFileWriter::PatientFileWriter(std::ostream& out, std::size_t recordCount, const PatientFileLayout& layout)
+    : m_out(out), m_lineEnd(LineEndText(layout.lineEnding))
 {
     m_buffer.reserve(kFlushAt + 8192);
-    AppendPatientFileHeader(m_buffer, recordCount);
+    AppendPatientFileHeader(m_buffer, recordCount, layout);
 }
 
 void PatientFileWriter::Write(const PatientRecord& record)
 {
     AppendPatientRecord(m_buffer, record);
-    m_buffer += '\n';
+    m_buffer += m_lineEnd;
     if (m_buffer.size() >= kFlushAt) {
         m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
         m_buffer.clear();
@@ -606,25 +612,40 @@ const char* WideEncoding(std::string_view head)
     return nullptr;
 }
 
-std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileVersion& version, int& count)
+std::optional<std::string> ReadHeaderFrom(PatientTokenizer& tokens, PatientFileVersion& version, int& count,
+                                          PatientFileLayout& layout)
 {
+    layout = {};
     const std::string_view head = tokens.Peek(4);
     if (head.substr(0, 3) == "\xEF\xBB\xBF") {
         tokens.Skip(3); // UTF-8 byte-order mark
+        layout.byteOrderMark = true;
     } else if (const char* encoding = WideEncoding(head)) {
         return std::string("The file is written in ") + encoding
                + "; save it as plain text (UTF-8 or ASCII) and open it again";
     }
-    std::string_view token = tokens.Next();
+    // Peek may move the buffer, so the first token is kept as a copy.
+    const std::string first(tokens.Next());
+    // The first line's end tells how the file ends its lines.
+    if (tokens.Peek(2) == "\r\n")
+        layout.lineEnding = LineEnding::CrLf;
+    std::string_view token = first;
     if (token == "v6") {
         version = PatientFileVersion::V6;
         token = tokens.Next();
     } else if (token == "v6Beta") {
         version = PatientFileVersion::V6Beta;
         token = tokens.Next();
+    } else if (token.empty()) {
+        return kEmptyPatientFileMessage;
     } else {
         // No header: the first token is already the count.
         version = PatientFileVersion::NoHeader;
+        // A whole number, even one out of range, is a count; anything else is another kind of file.
+        const std::string_view magnitude = token[0] == '-' || token[0] == '+' ? token.substr(1) : token;
+        if (magnitude.empty()
+            || !std::all_of(magnitude.begin(), magnitude.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return kNotPatientFileMessage;
     }
     int n = 0;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), n);
@@ -661,7 +682,7 @@ PatientFileReadResult ReadPatientFile(std::string_view text)
     }
     PatientTokenizer tokens(text);
     int count = 0;
-    if (auto error = ReadHeaderFrom(tokens, result.version, count)) {
+    if (auto error = ReadHeaderFrom(tokens, result.version, count, result.layout)) {
         result.error = std::move(*error);
         return result;
     }
@@ -717,7 +738,7 @@ std::optional<std::string> ReadFailure(const PatientTokenizer& tokens, std::opti
 std::optional<std::string> PatientFileReader::ReadHeader()
 {
     m_count = 0;
-    return ReadFailure(*m_tokens, ReadHeaderFrom(*m_tokens, m_version, m_count));
+    return ReadFailure(*m_tokens, ReadHeaderFrom(*m_tokens, m_version, m_count, m_layout));
 }
 
 std::optional<std::string> PatientFileReader::ReadNext(PatientRecord& record)
@@ -752,7 +773,8 @@ std::optional<std::string> PatientFileReader::Finish()
 bool ReadPatientFileHeader(std::string_view text, PatientFileVersion& version, int& count, std::size_t& consumed)
 {
     PatientTokenizer tokens(text);
-    if (ReadHeaderFrom(tokens, version, count))
+    PatientFileLayout layout;
+    if (ReadHeaderFrom(tokens, version, count, layout))
         return false;
     consumed = tokens.Position();
     return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "patients/PatientFileLayout.h"
 #include "patients/PatientRecord.h"
 
 #include <cstddef>
@@ -16,7 +17,7 @@
 //
 //   line 1   the version token "v6"
 //   line 2   the number of records n, 1 to kMaxPatients
-//   n lines  one record each, fields separated by one TAB, '\n' after every line
+//   n lines  one record each, fields separated by one TAB, a line end after every line
 //
 // A record is the id ("*" when empty) followed by integers and numbers in the order of the field
 // tables of PatientFields.h: the woman's own fields, then the parts of her family. A relative is
@@ -40,7 +41,14 @@
 //   an id holds at most kMaxIdBytes bytes; any other token (the count, an integer, a number)
 //   at most kMaxNumberChars characters; the whole file at most kMaxPatientFileBytes bytes.
 // Encodings: a UTF-8 byte-order mark at the start is skipped; a UTF-16 or UTF-32 file is
-// refused with a message that names its encoding.
+// refused with a message that names its encoding. Ids are bytes: an id in Latin-1 or any other
+// bytes that are not UTF-8 is read and written as it is.
+//
+// Layout (PatientFileLayout.h): the reader notes the byte-order mark and the line end after the
+// first token ("\r\n" when a carriage return comes right before the line feed, else "\n"); the
+// writer writes every line end and the mark as the layout it is given says. A file as the
+// writer writes it (header "v6", one TAB between fields, numbers as "%g" writes them) and read
+// with its layout so comes back byte for byte.
 
 enum class PatientFileVersion {
     V6,       // header "v6"
@@ -67,13 +75,20 @@ inline constexpr std::uint64_t kMaxPatientFileBytes =
 // The message for a file larger than kMaxPatientFileBytes.
 std::string PatientFileTooLargeMessage();
 
-// The message for a count of records that is missing, not an integer, or outside 1..kMaxPatients.
+// The message for a file that holds nothing but white space (and a byte-order mark).
+inline constexpr const char* kEmptyPatientFileMessage = "The file is empty";
+// The message for a file whose first token is neither a version ("v6", "v6Beta") nor a whole
+// number: some other kind of file (a PDF, a spreadsheet, a pedigree file).
+inline constexpr const char* kNotPatientFileMessage =
+    "The file is not a Corvane patient file: its first line is not a patient count";
+// The message for a count of records that is missing, not an integer, or outside 1..kMaxPatients
+// after a version, or a whole number outside 1..kMaxPatients where a file has no version.
 inline constexpr const char* kBadPatientCountMessage = "No. of patients specified incorrectly";
 // The message for a stream that fails before its end for another reason than the end.
 inline constexpr const char* kPatientFileReadErrorMessage = "The file could not be read to its end (read error)";
 
 // ---- Writer -------------------------------------------------------------------------------
-// Each appends to out without a line end. Counts are written clamped to 0..7 with exactly that
+// The record writers append to out without a line end. Counts are written clamped to 0..7 with exactly that
 // many members or groups, so the file stays readable whatever the record holds. White space
 // inside an id is written as '_' (an id is one token); an empty id is written as "*".
 // A number that is not finite is written as -99 (unknown).
@@ -84,11 +99,14 @@ void AppendRelative(std::string& out, const RelativeRecord& relative);
 void AppendGroup(std::string& out, const RelativeGroup& group);
 void AppendGroupSet(std::string& out, const RelativeGroupSet& set);
 void AppendPatientRecord(std::string& out, const PatientRecord& record);
-// Header "v6", the count and every record, each line ended by '\n'.
-void AppendPatientFileHeader(std::string& out, std::size_t recordCount);
-std::string FormatPatientFile(const std::vector<PatientRecord>& records);
+// The byte-order mark when the layout has one, the header "v6" and the count, each line ended as
+// the layout says.
+void AppendPatientFileHeader(std::string& out, std::size_t recordCount, const PatientFileLayout& layout = {});
+// The header and every record, each line ended as the layout says.
+std::string FormatPatientFile(const std::vector<PatientRecord>& records, const PatientFileLayout& layout = {});
 // Writes FormatPatientFile's text in pieces of bounded size; check out's state afterwards.
-void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records);
+void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& records,
+                      const PatientFileLayout& layout = {});
 
 // Writes a patient file to out as its records come, in pieces of bounded size: the header for
 // recordCount records at once, then each record given to Write. Finish writes what is left and
@@ -96,7 +114,7 @@ void WritePatientFile(std::ostream& out, const std::vector<PatientRecord>& recor
 // short and should mark out failed.
 class PatientFileWriter {
 public:
-    PatientFileWriter(std::ostream& out, std::size_t recordCount);
+    PatientFileWriter(std::ostream& out, std::size_t recordCount, const PatientFileLayout& layout = {});
     void Write(const PatientRecord& record);
     void Finish();
 
@@ -104,6 +122,7 @@ private:
     static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
     std::ostream& m_out;
     std::string m_buffer;
+    const char* m_lineEnd;
 };
 
 // ---- Reader -------------------------------------------------------------------------------
@@ -111,6 +130,7 @@ private:
 struct PatientFileReadResult {
     std::vector<PatientRecord> records; // empty unless the whole file was read
     PatientFileVersion version = PatientFileVersion::V6;
+    PatientFileLayout layout;
     std::string error; // empty on success; else the message for the user
     bool Ok() const { return error.empty(); }
 };
@@ -140,9 +160,12 @@ public:
     PatientFileReader(const PatientFileReader&) = delete;
     PatientFileReader& operator=(const PatientFileReader&) = delete;
 
-    // Reads the version and the count; on failure returns kBadPatientCountMessage.
+    // Reads the version and the count; on failure returns kEmptyPatientFileMessage,
+    // kNotPatientFileMessage or kBadPatientCountMessage.
     std::optional<std::string> ReadHeader();
     PatientFileVersion Version() const { return m_version; }
+    // The file's line ends and byte-order mark (valid after ReadHeader succeeded).
+    const PatientFileLayout& Layout() const { return m_layout; }
     // Number of records announced by the file (valid after ReadHeader succeeded).
     int AnnouncedCount() const { return m_count; }
     // Number of records read so far.
@@ -162,6 +185,7 @@ private:
 
     std::unique_ptr<PatientTokenizer> m_tokens;
     PatientFileVersion m_version = PatientFileVersion::V6;
+    PatientFileLayout m_layout;
     int m_count = 0;
     int m_read = 0;
 };

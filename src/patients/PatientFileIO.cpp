@@ -3,10 +3,12 @@
 
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileFormat.h"
+#include "patients/PatientFileMessage.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -131,7 +133,7 @@ std::optional<std::string> ReadPatientList(std::istream& in, PatientFile& file, 
         const auto failed = [&path](std::string error) {
             if (error == kPatientFileReadErrorMessage)
                 return OpenFailure(path, error);
-            return error;
+            return PatientFileMessageNaming(std::filesystem::path(path).filename().string(), error);
         };
         if (auto error = reader.ReadHeader())
             return failed(std::move(*error));
@@ -146,6 +148,7 @@ std::optional<std::string> ReadPatientList(std::istream& in, PatientFile& file, 
         if (auto error = reader.Finish())
             return failed(std::move(*error));
         file.Replace(std::move(records));
+        file.SetLayout(reader.Layout());
         return std::nullopt;
     } catch (const std::bad_alloc&) {
         return OpenFailure(path, "there is not enough memory to hold its patients");
@@ -172,7 +175,7 @@ std::optional<std::string> OpenPatientFileText(PatientFile& file, std::string_vi
 
 void WritePatientFile(std::ostream& out, const PatientFile& file)
 {
-    PatientFileWriter writer(out, static_cast<std::size_t>(file.Count()));
+    PatientFileWriter writer(out, static_cast<std::size_t>(file.Count()), file.Layout());
     file.ForEachRecord([&writer](const PatientRecord& record) { writer.Write(record); });
     writer.Finish();
 }

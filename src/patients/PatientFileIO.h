@@ -10,18 +10,22 @@
 
 // Opening and saving a whole patient file (format in patients/PatientFileFormat.h).
 
-// Reads the whole file; on success replaces the list (first record current) and returns nullopt;
+// Reads the whole file; on success replaces the list (first record current), takes over the
+// file's layout (line ends, byte-order mark) and returns nullopt;
 // on failure returns the message to show and leaves the list untouched.
 // Messages: "Could not open '<path>': <reason>" when the file cannot be read (see ReadWholeFile);
-// "No. of patients specified incorrectly" for a missing or bad count; otherwise the reader's
-// message naming the record and the field.
+// "<name> is empty", "<name> is not a Corvane patient file: its first line is not a patient
+// count" and the reader's other messages about the whole file, named (PatientFileMessageNaming);
+// "No. of patients specified incorrectly" for a missing or bad count after the version;
+// otherwise the reader's message naming the record and the field.
 std::optional<std::string> OpenPatientFile(PatientFile& file, const std::string& path);
 // The same from the file's text in memory; path names the file in the messages.
 std::optional<std::string> OpenPatientFileText(PatientFile& file, std::string_view text, const std::string& path);
 
 // Writes the whole list crash-safely; returns nullopt or the message naming the path and reason.
-// The file is written as "v6" whatever version it was read as; the old file stays untouched
-// unless the new one was written completely.
+// The file is written as "v6" whatever version it was read as, with the list's layout (so a
+// file read with "\r\n" line ends is written with them); the old file stays untouched unless
+// the new one was written completely.
 std::optional<std::string> SavePatientFile(const PatientFile& file, const std::string& path);
 
 // The whole list in the file's format ("v6"), as SavePatientFile writes it; check out's state

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "patients/PatientFileMessage.h"
 
+#include "patients/PrintableText.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -81,4 +83,13 @@ PatientFilePlace PlaceOfPatientFileMessage(const std::string& message)
     }
     place.problem.assign(text);
     return place;
+}
+
+std::string PatientFileMessageNaming(std::string_view fileName, const std::string& message)
+{
+    constexpr std::string_view kTheFile = "The file ";
+    if (message.rfind(kTheFile, 0) != 0)
+        return message;
+    // Long enough for any file name a file system allows.
+    return PrintableText(fileName, 255) + " " + message.substr(kTheFile.size());
 }

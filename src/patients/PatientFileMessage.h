@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The place a refused patient file names, taken apart from the reader's message (see
 // patients/PatientFileFormat.h):
@@ -31,3 +32,12 @@ struct PatientFilePlace {
 };
 
 PatientFilePlace PlaceOfPatientFileMessage(const std::string& message);
+
+// The reader's message as the user is told it about the file called fileName (the name without
+// its folder): a message about the whole file ("The file is empty", "The file is not a Corvane
+// patient file: ...", "The file announces 3 patients but ...") names the file in place of "The
+// file", its control characters shown as \xNN (PrintableText.h):
+//   "families.pdf is not a Corvane patient file: its first line is not a patient count"
+//   "families.txt is empty"
+// Any other message (a record's, a count's) is returned as it is.
+std::string PatientFileMessageNaming(std::string_view fileName, const std::string& message);

@@ -80,3 +80,95 @@ std::string PrintableId(std::string_view id)
 {
     return id.empty() ? std::string("*") : PrintableText(id, kPrintableIdChars);
 }
+
+namespace {
+
+// The characters of Windows-1252 at 0x80-0x9F; its five unassigned bytes stand for themselves.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t Windows1252Character(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0u | (code >> 6));
+        out += static_cast<char>(0x80u | (code & 0x3Fu));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0u | (code >> 12));
+        out += static_cast<char>(0x80u | ((code >> 6) & 0x3Fu));
+        out += static_cast<char>(0x80u | (code & 0x3Fu));
+    } else {
+        out += static_cast<char>(0xF0u | (code >> 18));
+        out += static_cast<char>(0x80u | ((code >> 12) & 0x3Fu));
+        out += static_cast<char>(0x80u | ((code >> 6) & 0x3Fu));
+        out += static_cast<char>(0x80u | (code & 0x3Fu));
+    }
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8SequenceLength(text, pos, code);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ShownId(std::string_view id)
+{
+    std::string out;
+    out.reserve(id.size());
+    for (std::size_t pos = 0; pos < id.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8SequenceLength(id, pos, code);
+        if (length == 0) {
+            AppendUtf8(out, Windows1252Character(static_cast<unsigned char>(id[pos])));
+            ++pos;
+        } else {
+            out.append(id.substr(pos, length));
+            pos += length;
+        }
+    }
+    return out;
+}
+
+std::string StoredId(std::string_view text, std::string_view shownFrom)
+{
+    if (text == ShownId(shownFrom))
+        return std::string(shownFrom);
+    if (IsUtf8(shownFrom))
+        return std::string(text);
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t code = 0;
+        std::size_t length = Utf8SequenceLength(text, pos, code);
+        if (length == 0) {
+            out += text[pos++]; // not UTF-8 itself: kept as it is
+            continue;
+        }
+        int byte = code < 0x80 || (code >= 0xA0 && code <= 0xFF) ? static_cast<int>(code) : -1;
+        for (int b = 0x80; byte < 0 && b < 0xA0; ++b)
+            if (kWindows1252High[b - 0x80] == code)
+                byte = b;
+        if (byte >= 0)
+            out += static_cast<char>(byte);
+        else
+            out.append(text.substr(pos, length));
+        pos += length;
+    }
+    return out;
+}

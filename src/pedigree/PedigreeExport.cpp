@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "pedigree/PedigreeExport.h"
 
+#include "model/FamilyLikelihood.h"
 #include "pedigree/PedigreeNumbers.h"
 
 #include <algorithm>
@@ -57,15 +58,15 @@ public:
         const PatientRecord& r = m_record;
         AddWoman();
         AddMan("Father", "PatGF", "PatGM").tests = TestsFor("Father", r.fatherGeneticTest);
-        AddRelative("Mother", r.mother, "MatGF", "MatGM");
+        AddRelative("Mother", r.mother, kParentKind, "MatGF", "MatGM");
         AddMan("PatGF", "", "");
-        AddRelative("PatGM", r.paternalGrandmother, "", "");
+        AddRelative("PatGM", r.paternalGrandmother, kGrandmotherKind, "", "");
         AddMan("MatGF", "", "");
-        AddRelative("MatGM", r.maternalGrandmother, "", "");
+        AddRelative("MatGM", r.maternalGrandmother, kGrandmotherKind, "", "");
 
         const int sisters = GroupSize(r.sisters.count);
         for (int i = 0; i < sisters; ++i)
-            AddRelative("Sis" + Number(i), Member(r.sisters, i), "Father", "Mother");
+            AddRelative("Sis" + Number(i), Member(r.sisters, i), kSiblingKind, "Father", "Mother");
         const int nieceGroups = GroupSize(r.nieces.count);
         int brother = 0;
         for (int g = 0; g < nieceGroups; ++g) {
@@ -73,11 +74,11 @@ public:
             if (GroupSize(daughters.count) == 0)
                 continue;
             if (g < sisters) {
-                AddChildren("Sis" + Number(g), daughters, false);
+                AddChildren("Sis" + Number(g), daughters, false, kChildKind);
             } else {
                 const std::string id = "Bro" + Number(brother++);
                 AddMan(id, "Father", "Mother");
-                AddChildren(id, daughters, true);
+                AddChildren(id, daughters, true, kChildKind);
             }
         }
         AddHalfSisters("PHSis", "PHSMo", r.paternalHalfSisters, true);
@@ -89,7 +90,7 @@ public:
         if (GroupSize(r.daughters.count) > 0) {
             AddMan("Partner", "", "");
             for (int i = 0; i < GroupSize(r.daughters.count); ++i)
-                AddRelative("Dau" + Number(i), Member(r.daughters, i), "Partner", "Self");
+                AddRelative("Dau" + Number(i), Member(r.daughters, i), kChildKind, "Partner", "Self");
         }
 
         AddFactors();
@@ -203,8 +204,8 @@ private:
         self.tests = TestsFor("Self", m_record.geneticTest);
     }
 
-    PedigreePerson& AddRelative(const std::string& id, const RelativeRecord& r, const std::string& father,
-                                const std::string& mother)
+    PedigreePerson& AddRelative(const std::string& id, const RelativeRecord& r, RelativeKind kind,
+                                const std::string& father, const std::string& mother)
     {
         PedigreePerson& p = Add(id, PedigreeSex::Female, father, mother);
         const bool breast = r.affectedBreast != 0 || r.bilateral != 0;
@@ -236,6 +237,19 @@ private:
             age = latest;
             ageReplaced = true;
         }
+        // A cancer at an unknown age with no age known at all: readers need a year of birth, so she
+        // is written at the age the model itself takes for her.
+        const bool cancer = breast || r.affectedOvary != 0;
+        if (cancer && age <= 0 && m_record.age > 0) {
+            age = WrittenAge(id, AssumedRelativeAge(kind, r, m_record.age));
+            if (!Ped())
+                Warn(id, std::string(breast && r.affectedOvary != 0 ? "breast and ovarian cancer"
+                                     : breast                       ? "breast cancer"
+                                                                    : "ovarian cancer")
+                             + " at an unknown age, written as AU with the age the model assumes, "
+                             + std::to_string(age) + (breast ? "" : ", which comes back as her age"));
+            ageReplaced = !breast;
+        }
         p.age = age;
         SetYearOfBirth(p);
         const bool uAge = (r.age == 0 && !ageReplaced) || (r.bilateral != 0 && r.ageAtSecondBreast == 0)
@@ -249,14 +263,14 @@ private:
     }
 
     // The daughters of a sister (her partner is made up) or of a man (their mother is).
-    void AddChildren(const std::string& parent, const RelativeGroup& daughters, bool parentIsMan)
+    void AddChildren(const std::string& parent, const RelativeGroup& daughters, bool parentIsMan, RelativeKind kind)
     {
         const std::string partner = parent + "Pt";
         Add(partner, parentIsMan ? PedigreeSex::Female : PedigreeSex::Male, "", "");
         const std::string& father = parentIsMan ? parent : partner;
         const std::string& mother = parentIsMan ? partner : parent;
         for (int j = 0; j < GroupSize(daughters.count); ++j)
-            AddRelative(parent + "D" + Number(j), Member(daughters, j), father, mother);
+            AddRelative(parent + "D" + Number(j), Member(daughters, j), kind, father, mother);
     }
 
     void AddHalfSisters(const std::string& prefix, const std::string& otherParent, const RelativeGroup& group,
@@ -266,7 +280,7 @@ private:
             return;
         Add(otherParent, paternal ? PedigreeSex::Female : PedigreeSex::Male, "", "");
         for (int i = 0; i < GroupSize(group.count); ++i)
-            AddRelative(prefix + Number(i), Member(group, i), paternal ? "Father" : otherParent,
+            AddRelative(prefix + Number(i), Member(group, i), kSiblingKind, paternal ? "Father" : otherParent,
                         paternal ? otherParent : "Mother");
     }
 
@@ -276,13 +290,13 @@ private:
     {
         const int auntCount = GroupSize(aunts.count);
         for (int i = 0; i < auntCount; ++i)
-            AddRelative(side + "A" + Number(i), Member(aunts, i), grandfather, grandmother);
+            AddRelative(side + "A" + Number(i), Member(aunts, i), kParentKind, grandfather, grandmother);
         for (int i = 0; i < GroupSize(cousins.count); ++i) {
             const RelativeGroup& daughters = cousins.groups[static_cast<std::size_t>(i)];
             if (GroupSize(daughters.count) == 0)
                 continue;
             if (i < auntCount)
-                AddChildren(side + "A" + Number(i), daughters, false);
+                AddChildren(side + "A" + Number(i), daughters, false, kSiblingKind);
             else
                 Warn("", "the daughters of " + sideName + " aunt " + Number(i) + " are not written: the record has "
                              + std::to_string(auntCount) + " " + sideName + " aunts");
@@ -294,7 +308,7 @@ private:
                 continue;
             const std::string id = side + "U" + Number(uncle++);
             AddMan(id, grandfather, grandmother);
-            AddChildren(id, daughters, true);
+            AddChildren(id, daughters, true, kSiblingKind);
         }
     }
 

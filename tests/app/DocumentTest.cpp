@@ -63,7 +63,7 @@ TEST_F(DocumentTest, RefusedOpenChangesNothingAndShowsItsMessage)
         {countZero, "No. of patients specified incorrectly"},
         {scratch.FilePath("missing.txt"), {}},
         {utf16,
-         "The file is written in UTF-16 (little-endian); save it as plain text (UTF-8 or ASCII) and open it again"},
+         "utf16.txt is written in UTF-16 (little-endian); save it as plain text (UTF-8 or ASCII) and open it again"},
         {fifo, notRegular},
     };
     view.Patients().SetCurrentIndex(1);
@@ -124,13 +124,13 @@ TEST_F(DocumentTest, SaveStoresTheFormFirstAndReopens)
     EXPECT_EQ(frame.windowTitle(), "saved.txt[*] - TALO Risk Duzerizaz");
 }
 
-TEST_F(DocumentTest, IdsThatAreNotUtf8AreSavedWithTheirBytes)
+TEST_F(DocumentTest, IdsThatAreNotUtf8AndWindowsLineEndsAreSavedAsRead)
 {
     std::vector<PatientRecord> records(2);
     records[0].id = "Zo\xEB"; // "Zoë" saved in Latin-1
     records[1].id = "Ren\xE9"
                     "e";
-    const std::string text = FormatPatientFile(records);
+    const std::string text = FormatPatientFile(records, {LineEnding::CrLf, false});
     const QString path = scratch.FilePath("latin1.txt");
     ASSERT_TRUE(WriteTextFile(path, QByteArray::fromStdString(text)));
     ASSERT_TRUE(frame.openFile(path));

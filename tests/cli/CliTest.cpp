@@ -38,10 +38,22 @@ TEST_F(CliTest, ConvertWritesV6AndKeepsTheTargetOnARefusedInput)
     const std::string converted = Read(out);
     EXPECT_EQ(converted.rfind("v6\n1\n*\t0\t-99\t", 0), 0u) << converted;
 
-    // Converting the example gives the example back.
+    // Converting the example gives the example back; so does a copy with Windows line ends (they
+    // are kept) and one with an id in Latin-1.
     run = RunWith({"convert", kExample, out});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Read(out), Read(kExample));
+    std::string crlf;
+    for (const char c : Read(kExample))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string latin1 = crlf;
+    latin1.replace(latin1.find("YoungW-01"), 9, "M\xFCller-01");
+    for (const std::string& text : {crlf, latin1}) {
+        run = RunWith({"convert", Write("windows.txt", text), out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Read(out), text);
+    }
+    run = RunWith({"convert", kExample, out});
 
     // A refused input leaves the target as it was and no temporary file behind.
     const std::string bad = Write("bad.txt", "v6\n2\n" + kDefaultRecord + "P2 x");
@@ -50,7 +62,7 @@ TEST_F(CliTest, ConvertWritesV6AndKeepsTheTargetOnARefusedInput)
     EXPECT_EQ(run.err, bad + ": Record 2 (id P2): field 'age': expected an integer, found 'x'\nNothing was written to '"
                            + out + "'.\n");
     EXPECT_EQ(Read(out), Read(kExample));
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator{}), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator{}), 4); // beta, windows, bad, out
 
     // A target that cannot be written.
     const std::string nowhere = (m_dir / "missing" / "out.txt").string();

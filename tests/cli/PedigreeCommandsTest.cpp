@@ -33,8 +33,8 @@ const std::string kMinimal = "##CanRisk 2.0\n" + kColumns + "fam1\tfather\t0\tF\
 // 34 is below the age where it counts), the years of HRT use (Hrt-04, Wide-05) and benign breast
 // disease (Hrt-04, Bilat-07, OvCa-08). Ashk-03, perimenopausal, is written as menopausal at her
 // present age, which the model makes of her anyway. Unknown-06, whose mother, sister and aunt had
-// cancer at unknown ages, is not written: CanRisk readers refuse anyone with a cancer and no year
-// of birth, and with it the whole file.
+// cancer at unknown ages, is written with the ages the model assumes for them and comes back with
+// those ages unknown again.
 TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses)
 {
     const std::string pedigree = (m_dir / "families.canrisk.txt").string();
@@ -45,11 +45,11 @@ TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses
     EXPECT_NE(run.out.find("warning: family Hrt-04: benign breast disease (hyperplasia) is not written"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("refused: family Unknown-06: a cancer without any age of the person (Mother, Sis1, "
-                           "MatA1), which CanRisk readers refuse"),
+    EXPECT_NE(run.out.find("warning: family Unknown-06, person Mother: breast cancer at an unknown age, written as "
+                           "AU with the age the model assumes, 70\n"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(run.out.substr(run.out.rfind("Wrote")), "Wrote 7 of 8 families to " + pedigree + " as CanRisk 2.0\n");
+    EXPECT_EQ(run.out.substr(run.out.rfind("Wrote")), "Wrote 8 families to " + pedigree + " as CanRisk 2.0\n");
 
     run = RunWith({"import", pedigree, back, "--year", "2025"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -61,14 +61,14 @@ TEST_F(CliTest, ExportThenImportGivesBackTheExamplesExceptForTheDocumentedLosses
               "recorded as stopped 5 or more years ago\n"
               "approximated: family OvCa-08: former HRT use (F) does not say how long ago, its type or its length: "
               "recorded as stopped 5 or more years ago\n"
-              "Wrote 7 patients to "
+              "Wrote 8 patients to "
                   + back + " (0 dropped, 3 approximated)\n");
 
     const auto before = RiskLines(RunWith({"batch", kExample, "--jobs", "1"}).out);
     const auto after = RiskLines(RunWith({"batch", back, "--jobs", "1"}).out);
     ASSERT_EQ(before.size(), 8u);
-    ASSERT_EQ(after.size(), 7u);
-    for (const char* id : {"YoungW-01", "Ashk-03"})
+    ASSERT_EQ(after.size(), 8u);
+    for (const char* id : {"YoungW-01", "Ashk-03", "Unknown-06"})
         EXPECT_EQ(after.at(id), before.at(id));
     for (const char* id : {"Brca1Fam-02", "Hrt-04", "Wide-05", "Bilat-07", "OvCa-08"})
         EXPECT_NE(after.at(id), before.at(id)) << id;
@@ -148,6 +148,10 @@ TEST_F(CliTest, ImportExitStatusStrictAndRefusal)
 TEST_F(CliTest, ExportChoosesThePatientAndTheFormat)
 {
     const std::string out = (m_dir / "out.ped").string();
+    // The example file with Unknown-06's own age not known.
+    std::string text = Read(kExample);
+    text.replace(text.find("Unknown-06\t52\t"), 14, "Unknown-06\t-99\t");
+    const std::string ageless = Write("ageless.txt", text);
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -167,22 +171,24 @@ TEST_F(CliTest, ExportChoosesThePatientAndTheFormat)
         {"no such id", {"export", kExample, out, "--id", "Nobody"}, 1, kExample + ": No matching ID 'Nobody'\n"},
         {"both", {"export", kExample, out, "--id", "x", "--patient", "1"}, 2, ""},
         {"unknown format", {"export", kExample, out, "--format", "gedcom"}, 2, ""},
+        {"relatives with a cancer at an unknown age",
+         {"export", kExample, out, "--id", "Unknown-06", "--strict"},
+         0,
+         "##CanRisk 2.0\n"},
         {"a family that readers refuse, alone",
-         {"export", kExample, out, "--id", "Unknown-06"},
+         {"export", ageless, out, "--id", "Unknown-06"},
          1,
-         "refused: family Unknown-06: a cancer without any age of the person (Mother, Sis1, MatA1), which CanRisk "
-         "readers refuse: they need a year of birth for everyone with a cancer; not written\nNo family can be "
-         "written as CanRisk 2.0; nothing was written to '"
+         "refused: family Unknown-06: the woman (Self) has no age, which CanRisk readers require of the woman "
+         "assessed; not written\nNo family can be written as CanRisk 2.0; nothing was written to '"
              + out + "'.\n"},
         {"--strict with a family that readers refuse",
-         {"export", kExample, out, "--strict"},
+         {"export", ageless, out, "--strict"},
          1,
-         "refused: family Unknown-06: a cancer without any age of the person (Mother, Sis1, MatA1), which CanRisk "
-         "readers refuse: they need a year of birth for everyone with a cancer; not written\n--strict: not every "
-         "family can be written as CanRisk 2.0; nothing was written to '"
+         "refused: family Unknown-06: the woman (Self) has no age, which CanRisk readers require of the woman "
+         "assessed; not written\n--strict: not every family can be written as CanRisk 2.0; nothing was written to '"
              + out + "'.\n"},
         {"PED readers take it",
-         {"export", kExample, out, "--id", "Unknown-06", "-f", "ped", "--strict"},
+         {"export", ageless, out, "--id", "Unknown-06", "-f", "ped", "--strict"},
          0,
          "Unknown-06\tSelf\t"},
         {"over the patient file",

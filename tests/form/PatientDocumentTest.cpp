@@ -115,6 +115,8 @@ TEST_F(PatientDocumentTest, OpenTakesTheFileOrChangesNothing)
         {"three.txt", good, ""},
         {"missing.txt", "", "Could not open '"},
         {"count.txt", "v6\nthree\n", "No. of patients specified incorrectly"},
+        {"families.pdf", "%PDF-1.7\n",
+         "families.pdf is not a Corvane patient file: its first line is not a patient count"},
         {"short.txt", good.substr(0, good.size() / 2), ""},
     };
     for (const Row& r : rows) {

@@ -268,31 +268,43 @@ TEST(PatientFileFormat, BenignFlagsAreStoredAsOneWhenNonZero)
 
 TEST(PatientFileFormat, CountOfPatientsIsChecked)
 {
+    const std::string empty = kEmptyPatientFileMessage;
+    const std::string other = kNotPatientFileMessage;
+    const std::string count = kBadPatientCountMessage;
     const struct {
         const char* text;
-        bool accepted;
+        std::string error; // empty: accepted
     } cases[] = {
-        {"v6\n100000\n", true},  {"v6\n1\n", true},
-        {"7\n", true},           {"v6Beta 12", true},
-        {"v6\n100001\n", false}, {"v6\n0\n", false},
-        {"v6\n-3\n", false},     {"", false},
-        {"  \n\t", false},       {"v6\n", false},
-        {"v6\nthree\n", false},  {"v6\n3x\n", false},
-        {"v6\n2.0\n", false},    {"v6\n99999999999\n", false},
-        {"V6\n1\n", false},
+        {"v6\n100000\n", ""},
+        {"v6\n1\n", ""},
+        {"7\n", ""},
+        {"v6Beta 12", ""},
+        {"v6\n100001\n", count},
+        {"v6\n0\n", count},
+        {"v6\n-3\n", count},
+        {"", empty},
+        {"  \n\t", empty},
+        {"v6\n", count},
+        {"v6\nthree\n", count},
+        {"v6\n3x\n", count},
+        {"v6\n2.0\n", count},
+        {"v6\n99999999999\n", count},
+        {"0\n", count},
+        {"-2\n", count},
+        {"V6\n1\n", other},
+        {"%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", other},
+        {"2.0\n", other},
+        {"ID\tage\n", other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         std::istringstream in(c.text);
         PatientFileReader reader(in);
         const auto error = reader.ReadHeader();
-        EXPECT_EQ(!error.has_value(), c.accepted);
-        if (error) {
-            EXPECT_EQ(*error, "No. of patients specified incorrectly");
-        }
-        if (!c.accepted) {
+        EXPECT_EQ(error.value_or(""), c.error);
+        if (!c.error.empty()) {
             const PatientFileReadResult read = ReadPatientFile(c.text);
-            EXPECT_EQ(read.error, "No. of patients specified incorrectly");
+            EXPECT_EQ(read.error, c.error);
             EXPECT_TRUE(read.records.empty());
         }
     }
@@ -509,7 +521,7 @@ TEST(PatientFileFormat, EncodingsAndEscapedTextInMessages)
         {"UTF-16 little-endian without a mark", utf16(false, false), refusedAs("UTF-16 (little-endian)")},
         {"UTF-16 big-endian without a mark", utf16(true, false), refusedAs("UTF-16 (big-endian)")},
         {"UTF-32 little-endian", utf32, refusedAs("UTF-32 (little-endian)")},
-        {"a mark alone", "\xEF\xBB\xBF", kBadPatientCountMessage},
+        {"a mark alone", "\xEF\xBB\xBF", kEmptyPatientFileMessage},
         {"escape sequences in an id", "v6\n1\n" + ReplaceField(ReplaceField(kDefaultLine, 1, escape), 2, "\x1B[5m"),
          "Record 1 (id P\\x1B]0;owned\\x07\\x1B[2J): field 'age': expected an integer, found '\\x1B[5m'"},
         {"a long id", "v6\n1\n" + ReplaceField(ReplaceField(kDefaultLine, 1, std::string(200, 'L')), 2, "x"),

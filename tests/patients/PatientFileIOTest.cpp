@@ -117,11 +117,13 @@ TEST_F(PatientFileIOTest, RefusedFilesLeaveTheListUntouched)
         std::string message; // empty: only check that some message naming a record is given
     } cases[] = {
         {"count 0", "v6\n0\n", "No. of patients specified incorrectly"},
-        {"empty file", "", "No. of patients specified incorrectly"},
+        {"empty file", "", "bad.txt is empty"},
+        {"another kind of file", "%PDF-1.7\n",
+         "bad.txt is not a Corvane patient file: its first line is not a patient count"},
         {"count 100001", "v6\n100001\n" + good.substr(5), "No. of patients specified incorrectly"},
         {"short record", good.substr(0, good.size() - 20), "Record 3"},
         {"bad token", good.substr(0, good.size() - 2) + "x\n", "Record 3"},
-        {"extra record", good + good.substr(5), "The file announces 3 patients"},
+        {"extra record", good + good.substr(5), "bad.txt announces 3 patients"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,16 +223,58 @@ TEST_F(PatientFileIOTest, FailedSaveLeavesTheTargetAndNoTemporaryFile)
     EXPECT_NE(error->find(std::strerror(EISDIR)), std::string::npos) << *error;
 }
 
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The message of a save, "" when it succeeded. Folder permissions do not bind the superuser, so
+// as root the save runs in a child process as the user nobody, who owns the folder and the file
+// as the user running the tests would.
+std::string SaveAsAnOrdinaryUser(const std::string& path)
+{
+    const auto save = [&path] {
+        const auto error = SavePatientFile(PatientFile{}, path);
+        return error ? *error : std::string();
+    };
+    if (::geteuid() != 0)
+        return save();
+    int out[2];
+    if (::pipe(out) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const std::string message = save();
+        const bool written = ::write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(out[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process as nobody failed with status " + std::to_string(status);
+    return message;
+}
+
+} // namespace
+
 TEST_F(PatientFileIOTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheTarget)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     const std::string path = Write("target.txt", "precious");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(m_dir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    }
     fs::permissions(m_dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    const auto error = SavePatientFile(PatientFile{}, path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, "Could not save '" + path + "': " + std::strerror(EACCES));
+    EXPECT_EQ(SaveAsAnOrdinaryUser(path), "Could not save '" + path + "': " + std::strerror(EACCES));
     EXPECT_EQ(Read(path), "precious");
 }
 
@@ -462,4 +506,98 @@ TEST(ExampleFile, IsReadAndWrittenBackUnchanged)
     PatientFile file;
     ASSERT_FALSE(OpenPatientFile(file, path));
     EXPECT_EQ(FormatPatientFile(file), text.str());
+}
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+// Read and written again with no edit, every file the tests use comes back byte for byte: with
+// its line ends ("\r\n" from Windows), its byte-order mark and ids that are not UTF-8, through
+// every reader and writer (the whole-text reader, the list the window and the page hold, the
+// record-at-a-time reader and writer that convert uses, in large and in tiny chunks).
+TEST_F(PatientFileIOTest, EveryValidFileComesBackByteForByte)
+{
+    const std::string example = FileText(std::string(CORVANE_SOURCE_DIR) + "/examples/families.txt");
+    const std::string impossible = FileText(std::string(CORVANE_TEST_DATA) + "/impossible_values.txt");
+    ASSERT_FALSE(example.empty());
+    ASSERT_FALSE(impossible.empty());
+    std::string latin1 = example;
+    latin1.replace(latin1.find("YoungW-01"), 9, "M\xFCller-01");
+    const struct {
+        const char* name;
+        std::string text;
+        PatientFileLayout layout;
+    } cases[] = {
+        {"example", example, {}},
+        {"values out of range", impossible, {}},
+        {"example with CRLF", WithCrLf(example), {LineEnding::CrLf, false}},
+        {"example with CRLF and a byte-order mark", "\xEF\xBB\xBF" + WithCrLf(example), {LineEnding::CrLf, true}},
+        {"example with a byte-order mark", "\xEF\xBB\xBF" + example, {LineEnding::Lf, true}},
+        {"Latin-1 id", latin1, {}},
+        {"Latin-1 id with CRLF", WithCrLf(latin1), {LineEnding::CrLf, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PatientFileReadResult read = ReadPatientFile(c.text);
+        ASSERT_TRUE(read.Ok()) << read.error;
+        EXPECT_EQ(read.layout, c.layout);
+        EXPECT_EQ(FormatPatientFile(read.records, read.layout), c.text);
+
+        const std::string path = Write("file.txt", c.text);
+        PatientFile file;
+        ASSERT_FALSE(OpenPatientFile(file, path));
+        EXPECT_EQ(file.Layout(), c.layout);
+        ASSERT_FALSE(SavePatientFile(file, PathOf("saved.txt")));
+        EXPECT_EQ(Read(PathOf("saved.txt")), c.text);
+        PatientFile fromText;
+        ASSERT_FALSE(OpenPatientFileText(fromText, c.text, "file.txt"));
+        EXPECT_EQ(FormatPatientFile(fromText), c.text);
+
+        for (const std::size_t chunk : {PatientFileReader::kDefaultChunkBytes, std::size_t{1}, std::size_t{3}}) {
+            SCOPED_TRACE(chunk);
+            std::istringstream in(c.text);
+            PatientFileReader reader(in, chunk);
+            ASSERT_FALSE(reader.ReadHeader());
+            std::ostringstream out;
+            PatientFileWriter writer(out, static_cast<std::size_t>(reader.AnnouncedCount()), reader.Layout());
+            PatientRecord record;
+            for (int i = 0; i < reader.AnnouncedCount(); ++i) {
+                ASSERT_FALSE(reader.ReadNext(record));
+                writer.Write(record);
+            }
+            writer.Finish();
+            EXPECT_FALSE(reader.Finish());
+            EXPECT_EQ(out.str(), c.text);
+        }
+    }
+}
+
+TEST_F(PatientFileIOTest, ANewListIsWrittenWithLineFeedsWhateverWasOpenBefore)
+{
+    PatientFile file;
+    ASSERT_FALSE(OpenPatientFileText(file, WithCrLf(ThreePatients()), "three.txt"));
+    ASSERT_EQ(file.Layout().lineEnding, LineEnding::CrLf);
+    file.New();
+    EXPECT_EQ(FormatPatientFile(file), FormatPatientFile(PatientFile{}));
+    EXPECT_EQ(FormatPatientFile(file).find('\r'), std::string::npos);
 }

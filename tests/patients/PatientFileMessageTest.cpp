@@ -117,3 +117,24 @@ TEST(PatientFileMessage, AnythingElseIsAllProblem)
         EXPECT_EQ(place.problem, message);
     }
 }
+
+TEST(PatientFileMessageNaming, NamesTheFileInMessagesAboutTheWholeFile)
+{
+    const struct {
+        const char* fileName;
+        std::string message;
+        std::string named;
+    } cases[] = {
+        {"families.pdf", kNotPatientFileMessage,
+         "families.pdf is not a Corvane patient file: its first line is not a patient count"},
+        {"families.txt", kEmptyPatientFileMessage, "families.txt is empty"},
+        {"fam\x1B[2Jily\n.txt", kEmptyPatientFileMessage, "fam\\x1B[2Jily\\x0A.txt is empty"},
+        {"families.txt", kBadPatientCountMessage, kBadPatientCountMessage},
+        {"families.txt", "Record 3 (id P3): field 'age': expected an integer, found 'x'",
+         "Record 3 (id P3): field 'age': expected an integer, found 'x'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        EXPECT_EQ(PatientFileMessageNaming(c.fileName, c.message), c.named);
+    }
+}

@@ -108,14 +108,11 @@ TEST(PedigreeExport, EveryExamplePatientComesBackExceptForTheNamedLosses)
         const PedigreeFileText file = ExportPedigreeFile(examples, {kYear, format});
         const PedigreeFileImport back = ImportPedigreeFile(file.text, {kYear});
         ASSERT_FALSE(back.Refused()) << back.error;
-        // Unknown-06's relatives with a cancer at an unknown age make readers refuse her family.
-        ASSERT_EQ(file.refusals.size(), 1u);
-        EXPECT_EQ(file.refusals[0].rfind("refused: family Unknown-06: ", 0), 0u) << file.refusals[0];
-        ASSERT_EQ(back.records.size(), examples.size() - 1);
+        // Unknown-06's relatives with a cancer at an unknown age are written too.
+        EXPECT_TRUE(file.refusals.empty());
+        ASSERT_EQ(back.records.size(), examples.size());
         const std::vector<std::string> warnings = WarningLines(file.warnings);
         for (std::size_t i = 0, j = 0; i < examples.size(); ++i) {
-            if (examples[i].id == "Unknown-06")
-                continue;
             SCOPED_TRACE(std::string(PedigreeFormatName(format)) + " " + examples[i].id);
             std::vector<std::string> losses;
             const PatientRecord expected = format == PedigreeFormat::CanRisk ? WithCanRiskLosses(examples[i], losses)
@@ -334,6 +331,9 @@ TEST(PedigreeExport, RelativesAreWrittenWithTheAgesTheRecordHolds)
         {"age ?",                            {0, 0, 0, -99, -99, -99, 0},  0, 0, 0, 0,    "relatives of unknown age"},
         {"age 130",                          {0, 0, 0, 130, -99, -99, 0},  125, 0, 0, 0,  "age 130 written as 125"},
         {"age 118",                          {0, 0, 0, 118, -99, -99, 0},  118, 0, 0, 0,  ""},
+        {"breast cancer at an unknown age",  {1, 0, 0, -99, -99, -99, 0},  40, -1, 0, 0,  "breast cancer at an unknown age, written as AU with the age the model assumes, 40"},
+        {"breast and ovarian cancer, both ?", {1, 0, 1, -99, -99, -99, 0}, 40, -1, 0, -1, "breast and ovarian cancer at an unknown age, written as AU with the age the model assumes, 40"},
+        {"ovarian cancer at an unknown age", {0, 0, 1, -99, -99, -99, 0},  40, 0, 0, -1,  "ovarian cancer at an unknown age, written as AU with the age the model assumes, 40, which comes back as her age"},
         // clang-format on
     };
     for (const auto& row : rows) {
@@ -371,6 +371,63 @@ TEST(PedigreeExport, RelativesAreWrittenWithTheAgesTheRecordHolds)
             const PedigreeImportResult back = ImportPedigree(result.pedigree, {kYear});
             EXPECT_EQ(back.record.sisters.members[0], row.sister);
         }
+    }
+}
+
+// A relative with a cancer at an unknown age and no other age is written as affected at an unknown
+// age (AU) at the age the model itself takes for her kind of relative, and comes back as she was.
+TEST(PedigreeExport, ACancerAtAnUnknownAgeIsWrittenAtTheAgeTheModelAssumes)
+{
+    const RelativeRecord unknown{1, 0, 0, kUnknownInt, kUnknownInt, kUnknownInt, 0};
+    const RelativeRecord unaffected{0, 0, 0, 60, kUnknownInt, kUnknownInt, 0};
+    const auto one = [](RelativeGroup& group) -> RelativeRecord& {
+        group.count = 1;
+        return group.members[0];
+    };
+    const struct {
+        const char* id;
+        std::function<RelativeRecord&(PatientRecord&)> place; // where she is in the record
+        int age;
+    } rows[] = {
+        {"MatGM", [](PatientRecord& r) -> RelativeRecord& { return r.maternalGrandmother; }, 70},
+        {"Mother", [](PatientRecord& r) -> RelativeRecord& { return r.mother; }, 55},
+        {"MatA1", [&](PatientRecord& r) -> RelativeRecord& { return one(r.maternalAunts); }, 55},
+        {"Sis1", [&](PatientRecord& r) -> RelativeRecord& { return one(r.sisters); }, 30},
+        {"PHSis1", [&](PatientRecord& r) -> RelativeRecord& { return one(r.paternalHalfSisters); }, 30},
+        {"PatA1D1",
+         [&](PatientRecord& r) -> RelativeRecord& {
+             one(r.paternalAunts) = unaffected;
+             r.paternalCousins.count = 1;
+             return one(r.paternalCousins.groups[0]);
+         },
+         30},
+        {"Sis1D1",
+         [&](PatientRecord& r) -> RelativeRecord& {
+             one(r.sisters) = unaffected;
+             r.nieces.count = 1;
+             return one(r.nieces.groups[0]);
+         },
+         20},
+        {"Dau1", [&](PatientRecord& r) -> RelativeRecord& { return one(r.daughters); }, 20},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        PatientRecord r;
+        r.id = "P";
+        r.age = 30;
+        row.place(r) = unknown;
+        const PedigreeExportResult result = ExportPedigree(r, "P", {kYear, PedigreeFormat::CanRisk});
+        ASSERT_TRUE(result.Writable()) << result.refused;
+        const PedigreePerson* person = result.pedigree.Find(row.id);
+        ASSERT_NE(person, nullptr);
+        EXPECT_EQ(person->breast1, kAffectedAtUnknownAge);
+        EXPECT_EQ(person->age, row.age);
+        EXPECT_TRUE(Contains(WarningLines(result.warnings),
+                             "family P, person " + std::string(row.id)
+                                 + ": breast cancer at an unknown age, written as AU with the age the model assumes, "
+                                 + std::to_string(row.age)));
+        PedigreeImportResult back = ImportPedigree(result.pedigree, {kYear});
+        EXPECT_EQ(row.place(back.record), unknown);
     }
 }
 
@@ -416,8 +473,7 @@ TEST(PedigreeExport, LossListsNameTheFormatWritten)
     }
 }
 
-// A family that readers must refuse is not written: the woman without an age, anyone with a
-// cancer and no age at all. PED readers take both.
+// A family that readers must refuse is not written: the woman without an age. PED readers take it.
 TEST(PedigreeExport, FamiliesReadersRefuseAreNotWritten)
 {
     const struct {
@@ -432,7 +488,7 @@ TEST(PedigreeExport, FamiliesReadersRefuseAreNotWritten)
              r.sisters.count = 1;
              r.sisters.members[0] = {1, 0, 0, kUnknownInt, -99, -99, 0};
          },
-         "a cancer without any age of the person (Sis1)"},
+         ""},
         {"the same with her ovarian cancer at 50",
          [](PatientRecord& r) {
              r.sisters.count = 1;

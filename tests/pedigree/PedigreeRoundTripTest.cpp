@@ -253,7 +253,7 @@ TEST(PedigreeRoundTrip, EveryChangeOfACanRiskRoundTripIsNamed)
         if (::testing::Test::HasFailure())
             return;
     }
-    // Families with a cancer at an unknown age and no other age are refused, not all of them.
-    EXPECT_GT(refused, 0);
-    EXPECT_LT(refused, kRecords / 4);
+    // Only a woman without an age is refused; a relative with a cancer at an unknown age is written
+    // at the age the model assumes for her.
+    EXPECT_EQ(refused, 0);
 }

@@ -7,7 +7,9 @@ import re
 import subprocess
 import time
 import urllib.parse
+import urllib.request
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -23,7 +25,7 @@ def cli(*args):
 
 
 def open_file(browser, path):
-    count = int(path.read_text().split()[1])
+    count = int(path.read_bytes().split()[1])
     browser.find_element(By.ID, "open-file").send_keys(str(path))
     WebDriverWait(browser, 20).until(
         lambda d: d.find_element(By.ID, "patient-count").text == f"of {count}")
@@ -174,6 +176,11 @@ def test_the_accessibility_audit_finds_nothing_serious(browser):
                 if v["impact"] in ("serious", "critical")]
 
     assert serious_violations() == []
+    # The results table has no violation at all, whatever its impact.
+    report = browser.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run('#results', {resultTypes: ['violations']}).then((r) => done(r.violations));")
+    assert [v["id"] for v in report] == []
     # The relatives dialogs too.
     for button in ("affected-cousins", "genetic-testing"):
         browser.find_element(By.ID, button).click()
@@ -565,3 +572,149 @@ def test_undo_follows_the_patient_moves_and_the_list_commands(browser):
     assert patient_id.get_attribute("value") != "Ashk-03"
     go_to(browser, 3)
     assert (patient_id.get_attribute("value"), age.get_attribute("value")) == ("Ashk-03", "63")
+
+
+def test_files_come_back_byte_for_byte_and_a_latin1_id_is_shown_found_and_kept(browser, downloads, tmp_path):
+    crlf = EXAMPLE.read_bytes().replace(b"\n", b"\r\n")
+    latin1 = crlf.replace(b"YoungW-01", b"M\xfcller-01")
+    files = {"families.txt": EXAMPLE.read_bytes(), "values.txt": (DATA / "impossible_values.txt").read_bytes(),
+             "windows.txt": crlf, "latin1.txt": latin1}
+    for name, data in files.items():
+        path = tmp_path / name
+        path.write_bytes(data)
+        open_file(browser, path)
+        assert save(browser, downloads, name) == data, name
+
+    # Shown readably, found by what is shown, and written back in its own encoding when edited.
+    patient_id = browser.find_element(By.ID, "field-id")
+    assert patient_id.get_attribute("value") == "M\u00fcller-01"
+    go_to(browser, 5)
+    browser.find_element(By.ID, "find").send_keys("m\u00fcll")
+    WebDriverWait(browser, 5).until(
+        lambda d: d.find_element(By.ID, "patient-number").get_attribute("value") == "1")
+    type_into(patient_id, "M\u00fcller-02")
+    patient_id.send_keys(Keys.TAB)
+    assert save(browser, downloads, "latin1.txt") == latin1.replace(b"M\xfcller-01", b"M\xfcller-02")
+
+
+def test_the_server_sends_the_pages_security_headers(site_url):
+    with urllib.request.urlopen(site_url) as response:
+        headers = response.headers
+    policy = headers["Content-Security-Policy"]
+    assert "frame-ancestors 'none'" in policy and "default-src 'self'" in policy
+    assert headers["X-Content-Type-Options"] == "nosniff"
+    assert headers["Referrer-Policy"] == "no-referrer"
+
+
+def outlined(browser):
+    """The ids (or label targets) of the page's bar elements that show a focus ring."""
+    return browser.execute_script(
+        "return Array.from(document.querySelectorAll('.file-actions > *, .file-actions .export > *'))"
+        ".filter((e) => getComputedStyle(e).outlineStyle !== 'none')"
+        ".map((e) => e.id || e.htmlFor);")
+
+
+def test_the_focus_ring_marks_the_focused_button_only(browser):
+    body = browser.find_element(By.TAG_NAME, "body")
+    body.click()
+    assert outlined(browser) == []
+    new_file = browser.find_element(By.ID, "new-file")
+    browser.execute_script("arguments[0].focus()", new_file)
+    # The keys go to whatever has the focus (a file input takes no typed keys).
+    ActionChains(browser).send_keys(Keys.TAB).perform()  # from New to the file input behind Open...
+    assert outlined(browser) == ["open-file"]
+    ActionChains(browser).send_keys(Keys.TAB).perform()
+    assert outlined(browser) == ["open-example"]
+
+
+def test_a_relatives_dialog_opens_on_its_first_field_that_can_be_edited(browser):
+    open_file(browser, EXAMPLE)
+    for button in ("affected-cousins", "half-sisters", "genetic-testing", "affected-nieces"):
+        browser.find_element(By.ID, button).click()
+        if not dialog_open(browser):
+            continue
+        focused = browser.switch_to.active_element
+        assert focused.get_attribute("data-read-only") != "true", button
+        assert focused.is_enabled() and browser.execute_script(
+            "return document.getElementById('dialog-fields').contains(arguments[0])", focused), button
+        browser.find_element(By.ID, "dialog-cancel").click()
+
+
+def test_a_choice_is_an_undo_step_of_its_own(browser):
+    open_file(browser, EXAMPLE)
+    go_to(browser, 9 if int(EXAMPLE.read_bytes().split()[1]) >= 9 else 2)
+    status = browser.find_elements(By.CSS_SELECTOR, "input[name=menopause_status]")
+    choice = next(radio for radio in status if not radio.is_selected() and radio.is_enabled())
+    choice.click()
+    (can_undo, undo_text), _ = history_buttons(browser)
+    assert can_undo and undo_text.startswith("Undo menopaus") and " and " not in undo_text, undo_text
+    browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_breast]").click()
+    (_, undo_text), _ = history_buttons(browser)
+    assert not undo_text.startswith("Undo menopaus") and " and " not in undo_text, undo_text
+    browser.find_element(By.ID, "undo").click()
+    (_, undo_text), _ = history_buttons(browser)
+    assert undo_text.startswith("Undo menopaus"), undo_text
+
+
+def test_installed_the_page_starts_and_calculates_with_no_server(browser):
+    """Served by a server of its own, the page installs its service worker; with that server
+    stopped, a reload is ready from the cache and calculates."""
+    server, url = serve_site()
+    manifest = json.loads(urllib.request.urlopen(url + "corvane.webmanifest").read())
+    assert manifest["name"] == "Corvane" and manifest["display"] == "standalone"
+    sizes = {(icon["sizes"], icon.get("purpose", "any")) for icon in manifest["icons"]}
+    assert {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= sizes
+    for icon in manifest["icons"]:
+        assert urllib.request.urlopen(url + icon["src"]).read()[:8] == b"\x89PNG\r\n\x1a\n"
+    browser.get(url)
+    WebDriverWait(browser, 30).until(lambda d: d.execute_script(
+        "return !!navigator.serviceWorker.controller && document.body.dataset.ready === 'true'"))
+    server.shutdown()
+    server.server_close()
+    browser.refresh()
+    WebDriverWait(browser, 30).until(
+        lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "true")
+    browser.find_element(By.ID, "open-example").click()
+    WebDriverWait(browser, 10).until(lambda d: d.find_element(By.ID, "patient-count").text == "of 8")
+    browser.find_element(By.ID, "calculate").click()
+    assert results(browser)["risk10"]
+    assert browser.find_element(By.ID, "update-panel").get_attribute("hidden") is not None
+
+
+def serve_site(refused=()):
+    """The built site on a server of its own (an origin with no service worker yet), which
+    answers 404 for the file names in refused; returns (server, url)."""
+    import functools
+    import http.server
+    import threading
+    from conftest import SITE, _serve_module
+
+    class Handler(_serve_module().Handler):
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            if self.path.lstrip("/").split("?")[0] in refused:
+                self.send_error(404)
+                return
+            super().do_GET()
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=str(SITE)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+def test_a_file_that_cannot_be_loaded_is_named_instead_of_waiting(browser):
+    server, url = serve_site(refused=("families.txt", "worker.js", "sw.js"))
+    try:
+        browser.get(url)
+        WebDriverWait(browser, 30).until(
+            lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "true")
+        browser.find_element(By.ID, "open-example").click()
+        WebDriverWait(browser, 10).until(lambda d: "families.txt" in message(d))
+        browser.find_element(By.ID, "risk-file").click()
+        WebDriverWait(browser, 10).until(lambda d: "worker.js" in message(d))
+        assert browser.find_element(By.ID, "progress-panel").get_attribute("hidden") is not None
+    finally:
+        server.shutdown()
+        server.server_close()

@@ -139,6 +139,8 @@ function boxClicked(field) {
   else session.commitRequested();
 }
 
+// A choice is a step of its own in the undo history: after its rule, the form is committed, as
+// a text field is when the focus leaves it.
 function radioChosen(field, index) {
   session.fieldEdited(field.id);
   switch (field.name) {
@@ -146,8 +148,9 @@ function radioChosen(field, index) {
     case 'menopause_status': session.menopauseChosen(); break;
     case 'hrt_use': session.hrtUseChosen(index); break;
     case 'units': session.unitsChosen(index); break;
-    default: session.commitRequested();
+    default: break;
   }
+  session.commitRequested();
 }
 
 // The screen the core's form controller works on.
@@ -356,6 +359,14 @@ function openRelativesDialog(description) {
     row.append(wrap);
   }
   dialog.showModal();
+  // Once the controller has filled the fields, the focus is on a field that can be edited: the
+  // one the controller chose, else the first, never a count shown for reference.
+  queueMicrotask(() => {
+    const editable = 'input:not([data-read-only="true"]):not(:disabled)';
+    if (!dialog.open || (document.activeElement && document.activeElement.matches(`#dialog-fields ${editable}`))) return;
+    const first = body.querySelector(editable);
+    if (first) first.focus();
+  });
 }
 
 function hideResults() {
@@ -474,9 +485,30 @@ function riskFileShares(count) {
   return Math.max(1, Math.min(RISK_FILE_WORKERS, Math.floor(count / PATIENTS_PER_WORKER)));
 }
 
+// A worker of the risk file. A worker whose script or engine cannot be loaded (the server gone,
+// a blocked file) reports it: at once when it is running a share, else when it is handed one.
+function newWorker() {
+  const worker = new Worker('worker.js');
+  worker.addEventListener('error', (event) => {
+    worker.failed = event.message || 'its script could not be loaded';
+  });
+  worker.addEventListener('message', (event) => {
+    if (event.data && event.data.loadFailed) worker.failed = event.data.loadFailed;
+  });
+  return worker;
+}
+
+const WORKER_FAILED = 'The risk file could not be computed: the page\'s background worker (worker.js, ' +
+  'corvane.js, corvane.wasm) could not be loaded. Check that the server that gave this page is ' +
+  'still running, or install Corvane (it then works with no server), reload the page and try again.';
+
 // Spare workers for the risk file of the list as it is now.
 function prepareWorkers() {
-  while (spareWorkers.length < riskFileShares(session.count())) spareWorkers.push(new Worker('worker.js'));
+  spareWorkers = spareWorkers.filter((worker) => {
+    if (worker.failed) worker.terminate();
+    return !worker.failed;
+  });
+  while (spareWorkers.length < riskFileShares(session.count())) spareWorkers.push(newWorker());
 }
 
 // Ends the risk file's run: its workers are ended (Cancel, a failure) or, when they are done,
@@ -524,11 +556,15 @@ function startRiskFile() {
     const made = performance.now();
     const records = session.compactRecords(first, end - first);
     run.records += performance.now() - made;
-    const worker = spareWorkers.pop() || new Worker('worker.js');
+    const worker = spareWorkers.pop() || newWorker();
     run.workers.push(worker);
     worker.onmessage = (event) => {
       if (riskFileRun !== run) return;
       const data = event.data;
+      if (data.loadFailed) {
+        failed(WORKER_FAILED);
+        return;
+      }
       if ('progress' in data) {
         run.written[share] = data.progress;
         showRiskProgress(run.written.reduce((sum, n) => sum + n, 0), count);
@@ -550,11 +586,12 @@ function startRiskFile() {
         total: performance.now() - started};
     };
     worker.onerror = () => {
-      if (riskFileRun === run) failed('The risk file could not be computed.');
+      if (riskFileRun === run) failed(WORKER_FAILED);
     };
     worker.postMessage({records, version: core.version()}, [records.buffer]);
   }
   run.posted = performance.now();
+  if (run.workers.some((worker) => worker.failed)) failed(WORKER_FAILED);
 }
 
 function wire() {
@@ -585,10 +622,25 @@ function wire() {
     if (file !== null) download(file.name, file.bytes);
   }, false));
   $('open-example').addEventListener('click', async () => {
-    const response = await fetch('families.txt');
-    const bytes = new Uint8Array(await response.arrayBuffer());
+    let bytes;
+    try {
+      const response = await fetch('families.txt');
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      bytes = new Uint8Array(await response.arrayBuffer());
+    } catch (error) {
+      $('message').textContent = 'The example (families.txt) could not be loaded: ' + error.message +
+        '. Check that the server that gave this page is still running, or install Corvane (it then works ' +
+        'with no server), and try again.';
+      return;
+    }
     act(() => { if (mayDiscard()) session.open('families.txt', bytes); });
     prepareWorkers();
+  });
+  $('update-reload').addEventListener('click', () => {
+    // A new build takes over only when asked, and never over unsaved changes without asking.
+    if (!mayDiscard() || !waitingBuild) return;
+    reloadAsked = true;
+    waitingBuild.postMessage('activate');
   });
   $('new-file').addEventListener('click', () => act(() => {
     if (mayDiscard()) session.newFile();
@@ -652,15 +704,67 @@ function wire() {
   });
 }
 
-CorvaneModule().then((module) => {
-  core = module;
-  fields = Array.from(core.fields());
-  buildForm();
-  session = new core.Session(page);
-  wire();
-  session.start();
-  showName();
-  showHistory();
-  $('version').textContent = 'Version ' + core.version() + '.';
-  document.body.dataset.ready = 'true';
-});
+// The installed page: the service worker keeps the site for use with no server. A new build on
+// the server is installed beside the running one, and the page offers to reload into it.
+let waitingBuild = null;
+let reloadAsked = false;
+
+function offerUpdate(worker) {
+  waitingBuild = worker;
+  $('update-panel').hidden = false;
+}
+
+function registerServiceWorker() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (reloadAsked) window.location.reload();
+  });
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => {
+        // The first build installed is simply the page's; a later one is offered.
+        if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
+      });
+    });
+    // A page kept open for days still hears of a new build.
+    setInterval(() => registration.update().catch(() => {}), 60 * 60 * 1000);
+  }).catch(() => {
+    // Served where a service worker is not allowed (plain http from another computer): the page
+    // works as long as the server does.
+  });
+}
+
+// The engine could not be loaded: said on the page instead of a page that never gets ready.
+function engineFailed(what) {
+  $('message').textContent = `Corvane could not start: ${what} could not be loaded. Check that the server ` +
+    'that gave this page is still running (or that no filter blocks WebAssembly), then reload the page.';
+  document.body.dataset.ready = 'failed';
+}
+
+if (typeof CorvaneModule !== 'function') {
+  engineFailed('its engine (corvane.js)');
+} else {
+  startPage();
+}
+
+function startPage() {
+  registerServiceWorker();
+  CorvaneModule().catch((error) => {
+    engineFailed('its engine (corvane.wasm)' + (error && error.message ? ` (${error.message})` : ''));
+    return null;
+  }).then((module) => {
+    if (!module) return;
+    core = module;
+    fields = Array.from(core.fields());
+    buildForm();
+    session = new core.Session(page);
+    wire();
+    session.start();
+    showName();
+    showHistory();
+    $('version').textContent = 'Version ' + core.version() + '.';
+    document.body.dataset.ready = 'true';
+  });
+}

@@ -5,8 +5,11 @@
 importScripts('corvane.js');
 
 // The engine starts compiling as soon as the worker exists, so that a worker made ahead of time
-// answers at once.
-const loading = CorvaneModule();
+// answers at once. An engine that cannot be loaded is reported to the page at once.
+const loading = CorvaneModule().catch((error) => {
+  postMessage({loadFailed: String(error && error.message ? error.message : error)});
+  return new Promise(() => {});
+});
 
 // {records: the page's compactRecords, version: the page's engine's}. The records are the
 // page's engine's own in-memory form: an engine of another version (the site updated since the

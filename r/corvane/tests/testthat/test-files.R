@@ -99,11 +99,9 @@ test_that("a family goes out as a pedigree file and comes back", {
                                    corvane_pedigree_loss = function(w) invokeRestart("muffleWarning"))
     expect_gt(nrow(attr(written, "losses")), 0)
     back <- suppressWarnings(import_pedigree(path, year = 2025))
-    # Unknown-06's relatives had cancers at unknown ages: the format's readers refuse such a family,
-    # so it is not written.
-    written_ids <- patients$women$id != "Unknown-06"
-    expect_identical(back$women$id, patients$women$id[written_ids])
-    expect_identical(back$women$age, patients$women$age[written_ids])
+    # Every family is written, Unknown-06's relatives with cancers at unknown ages too.
+    expect_identical(back$women$id, patients$women$id)
+    expect_identical(back$women$age, patients$women$age)
     # What a second trip loses, the first lost already: the families stay as they came back.
     again <- tempfile(fileext = ".txt")
     suppressWarnings(export_pedigree(back$women, back$relatives, again, format, year = 2025))
