@@ -15,12 +15,20 @@ werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 export QT_QPA_PLATFORM=offscreen
 
+# Where ccache is installed, the C++ builds go through it (paths taken relative to the checkout,
+# so that a second clone reuses the first one's objects).
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 echo "== Formatting (clang-format, .clang-format): a check; scripts/format.sh rewrites"
 scripts/format.sh --check
 
 echo "== Build and test"
 # The Python module asked for outright, so that its tests (python.pytest) cannot drop out unseen.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_PYTHON=ON -DCORVANE_WERROR=$werror
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_PYTHON=ON -DCORVANE_WERROR=$werror "${launcher[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -47,7 +55,7 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 # into python3, whose own allocations at exit LeakSanitizer would report; the C++ it calls (reader,
 # batch engine, evaluation) is tested under the sanitizers by the GoogleTest suites.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF \
-  -DCORVANE_PYTHON=OFF -DCORVANE_WERROR=$werror
+  -DCORVANE_PYTHON=OFF -DCORVANE_WERROR=$werror "${launcher[@]}"
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
