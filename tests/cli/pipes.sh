@@ -17,7 +17,7 @@ fail() { echo "pipes: $*" >&2; exit 1; }
 "$cli" batch "$patients" -o - | cmp -s - "$risks" || fail "batch -o -"
 "$cli" evaluate - --id Ashk-03 <"$patients" | grep -q "Patient 3 of 8, id Ashk-03" || fail "evaluate -"
 "$cli" export - - <"$patients" 2>/dev/null | head -n 1 | grep -q "CanRisk" || fail "export - -"
-"$cli" export - - <"$patients" 2>&1 >/dev/null | grep -q "^Wrote 7 of 8 families to standard output" \
+"$cli" export - - <"$patients" 2>&1 >/dev/null | grep -q "^Wrote 8 families to standard output" \
   || fail "export's report goes to standard error"
 if printf 'v6\n2\n' | "$cli" check - 2>/dev/null; then fail "a refused standard input"; fi
 echo "pipes ok"
