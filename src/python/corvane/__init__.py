@@ -126,9 +126,9 @@ class PatientFileError(ValueError):
     """A patient file that Corvane refuses, with the message `corvane-cli check` gives.
 
     Attributes: path; record (from 1; None when the problem is the file's header or what follows
-    its last record); id (the record's id, None before it was read); field (the reader's name of
-    the field, "sisters", "menopause.ageAtMenopause"); group and member (from 1, or None); item
-    (one of a relative's seven items, "age", or None); count (True when a group's count is at
+    its last record); id (the record's id, None before it was read); field (the field, named as
+    the women's or relatives' column: "sisters", "age_at_menopause"); group and member (from 1,
+    or None); item (one of a relative's seven items as its column, "age_at_ovarian_cancer", or None); count (True when a group's count is at
     fault); problem (what was wrong there).
     """
 

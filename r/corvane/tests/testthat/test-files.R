@@ -19,7 +19,7 @@ test_that("errors are conditions of their own classes", {
     expect_s3_class(error, "corvane_file_error")
     expect_identical(error$record, 3L)
     expect_identical(error$id, "Ashk-03")
-    expect_identical(error$field, "ageAtMenarche")
+    expect_identical(error$field, "age_at_menarche")
     expect_match(conditionMessage(error), path, fixed = TRUE)
   }
   expect_error(read_patients(file.path(tempdir(), "no-such-file.txt")), class = "corvane_open_error")
