@@ -23,9 +23,10 @@
 // does not hold (densityTested, densityPercent, the menopause constants), which keep their
 // defaults in every record read from a file.
 //
-// Each row gives the member, as the file reader's messages name it ("menopause.status"), the
-// column of the women or relatives table ("menopause_status"), what the form's unknown answers
-// store in it, and its meaning in one line with its codes.
+// Each row gives the member ("menopause.status"), the column of the women or relatives table
+// ("menopause_status"), what the form's unknown answers store in it, and its meaning in one line
+// with its codes. The column is also the field's name wherever the user is told of it: the file
+// reader's messages, the errors of the Python module and the R package, the README.
 
 // How a field is stored.
 enum class FieldKind {

@@ -358,15 +358,15 @@ public:
         m_id = &r.id;
 
         const bool ownFields = EveryPatientField([this, &r](const auto& field) {
-            if (!ReadField(field.member, field.Of(r)))
+            if (!ReadField(field.column, field.Of(r)))
                 return false;
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>,
                                          PatientField<&PatientRecord::hrtYearsSinceUse>>) {
                 // "v6Beta" files carry two numbers more here.
                 if (m_version == PatientFileVersion::V6Beta) {
                     double discarded = 0.0;
-                    return ReadField("first extra number after hrtYearsSinceUse", discarded)
-                           && ReadField("second extra number after hrtYearsSinceUse", discarded);
+                    return ReadField("first extra number after hrt_years_since_use", discarded)
+                           && ReadField("second extra number after hrt_years_since_use", discarded);
                 }
             }
             return true;
@@ -374,7 +374,7 @@ public:
         if (!ownFields)
             return false;
         for (const FamilyField& part : kFamilyFields) {
-            EnterField(part.member);
+            EnterField(part.column);
             bool read = false;
             switch (part.kind) {
             case RelationKind::Single: read = ReadRelative(r.*part.single); break;
@@ -463,7 +463,7 @@ private:
     bool ReadRelative(RelativeRecord& r)
     {
         for (const RelativeField& field : kRelativeFields) {
-            m_item = field.member;
+            m_item = field.column;
             if (!ReadInt(r.*field.item))
                 return false;
         }

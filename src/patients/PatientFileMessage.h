@@ -23,7 +23,7 @@
 struct PatientFilePlace {
     int record = 0;                // 1-based; 0 when the message names no record
     std::optional<std::string> id; // the record's id once it was read
-    std::string field;             // the reader's field name ("sisters", "menopause.status"); may be empty
+    std::string field;             // the field as the reader names it ("sisters", "menopause_status"); may be empty
     int group = 0;                 // 1-based group of a group set; 0 when none
     int member = 0;                // 1-based member of a group; 0 when none
     std::string item;              // one of a relative's seven items ("age"); may be empty

@@ -105,12 +105,15 @@ std::optional<std::size_t> RelationIndex(const std::string& name)
 
 } // namespace
 
-CellTablesReader::CellTablesReader(const WomenCells& women, const RelativesCells& relatives)
+CellTablesReader::CellTablesReader(const WomenCells& women, const RelativesCells& relatives, std::stop_token stop)
     : m_women(women), m_relatives(relatives)
 {
+    const auto stopped = [this, &stop] { return m_stopped = m_stopped || stop.stop_requested(); };
     const std::size_t count = women.rows;
     std::vector<CellProblem> cellProblems;
     for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c) {
+        if (stopped())
+            return;
         cellProblems.clear();
         TakeCells(women.personal[c], count, PatientFieldCellRule(c), m_personal[c], cellProblems);
         for (CellProblem& problem : cellProblems)
@@ -124,7 +127,11 @@ CellTablesReader::CellTablesReader(const WomenCells& women, const RelativesCells
     const CellRule groupRule{"group", CellType::Place, kBlank, std::nullopt, std::nullopt};
     const CellRule memberRule{"member", CellType::Place, kBlank, std::nullopt, std::nullopt};
     TakeCells(relatives.group, rows, groupRule, m_groups, m_placeProblems);
+    if (stopped())
+        return;
     TakeCells(relatives.member, rows, memberRule, m_members, m_placeProblems);
+    if (stopped())
+        return;
     // By row, a row's group before its member.
     std::stable_sort(m_placeProblems.begin(), m_placeProblems.end(),
                      [](const CellProblem& a, const CellProblem& b) { return a.row < b.row; });
@@ -134,7 +141,10 @@ CellTablesReader::CellTablesReader(const WomenCells& women, const RelativesCells
     // The relatives' rows of each woman, in row order (a counting sort); a row without a woman
     // is refused here.
     m_rowsStart.assign(count + 1, 0);
+    constexpr std::size_t kRowsBetweenChecks = 65536;
     for (std::size_t row = 0; row < rows; ++row) {
+        if (row % kRowsBetweenChecks == kRowsBetweenChecks - 1 && stopped())
+            return;
         const std::int64_t womanRow = relatives.woman[row];
         if (womanRow >= 0 && static_cast<std::size_t>(womanRow) < count) {
             ++m_rowsStart[static_cast<std::size_t>(womanRow) + 1];

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ TablesConversion RecordsFromCells(const WomenCells& women, const RelativesCells&
 //   TablesConversion conversion = reader.Finish(all problems, in the women's order);
 //
 // gives the records and problems RecordsFromCells gives. The tables must outlive the reader.
+// Reading the columns takes a while on large tables: a stop request is honoured between columns
+// and every few thousand rows, after which Stopped() is true and the reader must not be used.
 class CellTablesReader {
 public:
     // A relatives' problem and the 0-based row of the woman it concerns.
@@ -117,8 +120,9 @@ public:
         TableProblem problem;
     };
 
-    CellTablesReader(const WomenCells& women, const RelativesCells& relatives);
+    CellTablesReader(const WomenCells& women, const RelativesCells& relatives, std::stop_token stop = {});
     std::size_t Rows() const; // women
+    bool Stopped() const { return m_stopped; }
 
     // The records of women first .. first + count - 1 into records[0 .. count - 1] (every field
     // overwritten); appends the problems of their relatives' rows to problems.
@@ -138,6 +142,7 @@ private:
     std::array<CellRule, kRelativeFields.size()> m_itemRules;
     std::vector<std::size_t> m_rowsStart, m_rows; // woman w's relatives: m_rows[m_rowsStart[w] ..]
     std::vector<TableProblem> m_orphanProblems;   // rows without a woman
+    bool m_stopped = false;
 };
 
 // RecordsFromCells for tables of plain numbers (relation: an index into kFamilyFields); nullopt

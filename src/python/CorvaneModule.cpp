@@ -545,7 +545,9 @@ TablesConversion Convert(const CellTables& tables, std::vector<CompactPatientRec
     ConversionOutcome outcome = RunWatched<ConversionOutcome>(
         [&](const RiskRunControl& control) {
             ConversionOutcome done;
-            const CellTablesReader reader(tables.women, tables.relatives);
+            const CellTablesReader reader(tables.women, tables.relatives, control.stop);
+            if (reader.Stopped())
+                return done;
             std::vector<PatientRecord> chunk(std::min<std::size_t>(reader.Rows(), 64));
             std::vector<CellTablesReader::WomanProblem> problems;
             if (keep)
@@ -595,7 +597,12 @@ py::tuple CheckCells(const py::tuple& women, const py::tuple& relatives)
     const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
     CheckOutcome outcome = RunWatched<CheckOutcome>(
         [&](const RiskRunControl& control) {
-            const CellTablesReader reader(tables->women, tables->relatives);
+            const CellTablesReader reader(tables->women, tables->relatives, control.stop);
+            if (reader.Stopped()) {
+                CheckOutcome stopped;
+                stopped.check.cancelled = true;
+                return stopped;
+            }
             return CheckOutcome{CheckRiskCells(reader, control), std::nullopt};
         },
         0, py::none(), {});
@@ -624,7 +631,13 @@ py::tuple EvaluateCells(const py::tuple& women, const py::tuple& relatives, int 
     const auto rows = static_cast<int>(tables->women.rows);
     RiskTableOutcome outcome = RunWatched(
         [&](const RiskRunControl& control) {
-            const CellTablesReader reader(tables->women, tables->relatives);
+            // Ctrl-C stops the reading of the cells as well as the evaluation.
+            const CellTablesReader reader(tables->women, tables->relatives, control.stop);
+            if (reader.Stopped()) {
+                RiskTableOutcome stopped;
+                stopped.cancelled = true;
+                return stopped;
+            }
             return EvaluateRiskCells(reader, Jobs(jobs), control, conversion);
         },
         rows, progress, toAges);
@@ -824,12 +837,23 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
             [c](Patient& p, const py::object& value) {
                 ChangeRecord(p, [c, &value](PatientRecord& record) { SetField(record, *c, value); });
             },
-            (std::string("The patient file's field '") + column.member + "'.").c_str());
+            (std::string(column.meaning) + ". Field " + std::to_string(&column - kPatientFieldInfo.data() + 2)
+             + " of a record of the patient file.")
+                .c_str());
     }
+    // Every personal field with its stored code, as Patient(**fields) takes them back.
     patient.def("__repr__", [](const Patient& p) {
         const PatientRecord& record = Expanded(p);
-        return "<corvane.Patient " + std::to_string(p.position) + " id '" + (record.id.empty() ? "*" : record.id)
-               + "' age " + std::to_string(record.age) + ">";
+        // An id that is not UTF-8 is shown with its bytes escaped, never refused.
+        const py::object id = py::reinterpret_steal<py::object>(
+            PyUnicode_DecodeUTF8(record.id.data(), static_cast<Py_ssize_t>(record.id.size()), "backslashreplace"));
+        if (!id)
+            throw py::error_already_set();
+        std::string text =
+            "corvane.Patient(position=" + std::to_string(p.position) + ", id=" + py::repr(id).cast<std::string>();
+        for (const PatientFieldInfo& column : kPatientFieldInfo)
+            text += std::string(", ") + column.column + "=" + py::repr(GetField(p, column)).cast<std::string>();
+        return text + ")";
     });
     patient.def("__eq__", [](const Patient& a, const py::object& b) {
         if (!py::isinstance<Patient>(b))

@@ -327,15 +327,15 @@ TEST(PatientFileFormat, MalformedRecordsRefuseTheFileNamingRecordAndField)
         {"letters in an integer", third(ReplaceField(withId, 2, "x")),
          "Record 3 (id P003): field 'age': expected an integer, found 'x'"},
         {"trailing letters", third(ReplaceField(withId, 3, "12abc")),
-         "Record 3 (id P003): field 'ageAtMenarche': expected an integer, found '12abc'"},
+         "Record 3 (id P003): field 'age_at_menarche': expected an integer, found '12abc'"},
         {"fraction for an integer", third(ReplaceField(withId, 4, "1.5")),
          "Record 3 (id P003): field 'parity': expected an integer, found '1.5'"},
         {"integer out of range", third(ReplaceField(withId, 2, "2147483648")),
          "Record 3 (id P003): field 'age': expected an integer, found '2147483648'"},
         {"bad number", third(ReplaceField(withId, 8, "1,65")),
-         "Record 3 (id P003): field 'heightM': expected a number, found '1,65'"},
+         "Record 3 (id P003): field 'height_m': expected a number, found '1,65'"},
         {"not a finite number", third(ReplaceField(withId, 9, "nan")),
-         "Record 3 (id P003): field 'weightKg': expected a number, found 'nan'"},
+         "Record 3 (id P003): field 'weight_kg': expected a number, found 'nan'"},
         {"relative member", third(ReplaceField(withId, 26, "?")),
          "Record 3 (id P003): field 'mother' 'age': expected an integer, found '?'"},
         {"group count too large", third(ReplaceField(withId, 30, "8")),
@@ -343,11 +343,11 @@ TEST(PatientFileFormat, MalformedRecordsRefuseTheFileNamingRecordAndField)
         {"group set count negative", third(ReplaceField(withId, 48, "-1")),
          "Record 3 (id P003): field 'nieces' count: expected a count from 0 to 7, found -1"},
         {"member of a group", third(ReplaceField(withId, 30, "2\t1\t0\t0\t50\t-99\t-99\t0\t1\t0\tx")),
-         "Record 3 (id P003): field 'sisters' member 2 'affectedOvary': expected an integer, found 'x'"},
+         "Record 3 (id P003): field 'sisters' member 2 'affected_ovary': expected an integer, found 'x'"},
         {"record ends early", good + CutBeforeField(withId, 54),
-         "Record 3 (id P003): field 'maternalUncleDaughters' count: expected an integer, but the file ends here"},
+         "Record 3 (id P003): field 'maternal_uncle_daughters' count: expected an integer, but the file ends here"},
         {"group set member ends early", good + CutBeforeField(withId, 48) + "1\t2\t0\t0\t0\t50",
-         "Record 3 (id P003): field 'nieces' group 1 member 1 'ageAtSecondBreast': expected an integer, but the file ends here"},
+         "Record 3 (id P003): field 'nieces' group 1 member 1 'age_at_second_breast': expected an integer, but the file ends here"},
         {"record missing", good, "Record 3: field 'id': the file ends before this record begins"},
         {"more records than counted", third(withId) + "P004 1 2",
          "The file announces 3 patients but holds more data after the last of them (found 'P004'); check the number of patients at the start of the file"},
@@ -366,7 +366,7 @@ TEST(PatientFileFormat, GroupSetMemberErrorNamesTheGroup)
     const std::string line = ReplaceField(kDefaultLine, 48, "2\t0\t1\t0\t0\t0\t30\t-99\t-99\tBRCA1");
     const PatientFileReadResult read = ReadPatientFile("v6\n1\n" + line);
     EXPECT_EQ(read.error,
-              "Record 1 (id *): field 'nieces' group 2 member 1 'geneticTest': expected an integer, found 'BRCA1'");
+              "Record 1 (id *): field 'nieces' group 2 member 1 'genetic_test': expected an integer, found 'BRCA1'");
 }
 
 TEST(PatientFileFormat, WriterStaysReadableWhateverTheRecordHolds)
@@ -473,8 +473,8 @@ TEST(PatientFileFormat, BothReadersRefuseOverlongTokensAlikeNamingRecordAndField
          "Record 2: field 'id': an id can hold at most 255 bytes, found '" + std::string(40, 'I') + "...'"},
         {"number of 64 characters", first + ReplaceField(second, 8, number64) + "\n", ""},
         {"number of 65 characters", first + ReplaceField(second, 8, "0" + number64) + "\n",
-         "Record 2 (id P2): field 'heightM': expected a number of at most 64 characters, found '" + std::string(40, '0')
-             + "...'"},
+         "Record 2 (id P2): field 'height_m': expected a number of at most 64 characters, found '"
+             + std::string(40, '0') + "...'"},
         {"5 MB of zeros for an integer", first + ReplaceField(second, 2, zeros) + "\n",
          "Record 2 (id P2): field 'age': expected an integer of at most 64 characters, found '" + zeros.substr(0, 40)
              + "...'"},

@@ -46,7 +46,7 @@ TEST(PatientFileMessage, PlacesOfTheReadersMessages)
     record.nieces.count = 2;
     record.nieces.groups[1].count = 1;
     const std::vector<std::string> good = Tokens(record);
-    // Token places in this record: 1 id, 2 age, 7 menopause.ageAtMenopause, 9 weightKg,
+    // Token places in this record: 1 id, 2 age, 7 age_at_menopause, 9 weight_kg,
     // 30 sisters' count, 31-37 sister 1, 38-44 sister 2, 62 nieces' count, 63 group 1's count,
     // 64 group 2's count, 65-71 its member 1.
     const auto spoilt = [&good](std::size_t place, const std::string& token) {
@@ -62,12 +62,12 @@ TEST(PatientFileMessage, PlacesOfTheReadersMessages)
         PatientFilePlace place;
     } cases[] = {
         {"own field", spoilt(2, "x"), {1, "Odd):(id-7", "age", 0, 0, "", false, "expected an integer, found 'x'"}},
-        {"dotted field",
+        {"field of two words",
          spoilt(7, "4.5"),
-         {1, "Odd):(id-7", "menopause.ageAtMenopause", 0, 0, "", false, "expected an integer, found '4.5'"}},
+         {1, "Odd):(id-7", "age_at_menopause", 0, 0, "", false, "expected an integer, found '4.5'"}},
         {"number",
          spoilt(9, "heavy"),
-         {1, "Odd):(id-7", "weightKg", 0, 0, "", false, "expected a number, found 'heavy'"}},
+         {1, "Odd):(id-7", "weight_kg", 0, 0, "", false, "expected a number, found 'heavy'"}},
         {"group count",
          spoilt(30, "9"),
          {1, "Odd):(id-7", "sisters", 0, 0, "", true, "expected a count from 0 to 7, found 9"}},
@@ -76,7 +76,7 @@ TEST(PatientFileMessage, PlacesOfTheReadersMessages)
          {1, "Odd):(id-7", "sisters", 0, 2, "age", false, "expected an integer, found '?'"}},
         {"group of a set",
          spoilt(71, "BRCA1"),
-         {1, "Odd):(id-7", "nieces", 2, 1, "geneticTest", false, "expected an integer, found 'BRCA1'"}},
+         {1, "Odd):(id-7", "nieces", 2, 1, "genetic_test", false, "expected an integer, found 'BRCA1'"}},
         {"count of a set's group",
          spoilt(64, "-3"),
          {1, "Odd):(id-7", "nieces", 2, 0, "", true, "expected a count from 0 to 7, found -3"}},

@@ -72,6 +72,14 @@ def test_cells_that_are_refused(column, value, words):
     assert frame[list(corvane.RESULT_COLUMNS[3:9])].isna().all().all()
 
 
+def test_an_age_that_cannot_be_taken_is_shown_as_given():
+    women = pd.DataFrame({"age": pd.Series([45, "45y"], dtype="object")})
+    with pytest.warns(corvane.EvaluationWarning):
+        results = corvane.evaluate_frame(women)
+    assert results["age"].tolist() == [45, "45y"]
+    assert results["status"].tolist() == ["ok", "bad_value"]
+
+
 def test_absent_columns_take_the_defaults_of_a_new_patient():
     women = pd.DataFrame({"age": [45, 50], "age_at_menarche": [12, np.nan], "parity": [corvane.Parity.NULLIPAROUS] * 2})
     patients = corvane.patients_from_frames(women)
@@ -112,8 +120,8 @@ def test_bad_cells_spare_the_other_women(example):
     problems = corvane.check_frame(women, relatives)
     assert problems[["frame", "row", "column", "value"]].values.tolist() == [
         ["women", 1, "age_at_menarche", "'13'"], ["relatives", mother, "age", "True"],
-        ["relatives", len(relatives) - 1, "relation", "not a relation: 'aunts' (relations: " +
-         ", ".join(corvane.RELATIONS) + ")"]]
+        ["relatives", len(relatives) - 1, "relation", None]]
+    assert problems["message"][2] == "not a relation: 'aunts' (relations: " + ", ".join(corvane.RELATIONS) + ")"
     with pytest.raises(corvane.FrameError, match="women row 1, column 'age_at_menarche'"):
         corvane.evaluate_frame(women, relatives, errors="raise")
     with pytest.warns(UserWarning, match="3 cells"):
@@ -224,3 +232,15 @@ def test_the_stubs_satisfy_mypy_strict(tmp_path):
     bad = mypy(BAD_SCRIPT)
     errors = [line for line in bad.stdout.splitlines() if ": error:" in line]
     assert [line.split(":")[1] for line in errors] == ["3", "4", "5", "6"], bad.stdout
+
+
+def test_a_patient_shows_every_field_with_its_code():
+    patient = corvane.Patient(id="P1", age=52, menopause_status=corvane.MenopauseStatus.POSTMENOPAUSAL, height_m=1.62,
+                              position=3)
+    shown = repr(patient)
+    assert shown.startswith("corvane.Patient(position=3, id='P1', age=52, age_at_menarche=-99, ")
+    assert "menopause_status=2, " in shown and "height_m=1.62, " in shown
+    assert eval(shown, {"corvane": corvane}) == patient
+    # help(corvane.Patient) gives each field's meaning and codes.
+    assert corvane.Patient.menopause_status.__doc__.startswith(
+        "menopausal status: 0 premenopausal, 1 perimenopausal, 2 postmenopausal, 3 no information. Field 6 ")

@@ -202,7 +202,7 @@ results_frame <- function(columns) {
     risk10 = columns$risk10, risk10_population = columns$risk10_population,
     lifetime_risk = columns$lifetime_risk, lifetime_risk_population = columns$lifetime_risk_population,
     brca1 = columns$brca1, brca2 = columns$brca2,
-    status = columns$status, reason = columns$reason,
+    status = factor(columns$status, levels = layout_of()$status_codes), reason = columns$reason,
     stringsAsFactors = FALSE)
   for (i in seq_along(columns$to_age)) {
     age <- columns$to_age[i]

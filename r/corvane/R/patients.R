@@ -59,7 +59,9 @@
 #'
 #' @return `read_patients()`: a list of the data frames `women` and `relatives`, the women in file
 #'   order. A file that Corvane refuses raises a condition of class `corvane_file_error` with the
-#'   fields `record` (from 1), `id` and `field`; a file that cannot be read, `corvane_open_error`.
+#'   fields `record` (from 1), `id` and `field` (named as the column of `women` or `relatives`
+#'   that holds it, e.g. "age_at_menarche", "sisters"); a file that cannot be read,
+#'   `corvane_open_error`.
 #'   `write_patients()`: `path`, invisibly. The file is replaced only once the new one is complete;
 #'   a failure raises `corvane_write_error`, a frame that cannot be taken `corvane_frame_error`.
 #' @examples

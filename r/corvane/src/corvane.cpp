@@ -296,6 +296,7 @@ std::unique_ptr<CellTables> CellsOf(const List& womenIn, const List& relativesIn
     for (R_xlen_t i = 0; i < ids.size(); ++i)
         tables->women.id.push_back(CharacterVector::is_na(ids[i]) ? std::string("*") : std::string(ids[i]));
     for (std::size_t c = 0; c < kPatientFieldInfo.size(); ++c) {
+        Rcpp::checkUserInterrupt(); // a column at a time: an interrupt is noticed within one
         tables->personal[c] =
             ColumnCells(womenIn[static_cast<R_xlen_t>(c + 1)], tables->women.rows, kPatientFieldInfo[c].column);
         tables->women.personal[c] = tables->personal[c] ? &*tables->personal[c] : nullptr;
@@ -327,6 +328,7 @@ std::unique_ptr<CellTables> CellsOf(const List& womenIn, const List& relativesIn
     r.group = tables->group ? &*tables->group : nullptr;
     r.member = tables->member ? &*tables->member : nullptr;
     for (std::size_t item = 0; item < kRelativeFields.size(); ++item) {
+        Rcpp::checkUserInterrupt();
         tables->items[item] =
             ColumnCells(relativesIn[static_cast<R_xlen_t>(4 + item)], r.rows, kRelativeFields[item].column);
         r.items[item] = tables->items[item] ? &*tables->items[item] : nullptr;
@@ -356,6 +358,7 @@ public:
         RiskRunControl control;
         control.toAges = toAges;
         control.stop = m_stop.get_token();
+        control.progress = [this](int done) { m_done.store(done, std::memory_order_relaxed); };
         m_thread = std::thread([this, run = std::move(run), control] {
             RiskTableOutcome outcome;
             try {
@@ -384,6 +387,7 @@ public:
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, timeout, [this] { return m_finished; });
     }
+    int Done() const { return m_done.load(std::memory_order_relaxed); }
     RiskTableOutcome Finish()
     {
         m_thread.join();
@@ -392,6 +396,7 @@ public:
 
 private:
     std::stop_source m_stop;
+    std::atomic<int> m_done{0};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_finished = false;
@@ -400,13 +405,25 @@ private:
 };
 
 // Runs an evaluation while this thread checks for a user interrupt every tenth of a second; an
-// interrupt stops the run, waits for its workers and is passed on to R.
+// interrupt stops the run, waits for its workers and is passed on to R. With progress, a run
+// longer than a few seconds says how many women are done (of total, when it is known) as a
+// message every few seconds.
 RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run,
-                            const std::vector<int>& toAges = {})
+                            const std::vector<int>& toAges = {}, bool progress = false, int total = 0)
 {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kEvery = std::chrono::seconds(3);
     WatchedRun watched(std::move(run), toAges);
-    while (!watched.WaitFor(std::chrono::milliseconds(100)))
+    auto next = Clock::now() + kEvery;
+    while (!watched.WaitFor(std::chrono::milliseconds(100))) {
         Rcpp::checkUserInterrupt(); // throws; ~WatchedRun stops and joins the run first
+        if (progress && Clock::now() >= next) {
+            const std::string done = std::to_string(watched.Done());
+            Rcpp::Function message("message");
+            message(total > 0 ? done + " of " + std::to_string(total) + " women evaluated" : done + " women evaluated");
+            next = Clock::now() + kEvery;
+        }
+    }
     return watched.Finish();
 }
 
@@ -482,7 +499,8 @@ SEXP cv_layout()
                         Named("relative_defaults") = relativeDefaults, Named("relations") = relations,
                         Named("relation_kinds") = relationKinds, Named("relative_items") = items,
                         Named("relative_item_kinds") = itemKinds, Named("version") = CorvaneVersion(),
-                        Named("default_jobs") = DefaultRiskJobs());
+                        Named("default_jobs") = DefaultRiskJobs(),
+                        Named("status_codes") = CharacterVector(kRiskStatusCodes.begin(), kRiskStatusCodes.end()));
     END_RCPP
 }
 
@@ -526,7 +544,7 @@ SEXP cv_write_patients(SEXP women, SEXP relatives, SEXP pathIn)
     END_RCPP
 }
 
-SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn, SEXP toAgesIn)
+SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn, SEXP toAgesIn, SEXP progressIn)
 {
     BEGIN_RCPP
     const std::string path = Rcpp::as<std::string>(pathIn);
@@ -539,7 +557,8 @@ SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn, SEXP toAgesIn)
     if (auto error = evaluation.ReadHeader())
         return Failed(RefusedFile(*error));
     const RiskTableOutcome outcome =
-        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(jobs, control); }, toAges);
+        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(jobs, control); }, toAges,
+                   Rcpp::as<bool>(progressIn));
     if (outcome.sourceError)
         return Failed(RefusedFile(*outcome.sourceError));
     if (outcome.error)
@@ -551,16 +570,25 @@ SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn, SEXP toAgesIn)
 // The records are made from the cells on the batch's workers, a chunk at a time. A woman with a
 // cell that cannot be taken gets NA figures, the status bad_value and her first problem as her
 // reason (rows counted from 1, as R counts them).
-SEXP cv_evaluate_frame(SEXP women, SEXP relatives, SEXP jobsIn, SEXP toAgesIn)
+SEXP cv_evaluate_frame(SEXP women, SEXP relatives, SEXP jobsIn, SEXP toAgesIn, SEXP progressIn)
 {
     BEGIN_RCPP
     const int jobs = Jobs(Rcpp::as<int>(jobsIn));
     const std::vector<int> toAges = Rcpp::as<std::vector<int>>(toAgesIn);
     const std::unique_ptr<CellTables> tables = CellsOf(women, relatives);
-    const CellTablesReader reader(tables->women, tables->relatives);
     TablesConversion conversion;
+    // The cells are read on the watched thread too, so that an interrupt stops their reading.
     RiskTableOutcome outcome = RunWatched(
-        [&](const RiskRunControl& control) { return EvaluateRiskCells(reader, jobs, control, conversion); }, toAges);
+        [&](const RiskRunControl& control) {
+            const CellTablesReader reader(tables->women, tables->relatives, control.stop);
+            if (reader.Stopped()) {
+                RiskTableOutcome stopped;
+                stopped.cancelled = true;
+                return stopped;
+            }
+            return EvaluateRiskCells(reader, jobs, control, conversion);
+        },
+        toAges, Rcpp::as<bool>(progressIn), static_cast<int>(tables->women.rows));
     if (outcome.error)
         return Failed(Failure("run", *outcome.error));
     RiskTable& table = outcome.table;
@@ -709,8 +737,8 @@ void R_init_corvane(DllInfo* dll)
         {"cv_layout", reinterpret_cast<DL_FUNC>(&cv_layout), 0},
         {"cv_read_patients", reinterpret_cast<DL_FUNC>(&cv_read_patients), 1},
         {"cv_write_patients", reinterpret_cast<DL_FUNC>(&cv_write_patients), 3},
-        {"cv_evaluate_file", reinterpret_cast<DL_FUNC>(&cv_evaluate_file), 3},
-        {"cv_evaluate_frame", reinterpret_cast<DL_FUNC>(&cv_evaluate_frame), 4},
+        {"cv_evaluate_file", reinterpret_cast<DL_FUNC>(&cv_evaluate_file), 4},
+        {"cv_evaluate_frame", reinterpret_cast<DL_FUNC>(&cv_evaluate_frame), 5},
         {"cv_check_frame", reinterpret_cast<DL_FUNC>(&cv_check_frame), 2},
         {"cv_evaluate", reinterpret_cast<DL_FUNC>(&cv_evaluate), 3},
         {"cv_import_pedigree", reinterpret_cast<DL_FUNC>(&cv_import_pedigree), 2},

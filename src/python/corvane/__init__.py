@@ -126,9 +126,9 @@ class PatientFileError(ValueError):
     """A patient file that Corvane refuses, with the message `corvane-cli check` gives.
 
     Attributes: path; record (from 1; None when the problem is the file's header or what follows
-    its last record); id (the record's id, None before it was read); field (the reader's name of
-    the field, "sisters", "menopause.ageAtMenopause"); group and member (from 1, or None); item
-    (one of a relative's seven items, "age", or None); count (True when a group's count is at
+    its last record); id (the record's id, None before it was read); field (the field, named as
+    the women's or relatives' column: "sisters", "age_at_menopause"); group and member (from 1,
+    or None); item (one of a relative's seven items as its column, "age_at_ovarian_cancer", or None); count (True when a group's count is at
     fault); problem (what was wrong there).
     """
 
@@ -534,7 +534,8 @@ def evaluate_frame(women, relatives=None, jobs=None, progress=None, to_age=None,
 
     errors="coerce" (the default): a cell that cannot be taken does not stop the others; its
     woman gets NaN figures, the status bad_value and a reason naming the row, the column, the
-    value and what is expected (check_frame() lists every such cell); a relatives row whose woman
+    value and what is expected (check_frame() lists every such cell); an age that cannot be
+    taken is shown in the result's age as it was given ("45y"; the column's dtype is then object); a relatives row whose woman
     is no row of women is ignored with a UserWarning that says how many there were.
     errors="raise": the first
     one raises FrameError naming the frame, the row's label and the column. A missing woman or
@@ -561,6 +562,13 @@ def evaluate_frame(women, relatives=None, jobs=None, progress=None, to_age=None,
         more = f" (and {count[row] - 1} more)" if count[row] > 1 else ""
         reasons[row] = f"{where}column {problems[first[row]][2]!r}: {message}{more}"
     frame = _results_frame(columns, index=women.index, to_ages=ages)
+    # A woman whose age cannot be taken keeps it as she was given it ("45y"), never a made-up 0.
+    refused_ages = [row for table, row, column, *_ in problems if table == "women" and column == "age"]
+    if refused_ages:
+        given = women["age"].to_numpy(dtype=object)
+        ages_shown = frame["age"].astype(object).to_numpy()
+        ages_shown[refused_ages] = given[refused_ages]
+        frame["age"] = ages_shown
     # A relative whose woman is no row of women belongs to nobody evaluated: say so, never drop her silently.
     orphans = int((relatives_cells[1] < 0).sum())
     if orphans:
@@ -595,7 +603,8 @@ def check_frame(women, relatives=None):
     DataFrame with one row per problem: frame ("women" or "relatives"), row (the row's label),
     column, status and message in the words of the evaluation's status and reason, value and
     rule. First every cell that cannot be taken (status bad_value; value: the cell as given, a
-    string quoted: "'45'"; rule: what the column takes, "" for a problem of the row's layout);
+    string quoted: "'45'", None for a problem of the row's layout such as a relative of no
+    woman; rule: what the column takes, "" for a problem of the row's layout);
     then, for each other woman, every value outside the model's valid range (out_of_range: her
     age 1 to 110, a relative's ages 1 to 125, menarche, first child, menopause, height, weight,
     the years of HRT; value: the value, rule: its range), or else a family beyond the model's
@@ -609,7 +618,8 @@ def check_frame(women, relatives=None):
         frame = relatives if table == "relatives" else women
         if other is not None:
             message += f" (also row {frame.index[other]!r})"
-        rows.append((table, frame.index[row], column, "bad_value", message, value, rule))
+        # A problem of the row's layout has no rule and no single value: its words are the message.
+        rows.append((table, frame.index[row], column, "bad_value", message, value if rule else None, rule))
     for row, status, column, value, allowed, reason in refusals:
         rows.append(("women", women.index[row], column, status, reason, value, allowed))
     columns = ["frame", "row", "column", "status", "message", "value", "rule"]

@@ -28,7 +28,8 @@ test_that("evaluate_file() equals the batch's risk file line for line", {
 
 test_that("a woman who cannot be evaluated keeps her row with NA figures and the reason", {
   risks <- evaluate_file(fixture("impossible_values.txt"))
-  expect_identical(risks$status, c("ok", "out_of_range", "out_of_range"))
+  expect_identical(risks$status, factor(c("ok", "out_of_range", "out_of_range"), levels = levels(risks$status)))
+  expect_identical(levels(risks$status), c("ok", "out_of_range", "inconsistent_tests", "bad_value"))
   expect_true(all(is.na(risks[2:3, c("risk10", "brca1", "brca2", "lifetime_risk")])))
   expect_match(risks$reason[2], "Age at menopause is 442, outside its valid range", fixed = TRUE)
   expect_true(is.na(risks$reason[1]) && !is.na(risks$risk10[1]))
@@ -67,7 +68,7 @@ test_that("coded columns are factors and take codes or labels alike", {
   women$hrt_use <- as.character(women$hrt_use)
   women$hrt_use[2] <- "sometimes"
   results <- evaluate_frame(women, patients$relatives)
-  expect_identical(results$status[2], "bad_value")
+  expect_identical(as.character(results$status[2]), "bad_value")
   expect_match(results$reason[2], "column 'hrt_use'", fixed = TRUE)
   expect_identical(results[-2, ], expected[-2, ])
   # The same in a factor whose levels are not all labels, and in a column that takes no labels.
@@ -93,7 +94,7 @@ test_that("absent columns take the values of a new record", {
   # A woman given only her age and menarche; every other field as a new record holds it.
   short <- data.frame(id = "Short", age = 45L, age_at_menarche = 12L)
   defaults <- evaluate_frame(short)
-  expect_identical(defaults$status, "ok")
+  expect_identical(as.character(defaults$status), "ok")
   layout <- full[1, ]
   rownames(layout) <- NULL
   layout$id <- "Short"

@@ -19,7 +19,7 @@ test_that("errors are conditions of their own classes", {
     expect_s3_class(error, "corvane_file_error")
     expect_identical(error$record, 3L)
     expect_identical(error$id, "Ashk-03")
-    expect_identical(error$field, "ageAtMenarche")
+    expect_identical(error$field, "age_at_menarche")
     expect_match(conditionMessage(error), path, fixed = TRUE)
   }
   expect_error(read_patients(file.path(tempdir(), "no-such-file.txt")), class = "corvane_open_error")
@@ -58,7 +58,7 @@ test_that("a bad cell gives its woman NA figures and a reason, and spares the ot
   unknown <- patients$women
   unknown$age_at_menarche[c(1, 4)] <- -99
   expect_identical(results[-5, ], evaluate_frame(unknown, patients$relatives)[-5, ])
-  expect_identical(results$status[5], "bad_value")
+  expect_identical(as.character(results$status[5]), "bad_value")
   expect_true(all(is.na(results[5, c("risk10", "lifetime_risk", "brca1", "brca2")])))
   expect_match(results$reason[5], "column 'age_at_first_child'", fixed = TRUE)
   expect_identical(results[-c(1, 4, 5), c("risk10", "brca1")], expected[-c(1, 4, 5), c("risk10", "brca1")])
@@ -138,7 +138,7 @@ test_that("check_frame() finds what the evaluation would refuse, in its words", 
   relatives$genetic_test[relatives$relation == "mother" & relatives$woman == women$id[7]] <- "negative"
   women$age_at_menarche[2] <- 12.5
   problems <- check_frame(women, relatives)
-  expect_identical(problems$status, c("bad_value", "out_of_range", "out_of_range", "inconsistent_tests"))
+  expect_identical(as.character(problems$status), c("bad_value", "out_of_range", "out_of_range", "inconsistent_tests"))
   expect_identical(problems$row, c(2L, 4L, 5L, 7L))
   expect_identical(problems$message[4], suppressWarnings(evaluate_frame(women, relatives))$reason[7])
 })
@@ -152,6 +152,26 @@ test_that("to_age is taken by evaluate_file() too, and gives 0 at her own age", 
   expect_identical(risks, evaluate_frame(patients$women, patients$relatives, to_age = c(45, 50)))
   expect_identical(risks$risk_to_45[risks$age == 45], 0)
   expect_true(all(is.na(risks$risk_to_45[risks$age > 45])))
+  # evaluate() gives one woman's figures of the same run, to the last bit.
+  third <- evaluate(patient(patients, 3), to_age = c(45, 50))
+  expect_identical(third$to_age$age, c(45L, 50L))
+  expect_identical(third$to_age$risk, c(risks$risk_to_45[3], risks$risk_to_50[3]))
+  expect_identical(third$to_age$population_risk, c(risks$risk_to_45_population[3], risks$risk_to_50_population[3]))
+})
+
+test_that("errors = \"raise\" stops at the first cell that cannot be taken; progress can be asked for", {
+  patients <- read_patients(example_file())
+  women <- patients$women
+  women$hrt_use <- as.character(women$hrt_use)
+  women$hrt_use[4] <- "sometimes"
+  expect_identical(as.character(evaluate_frame(women, patients$relatives)$status[4]), "bad_value")
+  error <- expect_error(evaluate_frame(women, patients$relatives, errors = "raise"), class = "corvane_frame_error")
+  expect_identical(list(error$frame, error$row, error$column), list("women", 4L, "hrt_use"))
+  expect_match(conditionMessage(error), "women row 4, column 'hrt_use': ", fixed = TRUE)
+  expect_error(evaluate_frame(women, errors = "ignore"), "should be one of")
+  # A short run says nothing even when progress is asked for.
+  expect_silent(evaluate_frame(patients$women, patients$relatives, progress = TRUE))
+  expect_error(evaluate_file(example_file(), progress = NA), "progress must be TRUE or FALSE")
 })
 
 test_that("pedigrees in long form take the CanRisk import's places and losses", {
