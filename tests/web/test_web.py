@@ -845,7 +845,7 @@ def test_the_risk_file_and_a_pedigree_are_saved_where_the_user_says(picking_brow
     browser = picking_browser
     opfs_write(browser, "families.txt", EXAMPLE.read_bytes())
     browser.execute_script(HAND_FILES, "families.txt", "my-risks.txt")
-    keys(browser, "o")
+    browser.find_element(By.CSS_SELECTOR, "label[for=open-file]").click()
     WebDriverWait(browser, 10).until(lambda d: d.find_element(By.ID, "patient-count").text == "of 8")
     browser.find_element(By.ID, "risk-file").click()
     expected = tmp_path / "risks.txt"

@@ -842,13 +842,10 @@ function wire() {
       ? item.getAsFileSystemHandle().catch(() => null) : Promise.resolve(null);
     asked.then((handle) => openFile(file, handle && handle.kind === 'file' ? handle : null));
   });
-  $('open-label').addEventListener('click', (event) => {
+  // Open… (its label clicked, or the input behind it activated from the keyboard): the picker
+  // that gives the page the file's handle, where the browser has one.
+  $('open-file').addEventListener('click', (event) => {
     if (!canPickFiles()) return;
-    event.preventDefault();
-    pickAndOpen();
-  });
-  $('open-label').addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter' && event.key !== ' ') return;
     event.preventDefault();
     pickAndOpen();
   });
