@@ -54,6 +54,10 @@ for flag in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "-
     options.add_argument(flag)
 driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
 driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+# The risk file as a download, as every browser can save it: without the File System Access API's
+# picker, which would wait for a user to choose where.
+driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                       {"source": "delete window.showOpenFilePicker; delete window.showSaveFilePicker;"})
 
 
 def ready():

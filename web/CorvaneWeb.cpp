@@ -214,6 +214,7 @@ EMSCRIPTEN_BINDINGS(corvane)
             "start", +[](WebSession& s) { s.Controller().Start(); })
         .function("open", &WebSession::Open)
         .function("save", &WebSession::Save)
+        .function("saved", &WebSession::Saved)
         .function("newFile", &WebSession::New)
         .function("name", &WebSession::Name)
         .function(

@@ -331,6 +331,8 @@ std::optional<std::string> WebSession::AskPatientIdToFind()
 
 std::string WebSession::Name() const
 {
+    if (!m_savedName.empty())
+        return m_savedName;
     return m_document.Path().empty() ? "Untitled.txt" : m_document.Title();
 }
 
@@ -339,6 +341,7 @@ bool WebSession::Open(const std::string& name, const std::string& text)
     m_reportSvg.clear();
     if (!m_document.OpenText(text, name))
         return false;
+    m_savedName.clear();
     m_controller.ShowFirstPatient();
     return true;
 }
@@ -347,6 +350,7 @@ void WebSession::New()
 {
     m_reportSvg.clear();
     m_document.New();
+    m_savedName.clear();
     m_controller.ShowFirstPatient();
 }
 
@@ -354,10 +358,14 @@ val WebSession::Save()
 {
     if (!m_controller.CommitForCommand())
         return val::null();
-    const std::string text = m_document.Text();
+    return Bytes(m_document.Text());
+}
+
+void WebSession::Saved(const std::string& name)
+{
     m_document.History().MarkSaved();
     m_document.SetModified(false);
-    return Bytes(text);
+    m_savedName = name == m_document.Title() ? std::string() : name;
 }
 
 bool WebSession::UndoOrRedo(bool undo)

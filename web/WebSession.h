@@ -76,9 +76,12 @@ public:
     bool Open(const std::string& name, const std::string& text);
     // New: one blank patient.
     void New();
-    // After committing the form, the patient file's bytes, and the document is unmodified; null
-    // when an entry is invalid.
+    // After committing the form, the patient file's bytes; null when an entry is invalid. The
+    // document stays modified until the page has written them (Saved).
     emscripten::val Save();
+    // The bytes of the last Save were written as name (the file's own name, which Save As may
+    // have changed): the document is unmodified and called name.
+    void Saved(const std::string& name);
     // Imports a pedigree file's text (a CanRisk or BOADICEA file) after committing the form.
     bool Import(const std::string& name, const std::string& text);
     // After committing the form, the current patient as a pedigree file of that format
@@ -134,5 +137,6 @@ private:
     FormField m_numberField = kNoField;           // the "Number:" typed in last
     FormRelative m_clickedRelative = kFormMother; // whose box was clicked last
     std::string m_reportSvg;
-    std::string m_shownId; // the id's bytes as the page was last given them
+    std::string m_shownId;   // the id's bytes as the page was last given them
+    std::string m_savedName; // the name Save As gave the file, empty when it kept its own
 };

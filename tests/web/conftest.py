@@ -55,9 +55,13 @@ def downloads():
     shutil.rmtree(folder, ignore_errors=True)
 
 
-@pytest.fixture()
-def browser(site_url, downloads):
-    profile = tempfile.mkdtemp(prefix="corvane-chromium-")
+# Without the File System Access API's pickers, as in Firefox and Safari: every file is saved as
+# a download. The tests of saving in place keep them (picking_browser) and hand the page a file
+# of the origin private file system in their place.
+NO_PICKERS = "delete window.showOpenFilePicker; delete window.showSaveFilePicker;"
+
+
+def start_chromium(site_url, downloads, profile, pickers):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     for flag in CHROMIUM_FLAGS:
@@ -70,9 +74,30 @@ def browser(site_url, downloads):
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
                               options=options)
     driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+    if not pickers:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": NO_PICKERS})
     driver.get(site_url)
     WebDriverWait(driver, 30).until(
         lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "true")
+    return driver
+
+
+@pytest.fixture()
+def profile():
+    folder = tempfile.mkdtemp(prefix="corvane-chromium-")
+    yield pathlib.Path(folder)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture()
+def browser(site_url, downloads, profile):
+    driver = start_chromium(site_url, downloads, profile, pickers=False)
     yield driver
     driver.quit()
-    shutil.rmtree(profile, ignore_errors=True)
+
+
+@pytest.fixture()
+def picking_browser(site_url, downloads, profile):
+    driver = start_chromium(site_url, downloads, profile, pickers=True)
+    yield driver
+    driver.quit()

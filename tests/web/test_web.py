@@ -611,7 +611,7 @@ def outlined(browser):
     return browser.execute_script(
         "return Array.from(document.querySelectorAll('.file-actions > *, .file-actions .export > *'))"
         ".filter((e) => getComputedStyle(e).outlineStyle !== 'none')"
-        ".map((e) => e.id || e.htmlFor);")
+        ".map((e) => e.htmlFor || e.id);")
 
 
 def test_the_focus_ring_marks_the_focused_button_only(browser):
@@ -718,3 +718,154 @@ def test_a_file_that_cannot_be_loaded_is_named_instead_of_waiting(browser):
     finally:
         server.shutdown()
         server.server_close()
+
+
+# The origin private file system stands in for the user's disk: the tests hand the page its
+# files where the browser's pickers would give the ones the user chose.
+OPFS_WRITE = """
+const [name, bytes, done] = arguments;
+(async () => {
+  const file = await (await navigator.storage.getDirectory()).getFileHandle(name, {create: true});
+  const writable = await file.createWritable();
+  await writable.write(new Uint8Array(bytes));
+  await writable.close();
+})().then(() => done(null), (error) => done(String(error)));
+"""
+OPFS_READ = """
+const [name, done] = arguments;
+(async () => {
+  const file = await (await navigator.storage.getDirectory()).getFileHandle(name);
+  return Array.from(new Uint8Array(await (await file.getFile()).arrayBuffer()));
+})().then(done, (error) => done(String(error)));
+"""
+HAND_FILES = """
+const [openName, saveName] = arguments;
+const handleOf = async (name) => (await navigator.storage.getDirectory()).getFileHandle(name, {create: true});
+window.showOpenFilePicker = async () => [await handleOf(openName)];
+window.showSaveFilePicker = async (options) => { window.suggestedName = options.suggestedName; return handleOf(saveName); };
+"""
+
+
+def opfs_write(browser, name, data):
+    assert browser.execute_async_script(OPFS_WRITE, name, list(data)) is None
+
+
+def opfs_read(browser, name):
+    data = browser.execute_async_script(OPFS_READ, name)
+    assert isinstance(data, list), data
+    return bytes(data)
+
+
+def keys(browser, *pressed):
+    browser.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, *pressed)
+
+
+def title(browser):
+    return browser.execute_script("return document.title")
+
+
+def wait_title(browser, expected):
+    WebDriverWait(browser, 10).until(lambda d: title(d) == expected)
+
+
+def choice_dialog(browser):
+    WebDriverWait(browser, 10).until(
+        lambda d: d.find_element(By.ID, "choice-dialog").get_attribute("open") is not None)
+    return (browser.find_element(By.ID, "choice-title").text,
+            [button.text for button in browser.find_elements(By.CSS_SELECTOR, "#choice-buttons button")])
+
+
+def choose(browser, text):
+    for button in browser.find_elements(By.CSS_SELECTOR, "#choice-buttons button"):
+        if button.text == text:
+            button.click()
+            return
+    raise AssertionError(f"no button {text}")
+
+
+def test_save_writes_into_the_opened_file_and_asks_before_overwriting_a_changed_one(picking_browser):
+    browser = picking_browser
+    crlf = EXAMPLE.read_bytes().replace(b"\n", b"\r\n")
+    opfs_write(browser, "families.txt", crlf)
+    browser.execute_script(HAND_FILES, "families.txt", "copy.txt")
+    keys(browser, "o")
+    WebDriverWait(browser, 10).until(lambda d: d.find_element(By.ID, "patient-count").text == "of 8")
+    assert title(browser) == "families.txt - Corvane"
+
+    # Save writes back into the same file; the mark goes once it is written.
+    age = browser.find_element(By.CSS_SELECTOR, "input[name=age]")
+    type_into(age, "41")
+    browser.find_element(By.ID, "patient-number").click()
+    assert title(browser) == "families.txt (modified) - Corvane"
+    keys(browser, "s")
+    wait_title(browser, "families.txt - Corvane")
+    edited = opfs_read(browser, "families.txt")
+    assert edited != crlf and edited.count(b"\r\n") == crlf.count(b"\r\n")
+    press(age, "z")
+    keys(browser, "s")
+    wait_title(browser, "families.txt - Corvane")
+    assert opfs_read(browser, "families.txt") == crlf
+    assert browser.find_element(By.ID, "save-note").get_attribute("hidden") is not None
+
+    # Changed by someone else since: nothing is written before the user answered.
+    opfs_write(browser, "families.txt", b"changed elsewhere\n")
+    type_into(age, "43")
+    browser.find_element(By.ID, "patient-number").click()
+    keys(browser, "s")
+    assert choice_dialog(browser) == ("File Changed on Disk", ["Save As...", "Overwrite", "Cancel"])
+    choose(browser, "Cancel")
+    assert opfs_read(browser, "families.txt") == b"changed elsewhere\n"
+    assert title(browser) == "families.txt (modified) - Corvane"
+    keys(browser, "s")
+    choice_dialog(browser)
+    choose(browser, "Overwrite")
+    wait_title(browser, "families.txt - Corvane")
+    overwritten = opfs_read(browser, "families.txt")
+    assert overwritten.startswith(crlf.split(b"\r\n")[0] + b"\r\n") and overwritten != edited
+
+    # Save As asks where, and Save then writes there.
+    keys(browser, Keys.SHIFT, "s")
+    wait_title(browser, "copy.txt - Corvane")
+    assert browser.execute_script("return window.suggestedName") == "families.txt"
+    assert opfs_read(browser, "copy.txt") == overwritten
+
+    # A write that fails says why and keeps the mark.
+    type_into(age, "44")
+    browser.find_element(By.ID, "patient-number").click()
+    browser.execute_script(
+        "fileHandle.createWritable = async () => { throw new DOMException('full', 'QuotaExceededError'); };")
+    keys(browser, "s")
+    WebDriverWait(browser, 10).until(lambda d: "could not be saved" in message(d))
+    assert message(browser).startswith("copy.txt could not be saved: the disk is full.")
+    assert title(browser) == "copy.txt (modified) - Corvane"
+    assert opfs_read(browser, "copy.txt") == overwritten
+
+
+def test_the_risk_file_and_a_pedigree_are_saved_where_the_user_says(picking_browser, tmp_path):
+    browser = picking_browser
+    opfs_write(browser, "families.txt", EXAMPLE.read_bytes())
+    browser.execute_script(HAND_FILES, "families.txt", "my-risks.txt")
+    browser.find_element(By.CSS_SELECTOR, "label[for=open-file]").click()
+    WebDriverWait(browser, 10).until(lambda d: d.find_element(By.ID, "patient-count").text == "of 8")
+    browser.find_element(By.ID, "risk-file").click()
+    expected = tmp_path / "risks.txt"
+    assert cli("batch", "-o", expected, EXAMPLE).returncode == 0
+    WebDriverWait(browser, 60).until(
+        lambda d: d.execute_async_script(OPFS_READ, "my-risks.txt") == list(expected.read_bytes()))
+    assert browser.execute_script("return window.suggestedName") == "risks.txt"
+
+    browser.execute_script(HAND_FILES, "families.txt", "pedigree.canrisk")
+    browser.find_element(By.ID, "export-pedigree").click()
+    WebDriverWait(browser, 10).until(lambda d: isinstance(d.execute_async_script(OPFS_READ, "pedigree.canrisk"), list))
+    assert opfs_read(browser, "pedigree.canrisk").startswith(b"##CanRisk")
+    assert browser.execute_script("return window.suggestedName") == "families-YoungW-01.txt"
+
+
+def test_without_the_pickers_save_downloads_and_says_so_once(browser, downloads):
+    assert browser.execute_script("return canPickFiles()") is False
+    note = browser.find_element(By.ID, "save-note")
+    assert not note.is_displayed()
+    open_file(browser, EXAMPLE)
+    assert save(browser, downloads) == EXAMPLE.read_bytes()
+    assert "downloads folder" in note.text and note.is_displayed()
+    assert title(browser) == "families.txt - Corvane"

@@ -411,14 +411,18 @@ function historyKey(event) {
   act(() => (undo ? session.undo() : session.redo()));
 }
 
+// The file's name and, while it has changes not yet written, "(modified)": on the page and in
+// the title of the tab or of the installed window.
 function showName() {
-  $('document-name').textContent = session.name() + (session.modified() ? ' (modified)' : '');
+  const shown = session.name() + (session.modified() ? ' (modified)' : '');
+  $('document-name').textContent = shown;
+  document.title = shown + ' - Corvane';
 }
 
 // Runs one user action on the core: the last message is cleared first, the results when asked.
 // Nothing of the form acts while a relatives dialog is open.
 function act(action, clearResults = true) {
-  if (!session || session.dialogOpen()) return;
+  if (!session || session.dialogOpen() || saving) return;
   if (clearResults) {
     $('message').textContent = '';
     hideResults();
@@ -432,10 +436,218 @@ function mayDiscard() {
   return !session.modified() || window.confirm('Discard the changes to ' + session.name() + '?');
 }
 
-async function openFile(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  act(() => { if (mayDiscard()) session.open(file.name, bytes); });
+// Saving where the file is. Where the browser lets the page write files (the File System Access
+// API: Chromium, Edge), Open keeps the file's handle and Save writes back into that file; Save As,
+// the risk file and pedigree exports ask where. Elsewhere every file is saved as a download.
+let fileHandle = null; // the open file, when the browser gave the page a handle to it
+let fileStamp = null; // its size and modification time as last read or written here
+let saving = false; // a write is under way: the list does not change meanwhile
+
+const PATIENT_FILE_TYPES = [{description: 'Corvane patient file', accept: {'text/plain': ['.txt']}}];
+
+function canPickFiles() {
+  return typeof window.showOpenFilePicker === 'function' && typeof window.showSaveFilePicker === 'function';
+}
+
+// Why a browser's file operation failed, in words.
+function reason(error) {
+  if (!error) return 'the browser gave no reason';
+  if (error.name === 'NotAllowedError') return 'the browser was not allowed to write to it';
+  if (error.name === 'NotFoundError') return 'it is no longer there';
+  if (error.name === 'QuotaExceededError') return 'the disk is full';
+  if (error.name === 'NoModificationAllowedError') return 'it is locked or read-only';
+  return error.message || String(error);
+}
+
+// Writes bytes (one Uint8Array or a list of them) into the file of handle, asking the browser's
+// permission to write when it has not been given yet. The browser writes to a copy beside the
+// file and puts it in place when it is complete: a failed write leaves the old file whole.
+async function writeTo(handle, bytes) {
+  if (handle.queryPermission && (await handle.queryPermission({mode: 'readwrite'})) !== 'granted'
+      && (await handle.requestPermission({mode: 'readwrite'})) !== 'granted') {
+    throw new DOMException('permission refused', 'NotAllowedError');
+  }
+  const writable = await handle.createWritable();
+  try {
+    for (const part of Array.isArray(bytes) ? bytes : [bytes]) await writable.write(part);
+    await writable.close();
+  } catch (error) {
+    await writable.abort().catch(() => {});
+    throw error;
+  }
+}
+
+async function stampOf(handle) {
+  const file = await handle.getFile();
+  return {size: file.size, lastModified: file.lastModified};
+}
+
+// Asks where to save a new file; null when the user cancelled.
+async function askWhere(suggestedName, types) {
+  try {
+    return await window.showSaveFilePicker(types ? {suggestedName, types} : {suggestedName});
+  } catch (error) {
+    if (error.name === 'AbortError') return null;
+    throw error;
+  }
+}
+
+// The page's box with a button for each choice; the index of the one chosen, the last (Cancel's)
+// on Escape.
+function askChoice(title, question, choices) {
+  return new Promise((resolve) => {
+    const dialog = $('choice-dialog');
+    $('choice-title').textContent = title;
+    $('choice-question').textContent = question;
+    const buttons = $('choice-buttons');
+    buttons.textContent = '';
+    const done = (index) => {
+      dialog.removeEventListener('cancel', onCancel);
+      dialog.close();
+      resolve(index);
+    };
+    const onCancel = (event) => {
+      event.preventDefault();
+      done(choices.length - 1);
+    };
+    dialog.addEventListener('cancel', onCancel);
+    choices.forEach((choice, index) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = choice;
+      button.addEventListener('click', () => done(index));
+      buttons.append(button);
+    });
+    dialog.showModal();
+    buttons.lastChild.focus();
+  });
+}
+
+// Said once: a browser without the File System Access API saves copies into its downloads folder.
+function noteDownloads() {
+  const note = $('save-note');
+  if (note.dataset.shown) return;
+  note.dataset.shown = 'true';
+  note.textContent = 'This browser cannot save into the file you opened: Save, Save As, the risk file and ' +
+    'pedigree exports are saved as new copies in its downloads folder.';
+  note.hidden = false;
+}
+
+// Saves a file the page made (risk file, pedigree): where the user says, or as a download.
+async function saveNewFile(name, bytes, handle = undefined) {
+  if (!canPickFiles()) {
+    download(name, bytes);
+    noteDownloads();
+    return;
+  }
+  try {
+    const target = handle === undefined ? await askWhere(name) : handle;
+    if (target) await writeTo(target, bytes);
+  } catch (error) {
+    $('message').textContent = `${name} could not be saved: ${reason(error)}.`;
+  }
+}
+
+// Save (saveAs false) writes the list back into its file, Save As asks where first. Before the
+// file is written over, its size and modification time are compared with those it had when it
+// was opened or saved here; a file changed since is not overwritten before the user answered, as
+// the window asks. The "(modified)" mark is cleared only when the file was written.
+async function saveFile(saveAs) {
+  if (!session || saving || session.dialogOpen()) return;
+  $('message').textContent = '';
+  const bytes = session.save();
+  showName();
+  if (bytes === null) return;
+  const name = session.name();
+  if (!canPickFiles()) {
+    download(name, bytes);
+    session.saved(name);
+    showName();
+    noteDownloads();
+    return;
+  }
+  saving = true;
+  try {
+    let handle = saveAs ? null : fileHandle;
+    if (handle && fileStamp) {
+      let now = null;
+      try {
+        now = await stampOf(handle);
+      } catch (error) {
+        // Gone or unreadable: written anew below, or the write says why.
+      }
+      if (now && (now.size !== fileStamp.size || now.lastModified !== fileStamp.lastModified)) {
+        const answer = await askChoice('File Changed on Disk', `${handle.name} was changed on disk since Corvane ` +
+          'read it, perhaps by another Corvane.\n\nOverwrite it with this list (the other changes are lost), ' +
+          'or save this list as another file?', ['Save As...', 'Overwrite', 'Cancel']);
+        if (answer === 0) handle = null;
+        else if (answer !== 1) return;
+      }
+    }
+    if (!handle) handle = await askWhere(name, PATIENT_FILE_TYPES);
+    if (!handle) return;
+    await writeTo(handle, bytes);
+    fileHandle = handle;
+    fileStamp = await stampOf(handle).catch(() => null);
+    session.saved(handle.name);
+  } catch (error) {
+    $('message').textContent = `${name} could not be saved: ${reason(error)}. The changes are kept; ` +
+      'try again, or use Save As to save the list as another file.';
+  } finally {
+    saving = false;
+    showName();
+  }
+}
+
+// handle: the file's handle, when the browser gave one (Open's picker, a dropped file).
+async function openFile(file, handle = null) {
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    $('message').textContent = `${file.name} could not be read: ${reason(error)}.`;
+    return;
+  }
+  let opened = false;
+  act(() => { if (mayDiscard()) opened = session.open(file.name, bytes); });
+  if (opened) {
+    fileHandle = handle;
+    fileStamp = handle ? {size: file.size, lastModified: file.lastModified} : null;
+  }
   prepareWorkers();
+}
+
+// Open: the browser's picker where the page may keep the file's handle, else the file input.
+async function pickAndOpen() {
+  if (!canPickFiles()) {
+    $('open-file').click();
+    return;
+  }
+  let handle;
+  try {
+    [handle] = await window.showOpenFilePicker({types: PATIENT_FILE_TYPES});
+  } catch (error) {
+    if (error.name !== 'AbortError') $('message').textContent = `The file could not be opened: ${reason(error)}.`;
+    return;
+  }
+  try {
+    await openFile(await handle.getFile(), handle);
+  } catch (error) {
+    $('message').textContent = `${handle.name} could not be read: ${reason(error)}.`;
+  }
+}
+
+// Ctrl+O, Ctrl+S and Ctrl+Shift+S, as in the window.
+function fileKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  const key = event.key.toLowerCase();
+  if (key === 'o' && !event.shiftKey) {
+    event.preventDefault();
+    if (!document.querySelector('dialog[open]')) pickAndOpen();
+  } else if (key === 's') {
+    event.preventDefault();
+    if (!document.querySelector('dialog[open]')) saveFile(event.shiftKey);
+  }
 }
 
 async function importFile(file) {
@@ -534,7 +746,8 @@ function showRiskProgress(written, count) {
   $('risk-progress-text').textContent = `${written} of ${count}`;
 }
 
-function startRiskFile() {
+// handle: where the risk file is to be written, when the user was asked before (see riskFile).
+function startRiskFile(handle) {
   const started = performance.now();
   if (!session.commitForCommand()) return;
   const count = session.count();
@@ -544,7 +757,7 @@ function startRiskFile() {
   $('progress-panel').hidden = false;
   $('risk-file').disabled = true;
   const run = {workers: [], parts: new Array(shares), written: new Array(shares).fill(0), finished: 0,
-    evaluate: 0, records: 0, lastSent: 0};
+    evaluate: 0, records: 0, lastSent: 0, handle};
   riskFileRun = run;
   const failed = (message) => {
     endRiskFile();
@@ -580,7 +793,7 @@ function startRiskFile() {
       if (++run.finished < shares) return;
       const arrived = performance.now();
       endRiskFile(true);
-      download('risks.txt', run.parts);
+      saveNewFile('risks.txt', run.parts, run.handle);
       riskFileTimings = {records: run.records, post: run.posted - started - run.records, evaluate: run.evaluate,
         lastResult: performance.timeOrigin + arrived - run.lastSent, download: performance.now() - arrived,
         total: performance.now() - started};
@@ -594,6 +807,24 @@ function startRiskFile() {
   if (run.workers.some((worker) => worker.failed)) failed(WORKER_FAILED);
 }
 
+// Risk file: where the browser can write files, the user says where before the long work starts.
+async function riskFile() {
+  let handle;
+  if (canPickFiles()) {
+    let valid = false;
+    act(() => { valid = session.commitForCommand(); }, false);
+    if (!valid) return;
+    try {
+      handle = await askWhere('risks.txt');
+    } catch (error) {
+      $('message').textContent = `risks.txt could not be saved: ${reason(error)}.`;
+      return;
+    }
+    if (!handle) return;
+  }
+  act(() => startRiskFile(handle), false);
+}
+
 function wire() {
   $('open-file').addEventListener('change', (event) => {
     const file = event.target.files[0];
@@ -604,8 +835,21 @@ function wire() {
   document.addEventListener('drop', (event) => {
     event.preventDefault();
     const file = event.dataTransfer.files[0];
-    if (file) openFile(file);
+    if (!file) return;
+    // The handle is asked for during the drop event, the only time the browser gives it.
+    const item = event.dataTransfer.items && event.dataTransfer.items[0];
+    const asked = item && item.kind === 'file' && typeof item.getAsFileSystemHandle === 'function'
+      ? item.getAsFileSystemHandle().catch(() => null) : Promise.resolve(null);
+    asked.then((handle) => openFile(file, handle && handle.kind === 'file' ? handle : null));
   });
+  // Open… (its label clicked, or the input behind it activated from the keyboard): the picker
+  // that gives the page the file's handle, where the browser has one.
+  $('open-file').addEventListener('click', (event) => {
+    if (!canPickFiles()) return;
+    event.preventDefault();
+    pickAndOpen();
+  });
+  document.addEventListener('keydown', fileKey);
   // Drop zone's look while a file is dragged over the page.
   document.addEventListener('dragenter', () => document.body.classList.add('dragging'));
   document.addEventListener('dragleave', (event) => {
@@ -619,7 +863,7 @@ function wire() {
   });
   $('export-pedigree').addEventListener('click', () => act(() => {
     const file = session.exportPedigree($('export-format').value);
-    if (file !== null) download(file.name, file.bytes);
+    if (file !== null) saveNewFile(file.name, file.bytes);
   }, false));
   $('open-example').addEventListener('click', async () => {
     let bytes;
@@ -633,7 +877,12 @@ function wire() {
         'with no server), and try again.';
       return;
     }
-    act(() => { if (mayDiscard()) session.open('families.txt', bytes); });
+    act(() => {
+      if (mayDiscard() && session.open('families.txt', bytes)) {
+        fileHandle = null;
+        fileStamp = null;
+      }
+    });
     prepareWorkers();
   });
   $('update-reload').addEventListener('click', () => {
@@ -643,7 +892,10 @@ function wire() {
     waitingBuild.postMessage('activate');
   });
   $('new-file').addEventListener('click', () => act(() => {
-    if (mayDiscard()) session.newFile();
+    if (!mayDiscard()) return;
+    session.newFile();
+    fileHandle = null;
+    fileStamp = null;
   }));
   $('affected-nieces').addEventListener('click', () => act(() => session.affectedNieces()));
   $('affected-cousins').addEventListener('click', () => act(() => session.affectedCousins()));
@@ -670,13 +922,11 @@ function wire() {
     showName();
   });
   $('family-view-close').addEventListener('click', () => $('family-view').close());
-  $('save-file').addEventListener('click', () => act(() => {
-    const bytes = session.save();
-    if (bytes !== null) download(session.name(), bytes);
-  }, false));
+  $('save-file').addEventListener('click', () => saveFile(false));
+  $('save-as').addEventListener('click', () => saveFile(true));
   $('calculate').addEventListener('click', () => act(calculate));
   $('print-report').addEventListener('click', () => window.print());
-  $('risk-file').addEventListener('click', () => act(startRiskFile, false));
+  $('risk-file').addEventListener('click', () => riskFile());
   $('risk-cancel').addEventListener('click', () => endRiskFile());
   $('first-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.thumb, 1)));
   $('previous-patient').addEventListener('click', () => act(() => session.scroll(SCROLL.lineLeft, 0)));
