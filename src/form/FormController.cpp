@@ -179,9 +179,14 @@ void FormController::OnGroupNumberEdited(FormField numberField)
     if (GroupCountValue(m_values, numberField) >= action->dialogFrom) {
         PatientRecord& record = m_file.Current();
         RelativeGroup& group = RecordGroup(record, numberField);
-        m_dialogs.EditExtraRelatives(action->title, group);
+        // The dialog edits a copy: its members go into the record at once, but its count goes
+        // through the form, as if typed there, so that what follows the count (the niece
+        // families, the cousins' families) follows it too.
+        RelativeGroup edited = group;
+        m_dialogs.EditExtraRelatives(action->title, edited);
+        group.members = edited.members;
 
-        GroupCountValue(m_values, numberField) = group.count;
+        GroupCountValue(m_values, numberField) = edited.count;
         std::vector<FormField> shown{numberField};
         for (int c = 0; c < action->columnCount; ++c) {
             const FormRelative relative = action->columns[static_cast<std::size_t>(c)];

@@ -36,7 +36,8 @@ struct RelativeFormValues {
 };
 
 // One sibling's affected daughters as the "Niece data" dialog edits them: how many had breast
-// cancer and the ages of the first two.
+// cancer and the ages of the first two of them. Daughters recorded without breast cancer are not
+// counted here; the record keeps them.
 struct NieceFamilyValues {
     int count = 0;
     std::array<int, 2> ages{kUnknownInt, kUnknownInt};
@@ -150,14 +151,16 @@ FormEntries FillFormEntries(const FormValues& values);
 //    text is the text the record shows; in imperial units height and weight are each one value;
 //  - parity is written when the answer or the age at first child differs;
 //  - the cousins' numbers of families follow the aunts' counts only when these change;
-//  - a niece family (NieceFamilyValues) is written field by field where it differs from the
-//    record: a changed count, and a changed age of niece 1 or 2, who is then recorded as affected
-//    when counted (the dialog lists affected nieces); a niece newly counted by a raised count is
-//    recorded as affected. Nieces 3 to 7, the families of sisters 4 to 7 and every other field of a niece are
-//    kept. The brother's family follows the sisters' families, moving with the sisters' count.
+//  - a niece family (NieceFamilyValues, its nieces with breast cancer) is written where it
+//    differs from the record: a changed age goes to that affected niece; a raised count adds
+//    affected nieces after the family's members, a lowered one removes the last affected nieces.
+//    Nieces without breast cancer, the families of sisters 4 to 7 and every other field of a
+//    niece are kept. The brother's family follows the sisters' families, moving with the
+//    sisters' count; lowered to no niece at all, it goes with him.
 void StoreFormValues(const FormValues& values, PatientRecord& record);
 
-// The niece families of sisters 1 to 3 and of the brother, as the form shows them.
+// The niece families of sisters 1 to 3 and of the brother, as the form shows them: per family
+// the number of nieces with breast cancer and the ages of the first two of them.
 NieceData LoadNieceData(const PatientRecord& record);
 
 // Fills the form values from the record. Keeps units and patientNumber; the height and weight
