@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -100,4 +101,19 @@ void DialogWidgets::ShowMessage(const std::string& text)
 {
     if (m_prompts != nullptr)
         m_prompts->ShowMessage(text);
+}
+
+std::optional<bool> DialogWidgets::AskOkCancel(const std::string& question)
+{
+    if (m_prompts == nullptr)
+        return std::nullopt;
+    return m_prompts->AskOkCancel(question);
+}
+
+void DialogWidgets::ShowNote(const std::string& text)
+{
+    if (m_note == nullptr)
+        return;
+    m_note->setText(QString::fromStdString(text));
+    m_note->setVisible(!text.empty());
 }
