@@ -7,6 +7,7 @@
 #include "app/CStartupDlg.h"
 #include "app/DesktopShell.h"
 #include "app/KeyFilters.h"
+#include "app/TerminationSignals.h"
 #include "evaluation/Version.h"
 #include "form/ui/CurrentScreen.h"
 #include "form/ui/Prompts.h"
@@ -146,6 +147,9 @@ int RunCorvane(int argc, char** argv)
     case CCorvaneApp::StartResult::Running: break;
     }
     prompts.SetParent(corvane.MainFrame());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, corvane.MainFrame(),
+                     [&corvane] { corvane.MainFrame()->endWithoutQuestions(); });
     if (parser.isSet(aboutOption))
         QTimer::singleShot(0, corvane.MainFrame(), [&corvane] { corvane.MainFrame()->about(); });
     return QApplication::exec();

@@ -681,8 +681,26 @@ void CMainFrame::writeRecoveryCopy()
     }
 }
 
+void CMainFrame::endWithoutQuestions()
+{
+    if (m_endingWithoutQuestions)
+        return;
+    m_endingWithoutQuestions = true;
+    writePlacement();
+    m_recoveryTimer->stop();
+    if (m_document.IsModified())
+        writeRecoveryCopy();
+    else
+        m_document.RemoveRecoveryCopy();
+    QCoreApplication::exit(0);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_endingWithoutQuestions) {
+        event->accept();
+        return;
+    }
     writePlacement();
     if (maybeSave()) {
         // A clean exit: whatever the user decided about the changes, no copy is left to offer.
