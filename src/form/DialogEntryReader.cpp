@@ -18,13 +18,17 @@ void DialogEntryReader::ReadIntEntry(int field, int& value)
     value = *parsed;
 }
 
-void DialogEntryReader::ReadCount(int field, int& value, int most)
+void DialogEntryReader::ReadCount(int field, int& value, int most, const std::string& tooMany)
 {
     if (!m_ok)
         return;
     const std::optional<int> parsed = ParsePlainInt(m_screen.Text(field));
     if (!parsed) {
         Fail(field, kPlainIntMessage);
+        return;
+    }
+    if (*parsed > most && !tooMany.empty()) {
+        Fail(field, tooMany);
         return;
     }
     if (*parsed < 0 || *parsed > most) {

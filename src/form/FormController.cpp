@@ -124,6 +124,9 @@ bool FormController::Save()
 {
     const bool ok = ReadScreen();
     StoreFormValues(m_values, m_file.Current());
+    // The niece families move with the sisters' count: the next store compares with them where
+    // they now are.
+    m_values.nieces = LoadNieceData(m_file.Current());
     return ok;
 }
 

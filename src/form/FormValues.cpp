@@ -300,10 +300,11 @@ void StoreNieces(const FormValues& v, int oldSisters, PatientRecord& record)
         brother = nieces.groups[static_cast<std::size_t>(oldSisters)];
 
     const int sisters = std::clamp(v.sistersCount, 0, kGroupCapacity);
+    const int oldFamilies = std::clamp(nieces.count, 0, kGroupCapacity);
     for (int s = 0; s < 3; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        const bool newSister = s >= oldSisters && s < sisters;
-        if (newSister) {
+        const bool newFamily = (s >= oldSisters || s >= oldFamilies) && s < sisters;
+        if (newFamily) {
             // What the slot held was not hers: her family is what the form shows for her, if anything.
             nieces.groups[i] = RelativeGroup();
             if (v.nieces.sisters[i] != shown.sisters[i])
@@ -463,8 +464,12 @@ void StoreFormValues(const FormValues& v, PatientRecord& record)
 NieceData LoadNieceData(const PatientRecord& record)
 {
     NieceData nieces;
+    // Only the families of the record's sisters: a slot past them holds the brother's family or
+    // nothing of the record's.
+    const int held = std::min(record.sisters.count, record.nieces.count);
     for (std::size_t s = 0; s < 3; ++s)
-        nieces.sisters[s] = LoadNieceFamily(record.nieces.groups[s]);
+        if (static_cast<int>(s) < held)
+            nieces.sisters[s] = LoadNieceFamily(record.nieces.groups[s]);
     const int brotherFamily = record.sisters.count;
     if (record.nieces.count > record.sisters.count && brotherFamily >= 0 && brotherFamily < kGroupCapacity)
         nieces.brother = LoadNieceFamily(record.nieces.groups[static_cast<std::size_t>(brotherFamily)]);
@@ -529,6 +534,7 @@ ExchangeResult SaveFormToRecord(const FormEntries& entries, FormValues& values, 
 {
     const ExchangeResult result = ReadFormEntries(entries, values);
     StoreFormValues(values, record);
+    values.nieces = LoadNieceData(record);
     return result;
 }
 

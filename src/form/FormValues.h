@@ -160,14 +160,17 @@ FormEntries FillFormEntries(const FormValues& values);
 void StoreFormValues(const FormValues& values, PatientRecord& record);
 
 // The niece families of sisters 1 to 3 and of the brother, as the form shows them: per family
-// the number of nieces with breast cancer and the ages of the first two of them.
+// the number of nieces with breast cancer and the ages of the first two of them. A sister the
+// record does not hold (or whose family it does not hold) has an empty family. After a store the
+// form's niece values are loaded again with this, as the families move with the sisters' count.
 NieceData LoadNieceData(const PatientRecord& record);
 
 // Fills the form values from the record. Keeps units and patientNumber; the height and weight
 // go into the fields of the current units.
 void LoadFormValues(const PatientRecord& record, FormValues& values);
 
-// Reading the screen, then storing the values read (also when an entry was invalid).
+// Reading the screen, then storing the values read (also when an entry was invalid); the niece
+// values are then loaded again from the record.
 ExchangeResult SaveFormToRecord(const FormEntries& entries, FormValues& values, PatientRecord& record);
 
 // Loading the record into the values, then the texts that show them.

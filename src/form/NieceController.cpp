@@ -82,7 +82,25 @@ RelativeGroup Daughters(const RelativeGroup& family, bool affected)
 
 int NieceController::MostAffected(int column) const
 {
+    if (column == kBrother && m_sisters.sistersCount >= kGroupCapacity)
+        return 0;
     return kGroupCapacity - Daughters(m_sisters.families[static_cast<std::size_t>(column)], false).count;
+}
+
+std::string NieceController::TooManyMessage(int column) const
+{
+    const int capacity = kGroupCapacity;
+    if (column == kBrother && m_sisters.sistersCount >= capacity)
+        return "The brother's daughters: the record holds at most " + std::to_string(capacity)
+               + " niece families, and the " + std::to_string(capacity)
+               + " sisters take them all, so there is no room for the brother's. Enter 0, or lower the number of"
+                 " sisters on the form first.";
+    const int unaffected = Daughters(m_sisters.families[static_cast<std::size_t>(column)], false).count;
+    if (unaffected == 0)
+        return {}; // the range says it all
+    return std::string(kWho[column]) + "'s daughters: a family holds at most " + std::to_string(capacity)
+           + " daughters, and " + std::to_string(unaffected) + (unaffected == 1 ? " is" : " are")
+           + " recorded without breast cancer. Enter a number from 0 to " + std::to_string(capacity - unaffected) + ".";
 }
 
 std::string NieceController::UnaffectedNote(const NieceDialogSisters& sisters)
@@ -125,7 +143,7 @@ bool NieceController::ReadFields(NieceData& data)
 {
     DialogEntryReader reader(m_screen);
     for (int c = 0; c < kColumns; ++c)
-        reader.ReadCount(CountField(c), Family(data, c).count, MostAffected(c));
+        reader.ReadCount(CountField(c), Family(data, c).count, MostAffected(c), TooManyMessage(c));
     for (int c = 0; c < kColumns; ++c)
         for (int k = 0; k < 2; ++k)
             reader.ReadIntEntry(AgeField(c, k), Family(data, c).ages[static_cast<std::size_t>(k)]);

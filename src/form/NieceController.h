@@ -22,8 +22,9 @@
 //
 // Only nieces with breast cancer are counted here. A family of the record may also hold nieces
 // without breast cancer (NieceDialogSisters::families): a note under the fields names them
-// (UnaffectedNote), and they are kept whatever the dialog stores; a count is refused where it
-// would leave them no room in the family. A lowered count removes the last affected nieces:
+// (UnaffectedNote), and they are kept whatever the dialog stores; a count is refused, saying
+// why, where it would leave them no room in the family, and so is any niece of the brother's when
+// the 7 sisters fill every niece family the record holds. A lowered count removes the last affected nieces:
 // when that reaches affected nieces beyond the two shown, OK first says so
 // (UnshownRelativesNotice) and stores only when confirmed.
 //
@@ -71,7 +72,10 @@ private:
     bool ReadFields(NieceData& data);
     void ApplyEnabling(NieceData& data);
     // The largest count a column takes: the family's room beside its unaffected daughters.
+    // None for the brother when the sisters fill every niece family of the record.
     int MostAffected(int column) const;
+    // Why a column takes no more than MostAffected, naming the column.
+    std::string TooManyMessage(int column) const;
     // What becomes of the unshown nieces of the columns that read changes.
     std::vector<std::string> UnshownNotes(NieceData& read) const;
 

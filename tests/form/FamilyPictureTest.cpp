@@ -250,10 +250,40 @@ TEST(FamilyPicture, CountLoweredInExtraRelativesIsTheCountTypedOnTheForm)
     EXPECT_EQ(Drawn(session.Record()).squares, 3); // the father and the two grandfathers
 }
 
-// Disabled until two cases it found are settled: a brother's niece count typed with seven sisters
-// (no room for his family) is not stored, and sisters lowered from 6 to 3 in "Extra relatives"
-// can leave other niece families than 6 then 3 typed on the form (generated records S16, S31).
-TEST(FamilyPicture, DISABLED_RandomEditsKeepThePictureAndTheRecordTrue)
+// A brother's daughters move with the sisters' count; a count raised and lowered again, on the
+// form or in "Extra relatives", leaves no copy of them with a sister.
+TEST(FamilyPicture, CountRaisedAndLoweredLeavesTheBrothersFamilyHis)
+{
+    PatientRecord start;
+    start.id = "Brother-01";
+    start.sisters.count = 2;
+    start.nieces.count = 3;
+    start.nieces.groups[2].count = 1;
+    start.nieces.groups[2].members[0].affectedBreast = 1;
+    start.nieces.groups[2].members[0].age = 52;
+
+    Session typed(start);
+    typed.TypeNumber(kFieldSistersNumber, 3);
+    EXPECT_EQ(typed.Record().nieces.count, 4);
+    EXPECT_EQ(typed.Record().nieces.groups[2].count, 0);
+    EXPECT_EQ(typed.Record().nieces.groups[3], start.nieces.groups[2]);
+
+    Session raisedAndLowered(start);
+    raisedAndLowered.TypeNumber(kFieldSistersNumber, 6);
+    raisedAndLowered.TypeNumber(kFieldSistersNumber, 3);
+    EXPECT_EQ(FileText(raisedAndLowered.Record()), FileText(typed.Record()));
+
+    Session viaDialog(start);
+    viaDialog.dialogs.typeInExtra = [](FakeDialogScreen& s) { s.Type(ExtraRelativesController::kCountField, "3"); };
+    viaDialog.TypeNumber(kFieldSistersNumber, 6);
+    EXPECT_EQ(FileText(viaDialog.Record()), FileText(typed.Record()));
+    EXPECT_EQ(Drawn(viaDialog.Record()), InRecord(typed.Record()));
+}
+
+// Over generated records, random counts typed on the form and in "Extra relatives", niece counts
+// and ages in "Niece data" and clicks on "Breast cancer:" boxes (fixed seeds, so every run makes
+// the same edits).
+TEST(FamilyPicture, RandomEditsKeepThePictureAndTheRecordTrue)
 {
     RecordShapeGenerator generator;
     std::mt19937 random(20260101);
@@ -309,7 +339,16 @@ TEST(FamilyPicture, DISABLED_RandomEditsKeepThePictureAndTheRecordTrue)
                 session.form.OnAffectedNieces();
                 const RelativeGroup familyAfter = NieceFamily(session.Record(), column);
                 EXPECT_EQ(Unaffected(familyAfter), Unaffected(familyBefore)) << generated.id << ": " << edit;
-                if (typedCount) {
+                // With 7 sisters the record has no room for the brother's family: a niece of his
+                // is refused with a message saying so, and nothing is stored.
+                const bool noRoom =
+                    column == NieceController::kBrother && Clamped(before.sisters.count) == kGroupCapacity && count > 0;
+                if (typedCount && noRoom) {
+                    ASSERT_FALSE(session.dialogs.messages.empty()) << generated.id << ": " << edit;
+                    EXPECT_NE(session.dialogs.messages.front().find("at most 7 niece families"), std::string::npos)
+                        << session.dialogs.messages.front();
+                    session.dialogs.messages.clear();
+                } else if (typedCount) {
                     EXPECT_EQ(Affected(familyAfter), count) << generated.id << ": " << edit;
                 }
                 expected.nieces = session.Record().nieces;

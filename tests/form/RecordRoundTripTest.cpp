@@ -359,11 +359,38 @@ TEST(UnshownRelatives, NieceCountBeyondTheFamilysRoomIsRefused)
     dialog.Load(sisters, nieces);
     screen.Type(NieceController::CountField(0), "2");
     EXPECT_FALSE(dialog.Accept());
-    EXPECT_EQ(screen.messages, std::vector<std::string>{"Please enter an integer between 0 and 1."});
+    EXPECT_EQ(screen.messages, std::vector<std::string>{"Sister 1's daughters: a family holds at most 7 daughters, "
+                                                        "and 6 are recorded without breast cancer. Enter a number "
+                                                        "from 0 to 1."});
     EXPECT_EQ(screen.focus, NieceController::CountField(0));
     screen.Type(NieceController::CountField(0), "1");
     EXPECT_TRUE(dialog.Accept());
     EXPECT_EQ(StoredNieces(record, nieces).nieces.groups[0].count, 7);
+}
+
+// Seven sisters fill every niece family the record holds: a niece typed for the brother is
+// refused with the reason, never dropped without a word.
+TEST(UnshownRelatives, BrothersNieceWithSevenSistersIsRefused)
+{
+    PatientRecord record;
+    record.sisters.count = 7;
+    record.nieces.count = 7;
+    NieceDialogSisters sisters;
+    sisters.sistersCount = 7;
+    NieceData nieces = LoadNieceData(record);
+    FakeDialogScreen screen(NieceController::kFieldCount);
+    NieceController dialog(screen);
+    dialog.Load(sisters, nieces);
+    screen.Type(NieceController::CountField(NieceController::kBrother), "1");
+    EXPECT_FALSE(dialog.Accept());
+    EXPECT_EQ(screen.messages,
+              std::vector<std::string>{"The brother's daughters: the record holds at most 7 niece families, and the 7 "
+                                       "sisters take them all, so there is no room for the brother's. Enter 0, or "
+                                       "lower the number of sisters on the form first."});
+    EXPECT_EQ(screen.focus, NieceController::CountField(NieceController::kBrother));
+    screen.Type(NieceController::CountField(NieceController::kBrother), "0");
+    EXPECT_TRUE(dialog.Accept());
+    EXPECT_EQ(StoredNieces(record, nieces), record);
 }
 
 TEST(UnshownRelatives, NotesNameWhatIsKeptAndWhatIsNoLongerCounted)
