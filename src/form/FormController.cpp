@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,14 @@ void FormController::ShowFirstPatient()
 
 bool FormController::ReadScreen()
 {
-    const ExchangeResult result = ReadFormEntries(m_screen.ReadEntries(), m_values);
+    ExchangeResult result = ReadFormEntries(m_screen.ReadEntries(), m_values);
+    if (result.ok && m_file.Count() > 0) {
+        const PatientRecord& record = m_file.Current();
+        if (auto noRoom = NoRoomForBrothersFamily(record, m_values.sistersCount)) {
+            result = {false, kFieldSistersNumber, std::move(*noRoom)};
+            m_values.sistersCount = record.sisters.count;
+        }
+    }
     m_failedField = result.failedField;
     m_states = ComputeFieldStates(m_values);
     ApplyStates();
@@ -428,6 +436,9 @@ void FormController::OnAddPatient()
     if (m_history && m_file.Count() > count)
         m_history->RecordAdded(previous);
     AfterListCommand(result);
+    // The new patient is typed in from her first field.
+    if (m_file.Count() > count)
+        m_screen.FocusField(kFieldPatientId, true);
 }
 
 void FormController::OnRemovePatient()

@@ -461,6 +461,18 @@ void StoreFormValues(const FormValues& v, PatientRecord& record)
         record.SetParity(static_cast<ParityAnswer>(std::clamp(v.parity, 0, 2)), v.ageAtFirstChild);
 }
 
+std::optional<std::string> NoRoomForBrothersFamily(const PatientRecord& record, int sistersCount)
+{
+    const int sisters = record.sisters.count;
+    const bool brother = sisters >= 0 && sisters < kGroupCapacity && record.nieces.count > sisters;
+    if (!brother || sistersCount < kGroupCapacity)
+        return std::nullopt;
+    return "The record holds at most " + std::to_string(kGroupCapacity)
+           + " niece families, and the brother's daughters have one beside the sisters'. Enter at most "
+           + std::to_string(kGroupCapacity - 1)
+           + " sisters, or first set the brother's daughters to 0 in \"Affected Nieces\".";
+}
+
 NieceData LoadNieceData(const PatientRecord& record)
 {
     NieceData nieces;

@@ -159,6 +159,11 @@ FormEntries FillFormEntries(const FormValues& values);
 //    sisters' count; lowered to no niece at all, it goes with him.
 void StoreFormValues(const FormValues& values, PatientRecord& record);
 
+// The record holds at most kGroupCapacity niece families, the sisters' and then the brother's: a
+// sisters count that leaves no room for the brother's family the record holds is refused with
+// this message (nothing when there is room), so that his daughters are never dropped unseen.
+std::optional<std::string> NoRoomForBrothersFamily(const PatientRecord& record, int sistersCount);
+
 // The niece families of sisters 1 to 3 and of the brother, as the form shows them: per family
 // the number of nieces with breast cancer and the ages of the first two of them. A sister the
 // record does not hold (or whose family it does not hold) has an empty family. After a store the

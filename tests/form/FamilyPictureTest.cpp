@@ -317,6 +317,18 @@ TEST(FamilyPicture, RandomEditsKeepThePictureAndTheRecordTrue)
                 if (final != typed)
                     typedOnForm.TypeNumber(number, final);
                 expected = typedOnForm.Record();
+                // Seven sisters leave no room for a brother's family the record holds: refused
+                // with the reason, the count kept as it was.
+                const bool brother = Clamped(before.sisters.count) < kGroupCapacity
+                                     && Clamped(before.nieces.count) > Clamped(before.sisters.count);
+                if (number == kFieldSistersNumber && brother && (typed == 7 || final == 7)) {
+                    ASSERT_FALSE(session.dialogs.messages.empty()) << generated.id << ": " << edit;
+                    EXPECT_NE(session.dialogs.messages.front().find("at most 7 niece families"), std::string::npos);
+                    EXPECT_LT(session.Record().sisters.count, kGroupCapacity) << generated.id << ": " << edit;
+                    session.dialogs.messages.clear();
+                    // The user then puts back the count the record holds.
+                    session.screen.entries.Text(number) = std::to_string(session.Record().sisters.count);
+                }
                 break;
             }
             case 1: { // "Niece data": a count and the ages of one column
