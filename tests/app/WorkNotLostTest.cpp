@@ -242,4 +242,9 @@ TEST(WorkNotLostTest, ReadOnlyFileIsNotSavedOver)
     EXPECT_EQ(prompts.suggestedPaths.size(), 1);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // Leaving asks for another file, never to save over this one.
+    EXPECT_FALSE(frame.close()); // Cancel
+    EXPECT_EQ(prompts.saveQuestions, QStringList{QStringLiteral("Save changes as another file?")});
 }

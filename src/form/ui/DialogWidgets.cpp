@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "form/ui/DialogWidgets.h"
 
+#include "form/ui/DialogKeys.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLabel>
@@ -28,6 +30,7 @@ void DialogWidgets::AddBox(int field, QAbstractButton* box, std::vector<QWidget*
 void DialogWidgets::AddGroup(int field, QButtonGroup* group, std::vector<QWidget*> labels)
 {
     At(field) = Field{nullptr, nullptr, group, std::move(labels)};
+    RadioArrowKeys::Install(group);
 }
 
 std::string DialogWidgets::Text(int field) const
