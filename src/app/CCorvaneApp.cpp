@@ -7,6 +7,7 @@
 #include "app/CStartupDlg.h"
 #include "app/DesktopShell.h"
 #include "app/KeyFilters.h"
+#include "app/TerminationSignals.h"
 #include "evaluation/Version.h"
 #include "form/ui/CurrentScreen.h"
 #include "form/ui/Prompts.h"
@@ -75,16 +76,18 @@ CCorvaneApp::StartResult CCorvaneApp::InitInstance(const QString& fileToOpen)
             CStartupDlg again(m_settings, m_prompts, m_shell, layout, CStartupDlg::UsesSmallFonts(screenClass));
             m_prompts.RunDialog(again);
         },
-        [this] { OpenHelpPage(m_shell, m_prompts); });
+        [this] { OpenHelpPage(m_prompts); });
     m_frame->ShowInitially();
     return StartResult::Running;
 }
 
 namespace {
-// Saves the active modal dialog, or else the main window, once start-up has settled.
-void ScheduleScreenshot(const QString& path)
+// Saves the active modal dialog, or else the main window, once start-up has settled; taken is
+// set then (start-up may still be in a dialog of its own, and the run must not wait after it).
+void ScheduleScreenshot(const QString& path, bool& taken)
 {
-    QTimer::singleShot(600, [path] {
+    QTimer::singleShot(600, [path, &taken] {
+        taken = true;
         QWidget* target = QApplication::activeModalWidget();
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (target == nullptr && w->isVisible() && qobject_cast<CMainFrame*>(w) != nullptr)
@@ -134,18 +137,33 @@ int RunCorvane(int argc, char** argv)
         parser.showHelp(1);
 
     AppSettings settings(parser.isSet(settingsOption) ? parser.value(settingsOption) : AppSettings::DefaultPath());
-    QtPrompts prompts;
+    // Nobody answers a screenshot run or one on the offscreen platform: its notes go to standard
+    // error, and a question ends it.
+    const bool unattended =
+        parser.isSet(screenshotOption) || QGuiApplication::platformName() == QLatin1String("offscreen");
+    QtPrompts attendedPrompts;
+    UnattendedPrompts unattendedPrompts;
+    QtPrompts& prompts = unattended ? unattendedPrompts : attendedPrompts;
     QtDesktopShell shell;
     CCorvaneApp corvane(settings, prompts, shell);
 
+    bool screenshotTaken = false;
     if (parser.isSet(screenshotOption))
-        ScheduleScreenshot(parser.value(screenshotOption));
-    switch (corvane.InitInstance(files.isEmpty() ? QString() : files.constFirst())) {
+        ScheduleScreenshot(parser.value(screenshotOption), screenshotTaken);
+    const CCorvaneApp::StartResult started = corvane.InitInstance(files.isEmpty() ? QString() : files.constFirst());
+    if (unattendedPrompts.Unanswered())
+        return UnattendedPrompts::kUnansweredStatus;
+    switch (started) {
     case CCorvaneApp::StartResult::Cancelled: return 0;
     case CCorvaneApp::StartResult::Failed: return 1;
     case CCorvaneApp::StartResult::Running: break;
     }
+    if (screenshotTaken)
+        return 0; // taken while start-up was still in a dialog
     prompts.SetParent(corvane.MainFrame());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, corvane.MainFrame(),
+                     [&corvane] { corvane.MainFrame()->endWithoutQuestions(); });
     if (parser.isSet(aboutOption))
         QTimer::singleShot(0, corvane.MainFrame(), [&corvane] { corvane.MainFrame()->about(); });
     return QApplication::exec();

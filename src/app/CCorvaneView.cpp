@@ -5,6 +5,7 @@
 #include "app/KeyFilters.h"
 #include "form/FieldDescriptions.h"
 #include "form/ui/CurrentScreen.h"
+#include "form/ui/DialogKeys.h"
 #include "form/ui/Prompts.h"
 
 #include <QApplication>
@@ -143,6 +144,7 @@ void CCorvaneView::CreateFieldWidgets()
                 w.group->addButton(button, c);
                 w.choices.push_back(button);
             }
+            RadioArrowKeys::Install(w.group);
             break;
         case kKindReadOnlyText:
             w.text = new QLabel;
@@ -619,8 +621,12 @@ void CCorvaneView::Act(const std::function<void()>& action)
     if (m_acting)
         return;
     m_acting = true;
+    m_recordsTouched = false;
     action();
     m_acting = false;
+    // The list shows the records as the action left them, once it has stored them.
+    if (m_recordsTouched)
+        emit recordsChanged();
 }
 
 namespace {
@@ -725,6 +731,11 @@ void CCorvaneView::RedrawFamilyTree()
 {
     if (m_picture)
         m_picture->Refresh();
+    // The record was stored: the list shows it as stored (its age, its id).
+    if (m_acting)
+        m_recordsTouched = true;
+    else
+        emit recordsChanged();
 }
 
 void CCorvaneView::SetScrollBar(int position, int patientCount)
@@ -737,7 +748,10 @@ void CCorvaneView::SetScrollBar(int position, int patientCount)
 void CCorvaneView::MarkModified()
 {
     m_services.DocumentModified();
-    emit recordsChanged();
+    if (m_acting)
+        m_recordsTouched = true; // the list follows when the action ends
+    else
+        emit recordsChanged();
 }
 
 bool CCorvaneView::SaveFormToRecord()
@@ -805,6 +819,11 @@ void CCorvaneView::LastPatient()
 void CCorvaneView::FocusPersonalFactors()
 {
     FocusField(kFieldWomanAge, true);
+}
+
+void CCorvaneView::FocusFirstField()
+{
+    FocusField(kFieldPatientId, true);
 }
 
 void CCorvaneView::FocusFamily()

@@ -78,6 +78,8 @@ public:
     // family (the mother's "Breast cancer:"). The personal half is the upper one (personal
     // factors, patient, HRT), the family half the relatives' boxes and buttons.
     void FocusPersonalFactors();
+    // Puts the focus on the form's first field, the patient's ID (at start-up).
+    void FocusFirstField();
     void FocusFamily();
     bool PersonalFactorsHaveFocus() const;
     bool FamilyHasFocus() const;
@@ -178,4 +180,5 @@ private:
     std::vector<QWidget*> m_background;  // a click here commits the form
     std::vector<QWidget*> m_familyBoxes; // the relatives' boxes and buttons, for F6
     bool m_acting = false;
+    bool m_recordsTouched = false; // an action being run changed the records
 };

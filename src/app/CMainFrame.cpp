@@ -11,6 +11,7 @@
 #include "form/ui/CurrentScreen.h"
 #include "form/ui/Prompts.h"
 #include "form/ui/ScreenFit.h"
+#include "patients/PatientFileGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,6 +104,10 @@ CMainFrame::CMainFrame(AppSettings& settings, Prompts& prompts, PatientFile pati
     updateTitle();
     // Every step of the history is a committed change: it goes into the recovery copy at once.
     m_document.History().SetChangedHandler([this] {
+        // A step recorded away from the saved file marks the list modified (Undo, Redo and Save
+        // set the mark themselves).
+        if (!m_document.History().IsAtSavedState())
+            m_document.SetModified(true);
         updateUndoActions();
         if (m_document.IsModified())
             writeRecoveryCopy();
@@ -213,7 +218,7 @@ void CMainFrame::createActions()
     connect(a, &QAction::triggered, this, &CMainFrame::about);
 
     a = MakeAction(this, "actionHelp", QStringLiteral("Corvane &Help"),
-                   QStringLiteral("Open the help page in the web browser\nHelp"));
+                   QStringLiteral("Show the help page in the help window\nHelp"));
     a->setShortcut(QKeySequence(Qt::Key_F1));
     connect(a, &QAction::triggered, this, &CMainFrame::help);
 
@@ -258,7 +263,7 @@ void CMainFrame::createActions()
         connect(a, &QAction::triggered, this, [this, go = m.go] { go(*m_view); });
     }
 
-    a = MakeAction(this, "actionNextPane", QStringLiteral("Next &Pane"),
+    a = MakeAction(this, "actionNextPane", QStringLiteral("Next P&ane"),
                    QStringLiteral("Move between the personal factors, the family and the patient list\nNext Pane"));
     a->setShortcut(QKeySequence(Qt::Key_F6));
     connect(a, &QAction::triggered, this, &CMainFrame::nextPane);
@@ -284,7 +289,7 @@ void CMainFrame::createActions()
          "+"},
         {"actionRemovePatient", "&Del", "Remove Patient\nRemove", "toolRemovePatient",
          "Remove the patient from the file\nRemove patient", "\u2212"},
-        {"actionRiskFile", "&Risk", "Create risk file\nRisk file", "toolRiskFile",
+        {"actionRiskFile", "Ris&k", "Create risk file\nRisk file", "toolRiskFile",
          "Generates a file containing risk data\nGenarate risk file", "R"},
         {"actionSortPatients", "&Sort", "Sort patients\nSort", "toolSortPatients",
          "Sort the patients in alphabetical order\nSort data", "AZ"},
@@ -461,6 +466,7 @@ void CMainFrame::ShowInitially()
         show();
     KeepOnScreen(*this);
     raise();
+    m_view->FocusFirstField();
 }
 
 bool CMainFrame::newFile()
@@ -544,6 +550,15 @@ void CMainFrame::exportPedigree()
         QStringLiteral("Export Pedigree"), QDir(folder.isEmpty() ? DocumentsFolder() : folder).filePath(name),
         PedigreeExportFilters(), type);
     if (path.isEmpty() || type < 0 || type > static_cast<int>(PedigreeFormat::Ped))
+        return;
+    // The patient file is refused before any question on replacing it.
+    if (auto refusal = CheckNotPatientFile(path.toStdString(), m_document.Path(), "pedigree file")) {
+        m_prompts.ShowMessage(*refusal, MessageKind::Warning);
+        return;
+    }
+    if (QFileInfo::exists(path)
+        && !m_prompts.AskYesNo(QFileInfo(path).fileName().toStdString()
+                               + " already exists.\nDo you want to replace it?"))
         return;
     m_document.ExportPedigree(path.toStdString(), static_cast<PedigreeFormat>(type));
 }
@@ -681,8 +696,26 @@ void CMainFrame::writeRecoveryCopy()
     }
 }
 
+void CMainFrame::endWithoutQuestions()
+{
+    if (m_endingWithoutQuestions)
+        return;
+    m_endingWithoutQuestions = true;
+    writePlacement();
+    m_recoveryTimer->stop();
+    if (m_document.IsModified())
+        writeRecoveryCopy();
+    else
+        m_document.RemoveRecoveryCopy();
+    QCoreApplication::exit(0);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_endingWithoutQuestions) {
+        event->accept();
+        return;
+    }
     writePlacement();
     if (maybeSave()) {
         // A clean exit: whatever the user decided about the changes, no copy is left to offer.
@@ -702,7 +735,10 @@ bool CMainFrame::maybeSave()
         return false;
     if (!m_document.IsModified())
         return true;
-    switch (m_prompts.AskSaveChanges(m_document.Title())) {
+    // A file opened read-only is never saved over: its changes can only go to another file.
+    const std::string question =
+        m_document.IsReadOnly() ? "Save changes as another file?" : "Save changes to " + m_document.Title() + "?";
+    switch (m_prompts.AskSaveChanges(question)) {
     case SaveChoice::Save: return save();
     case SaveChoice::Discard: return true;
     case SaveChoice::Cancel: return false;

@@ -105,6 +105,11 @@ public:
     // step is undone or redone and its patient shown.
     void undo();
     void redo();
+    // The program is ended from outside (SIGTERM, SIGHUP): a close without questions. The
+    // recovery copy is written when the list has unsaved changes and removed otherwise, the
+    // window's placement is kept, and every event loop (an open dialog's too) ends with status
+    // 0; the lock goes with the document.
+    void endWithoutQuestions();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,4 +149,5 @@ private:
     std::array<QAction*, 4> m_recentActions{};
     QTimer* m_recoveryTimer = nullptr;
     bool m_recoveryFailureShown = false;
+    bool m_endingWithoutQuestions = false;
 };

@@ -74,7 +74,7 @@ CStartupDlg::CStartupDlg(AppSettings& settings, Prompts& prompts, DesktopShell& 
         StoreShowScreen();
         accept();
     });
-    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelpPage(m_shell, m_prompts); });
+    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelpPage(m_prompts); });
     connect(m_presentation, &QPushButton::clicked, this, [this] {
         OpenDocument(
             kPresentationDocument,

@@ -26,7 +26,11 @@ QUrl ProgramDocumentUrl(const QString& fileName);
 // folder, in the build tree as when installed).
 QString HelpPagePath();
 
+class QWidget;
 class UserPrompts;
-// Opens the help page in the web browser; a page that is missing or that no browser opens is
-// reported through prompts, naming the file.
-void OpenHelpPage(DesktopShell& shell, UserPrompts& prompts);
+// Shows the help page in a help window of the program's own, so that it needs no browser (one
+// window, raised again when it is open; it does not keep the program running). A page that is
+// missing is reported through prompts, naming the file.
+void OpenHelpPage(UserPrompts& prompts);
+// The help window while it exists, else nullptr.
+QWidget* HelpWindow();

@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PatientListModel::PatientListModel(const PatientFile& patients, const SessionRisks& risks, QObject* parent)
     : QAbstractTableModel(parent), m_patients(patients), m_risks(risks),
@@ -112,8 +115,24 @@ PatientListPanel::PatientListPanel(const PatientFile& patients, const SessionRis
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->horizontalHeader()->setSectionResizeMode(PatientListModel::kId, QHeaderView::Stretch);
-    for (int c : {PatientListModel::kNumber, PatientListModel::kAge, PatientListModel::kRisk10})
-        m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // The other columns are as wide as their widest possible text, whatever rows are in view: a
+    // six-digit number, an age of three digits, a risk of "100.000%" (the header view would
+    // measure only some of 100,000 rows and cut the others).
+    const struct {
+        int column;
+        const char* widest;
+    } fixed[] = {{PatientListModel::kNumber, "100000"},
+                 {PatientListModel::kAge, "110"},
+                 {PatientListModel::kRisk10, "100.000%"}};
+    QHeaderView* header = m_table->horizontalHeader();
+    const int margin = 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 12;
+    for (const auto& f : fixed) {
+        const QString title = m_model->headerData(f.column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int width = std::max(m_table->fontMetrics().horizontalAdvance(QString::fromLatin1(f.widest)),
+                                   header->fontMetrics().horizontalAdvance(title));
+        header->setSectionResizeMode(f.column, QHeaderView::Fixed);
+        header->resizeSection(f.column, width + margin);
+    }
     m_table->horizontalHeader()->setHighlightSections(false);
     layout->addWidget(m_table, 1);
 

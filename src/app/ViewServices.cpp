@@ -47,7 +47,9 @@ FormDialogs& ViewServices::Dialogs()
 
 void ViewServices::DocumentModified()
 {
-    m_document.SetModified(true);
+    // The mark follows the history: an action that changes nothing (a dialog left with Escape,
+    // a field typed back to what it held) leaves the list unmodified.
+    m_document.SetModified(!m_document.History().IsAtSavedState());
 }
 
 QString ViewServices::DocumentPath() const

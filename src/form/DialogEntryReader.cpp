@@ -18,7 +18,7 @@ void DialogEntryReader::ReadIntEntry(int field, int& value)
     value = *parsed;
 }
 
-void DialogEntryReader::ReadCount(int field, int& value)
+void DialogEntryReader::ReadCount(int field, int& value, int most, const std::string& tooMany)
 {
     if (!m_ok)
         return;
@@ -27,8 +27,12 @@ void DialogEntryReader::ReadCount(int field, int& value)
         Fail(field, kPlainIntMessage);
         return;
     }
-    if (*parsed < 0 || *parsed > kGroupCapacity) {
-        Fail(field, PlainIntRangeMessage(0, kGroupCapacity));
+    if (*parsed > most && !tooMany.empty()) {
+        Fail(field, tooMany);
+        return;
+    }
+    if (*parsed < 0 || *parsed > most) {
+        Fail(field, PlainIntRangeMessage(0, most));
         return;
     }
     value = *parsed;

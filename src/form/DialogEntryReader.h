@@ -2,6 +2,7 @@
 #pragma once
 
 #include "form/DialogScreen.h"
+#include "patients/PatientRecord.h"
 
 #include <string>
 
@@ -15,8 +16,10 @@ public:
 
     // An IntEntry: a whole number, "u" (0) or "?" (-99).
     void ReadIntEntry(int field, int& value);
-    // A count entry: a plain whole number from 0 to kGroupCapacity, as many as a group holds.
-    void ReadCount(int field, int& value);
+    // A count entry: a plain whole number from 0 to most (kGroupCapacity, as many as a group
+    // holds, unless the group has less room). A number above most is refused with tooMany when
+    // given (why the group has less room), else with the range.
+    void ReadCount(int field, int& value, int most = kGroupCapacity, const std::string& tooMany = {});
     // A check box: 1 when ticked, else 0; a stored value that is already ticked (any non-zero)
     // or not ticked (0) as the box is stays as it is. Never fails, but is skipped after a failure.
     void ReadCheck(int field, int& value);

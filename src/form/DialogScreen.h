@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The widgets of one of the form's small dialogs as its controller sees them. The Qt dialog
@@ -27,4 +28,10 @@ public:
     virtual void FocusField(int field) = 0;
     // A message box with a single OK button; returns when it is closed.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A question with the buttons OK (the default) and Cancel; true for OK. A screen that cannot
+    // wait for an answer (the page's) returns nothing and shows nothing.
+    virtual std::optional<bool> AskOkCancel(const std::string& /*question*/) { return std::nullopt; }
+    // A note under the fields about what the record holds beyond them; empty text hides it. A
+    // screen without a place for it shows nothing.
+    virtual void ShowNote(const std::string& /*text*/) {}
 };

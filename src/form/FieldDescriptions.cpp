@@ -2,6 +2,7 @@
 #include "form/FieldDescriptions.h"
 
 #include "evaluation/ModelInputRanges.h"
+#include "form/FormValues.h"
 #include "form/ValueEntry.h"
 
 #include <cctype>
@@ -182,10 +183,14 @@ std::string FieldToolTip(FormField field)
     case kFieldHrtUse:
         return "Hormone replacement therapy: never, stopped 5 or more years ago, stopped less than 5 years "
                "ago, or current user.";
-    case kFieldHrtYearsUsed: return "Years of HRT use, a number: " + Years(kHrtYearsRange);
-    case kFieldHrtYearsIntended: return "Years of HRT use intended, in all, a number: " + Years(kHrtYearsRange);
+    // The entry takes any length; risks are calculated for lengths within the model's range.
+    case kFieldHrtYearsUsed:
+        return "Years of HRT use, a number, 0 or more; risks are calculated for " + Years(kHrtYearsRange);
+    case kFieldHrtYearsIntended:
+        return "Years of HRT use intended, in all, a number, 0 or more; risks are calculated for "
+               + Years(kHrtYearsRange);
     case kFieldHrtYearsSinceUse:
-        return "Years since HRT was last used, a number: " + Years(kHrtYearsRange) + " From 5 on it has no effect.";
+        return "Years since HRT was last used, a number: " + Years({0.0, kMaxHrtYearsSinceUse, "years"});
     case kFieldHrtType: return "The type of HRT: oestrogen only or combined.";
     case kFieldSistersNumber:
     case kFieldMaternalAuntsNumber:

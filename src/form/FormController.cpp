@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,14 @@ void FormController::ShowFirstPatient()
 
 bool FormController::ReadScreen()
 {
-    const ExchangeResult result = ReadFormEntries(m_screen.ReadEntries(), m_values);
+    ExchangeResult result = ReadFormEntries(m_screen.ReadEntries(), m_values);
+    if (result.ok && m_file.Count() > 0) {
+        const PatientRecord& record = m_file.Current();
+        if (auto noRoom = NoRoomForBrothersFamily(record, m_values.sistersCount)) {
+            result = {false, kFieldSistersNumber, std::move(*noRoom)};
+            m_values.sistersCount = record.sisters.count;
+        }
+    }
     m_failedField = result.failedField;
     m_states = ComputeFieldStates(m_values);
     ApplyStates();
@@ -124,6 +132,9 @@ bool FormController::Save()
 {
     const bool ok = ReadScreen();
     StoreFormValues(m_values, m_file.Current());
+    // The niece families move with the sisters' count: the next store compares with them where
+    // they now are.
+    m_values.nieces = LoadNieceData(m_file.Current());
     return ok;
 }
 
@@ -179,9 +190,14 @@ void FormController::OnGroupNumberEdited(FormField numberField)
     if (GroupCountValue(m_values, numberField) >= action->dialogFrom) {
         PatientRecord& record = m_file.Current();
         RelativeGroup& group = RecordGroup(record, numberField);
-        m_dialogs.EditExtraRelatives(action->title, group);
+        // The dialog edits a copy: its members go into the record at once, but its count goes
+        // through the form, as if typed there, so that what follows the count (the niece
+        // families, the cousins' families) follows it too.
+        RelativeGroup edited = group;
+        m_dialogs.EditExtraRelatives(action->title, edited);
+        group.members = edited.members;
 
-        GroupCountValue(m_values, numberField) = group.count;
+        GroupCountValue(m_values, numberField) = edited.count;
         std::vector<FormField> shown{numberField};
         for (int c = 0; c < action->columnCount; ++c) {
             const FormRelative relative = action->columns[static_cast<std::size_t>(c)];
@@ -420,6 +436,9 @@ void FormController::OnAddPatient()
     if (m_history && m_file.Count() > count)
         m_history->RecordAdded(previous);
     AfterListCommand(result);
+    // The new patient is typed in from her first field.
+    if (m_file.Count() > count)
+        m_screen.FocusField(kFieldPatientId, true);
 }
 
 void FormController::OnRemovePatient()

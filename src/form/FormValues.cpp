@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 std::optional<std::string> OwnOvarianCancerAgeProblem(int womanAge, int ovarianCancer, int ageAtOvarianCancer)
 {
@@ -205,30 +206,58 @@ void StoreRelative(const RelativeFormValues& v, RelativeRecord& r, bool hasBilat
     StoreCheck(v.affectedOvary, r.affectedOvary);
 }
 
-// What differs between shown (the family as the record shows it) and v goes into family.
-void StoreNieceFamily(const NieceFamilyValues& v, const NieceFamilyValues& shown, RelativeGroup& family)
+// The members of a family that the niece dialog counts: those with breast cancer, in order.
+std::vector<std::size_t> AffectedNieces(const RelativeGroup& family)
 {
-    if (v.count != shown.count) {
-        // Nieces newly counted are affected ones: the dialog counts nieces with breast cancer.
-        for (int k = std::max(shown.count, 0); k < std::min(v.count, kGroupCapacity); ++k)
-            family.members[static_cast<std::size_t>(k)].affectedBreast = 1;
-        family.count = v.count;
-    }
-    for (std::size_t k = 0; k < 2; ++k) {
-        if (v.ages[k] != shown.ages[k]) {
-            family.members[k].age = v.ages[k];
-            if (static_cast<int>(k) < v.count)
-                family.members[k].affectedBreast = 1;
-        }
-    }
+    std::vector<std::size_t> affected;
+    for (int k = 0; k < std::clamp(family.count, 0, kGroupCapacity); ++k)
+        if (family.members[static_cast<std::size_t>(k)].affectedBreast != 0)
+            affected.push_back(static_cast<std::size_t>(k));
+    return affected;
 }
 
 NieceFamilyValues LoadNieceFamily(const RelativeGroup& family)
 {
+    const std::vector<std::size_t> affected = AffectedNieces(family);
     NieceFamilyValues v;
-    v.count = family.count;
-    v.ages = {family.members[0].age, family.members[1].age};
+    v.count = static_cast<int>(affected.size());
+    for (std::size_t k = 0; k < 2 && k < affected.size(); ++k)
+        v.ages[k] = family.members[affected[k]].age;
     return v;
+}
+
+// What differs between v and the family as the form shows it (LoadNieceFamily) goes into
+// family: a changed age of one of the first two affected nieces; a raised count adds affected
+// nieces after the family's members (the first two with the ages shown), as far as the family
+// has room; a lowered count removes the last affected nieces. Nieces without breast cancer are
+// never changed, nor are the other fields of the nieces kept.
+void StoreNieceFamily(const NieceFamilyValues& v, RelativeGroup& family)
+{
+    const NieceFamilyValues shown = LoadNieceFamily(family);
+    const std::vector<std::size_t> affected = AffectedNieces(family);
+    for (std::size_t k = 0; k < 2 && k < affected.size(); ++k)
+        if (v.ages[k] != shown.ages[k])
+            family.members[affected[k]].age = v.ages[k];
+    const int count = std::clamp(v.count, 0, kGroupCapacity);
+    if (count > shown.count) {
+        family.count = std::clamp(family.count, 0, kGroupCapacity);
+        for (int j = shown.count; j < count && family.count < kGroupCapacity; ++j) {
+            RelativeRecord niece;
+            niece.affectedBreast = 1;
+            if (j < 2)
+                niece.age = v.ages[static_cast<std::size_t>(j)];
+            family.members[static_cast<std::size_t>(family.count++)] = niece;
+        }
+    } else if (count < shown.count) {
+        const auto removed = affected.begin() + count;
+        RelativeGroup kept;
+        for (int k = 0; k < std::clamp(family.count, 0, kGroupCapacity); ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            if (std::find(removed, affected.end(), i) == affected.end())
+                kept.members[static_cast<std::size_t>(kept.count++)] = family.members[i];
+        }
+        family = kept;
+    }
 }
 
 void LoadHeightWeight(const PatientRecord& record, FormValues& v)
@@ -252,9 +281,6 @@ bool SameNumberText(double a, double b)
     return FormatNumberEntry(a) == FormatNumberEntry(b);
 }
 
-// Compared with it every field of a family differs, so that all of them are written.
-constexpr NieceFamilyValues kNothingShown{-1, {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}};
-
 // The niece set: one family per sister, then the brother's after the sisters' families.
 // oldSisters is the record's sisters count before this store. Families the form does not show
 // (sisters 4 to 7) stay as they are; a family that the form changes is changed field by field.
@@ -274,23 +300,28 @@ void StoreNieces(const FormValues& v, int oldSisters, PatientRecord& record)
         brother = nieces.groups[static_cast<std::size_t>(oldSisters)];
 
     const int sisters = std::clamp(v.sistersCount, 0, kGroupCapacity);
+    const int oldFamilies = std::clamp(nieces.count, 0, kGroupCapacity);
     for (int s = 0; s < 3; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        const bool newSister = s >= oldSisters && s < sisters;
-        if (newSister && v.nieces.sisters[i] == shown.sisters[i])
-            nieces.groups[i].count = 0; // what the slot held was not hers
-        else if (newSister)
-            StoreNieceFamily(v.nieces.sisters[i], kNothingShown, nieces.groups[i]);
-        else
-            StoreNieceFamily(v.nieces.sisters[i], shown.sisters[i], nieces.groups[i]);
+        const bool newFamily = (s >= oldSisters || s >= oldFamilies) && s < sisters;
+        if (newFamily) {
+            // What the slot held was not hers: her family is what the form shows for her, if anything.
+            nieces.groups[i] = RelativeGroup();
+            if (v.nieces.sisters[i] != shown.sisters[i])
+                StoreNieceFamily(v.nieces.sisters[i], nieces.groups[i]);
+        } else {
+            StoreNieceFamily(v.nieces.sisters[i], nieces.groups[i]);
+        }
     }
     for (int s = std::max(oldSisters, 3); s < sisters; ++s)
         nieces.groups[static_cast<std::size_t>(s)].count = 0;
 
     nieces.count = sisters;
-    const bool keepBrother = v.nieces.brother.count > 0 || (hadBrother && v.nieces.brother == shown.brother);
-    if (keepBrother && sisters < kGroupCapacity) {
-        StoreNieceFamily(v.nieces.brother, hadBrother ? shown.brother : NieceFamilyValues{}, brother);
+    // The brother's family stays while it is not changed or still holds a niece; one lowered to
+    // no niece at all goes, and with it the brother.
+    const bool unchanged = hadBrother && v.nieces.brother == shown.brother;
+    StoreNieceFamily(v.nieces.brother, brother);
+    if ((unchanged || brother.count > 0) && sisters < kGroupCapacity) {
         nieces.groups[static_cast<std::size_t>(sisters)] = brother;
         ++nieces.count;
     }
@@ -430,11 +461,27 @@ void StoreFormValues(const FormValues& v, PatientRecord& record)
         record.SetParity(static_cast<ParityAnswer>(std::clamp(v.parity, 0, 2)), v.ageAtFirstChild);
 }
 
+std::optional<std::string> NoRoomForBrothersFamily(const PatientRecord& record, int sistersCount)
+{
+    const int sisters = record.sisters.count;
+    const bool brother = sisters >= 0 && sisters < kGroupCapacity && record.nieces.count > sisters;
+    if (!brother || sistersCount < kGroupCapacity)
+        return std::nullopt;
+    return "The record holds at most " + std::to_string(kGroupCapacity)
+           + " niece families, and the brother's daughters have one beside the sisters'. Enter at most "
+           + std::to_string(kGroupCapacity - 1)
+           + " sisters, or first set the brother's daughters to 0 in \"Affected Nieces\".";
+}
+
 NieceData LoadNieceData(const PatientRecord& record)
 {
     NieceData nieces;
+    // Only the families of the record's sisters: a slot past them holds the brother's family or
+    // nothing of the record's.
+    const int held = std::min(record.sisters.count, record.nieces.count);
     for (std::size_t s = 0; s < 3; ++s)
-        nieces.sisters[s] = LoadNieceFamily(record.nieces.groups[s]);
+        if (static_cast<int>(s) < held)
+            nieces.sisters[s] = LoadNieceFamily(record.nieces.groups[s]);
     const int brotherFamily = record.sisters.count;
     if (record.nieces.count > record.sisters.count && brotherFamily >= 0 && brotherFamily < kGroupCapacity)
         nieces.brother = LoadNieceFamily(record.nieces.groups[static_cast<std::size_t>(brotherFamily)]);
@@ -499,6 +546,7 @@ ExchangeResult SaveFormToRecord(const FormEntries& entries, FormValues& values, 
 {
     const ExchangeResult result = ReadFormEntries(entries, values);
     StoreFormValues(values, record);
+    values.nieces = LoadNieceData(record);
     return result;
 }
 

@@ -36,7 +36,8 @@ struct RelativeFormValues {
 };
 
 // One sibling's affected daughters as the "Niece data" dialog edits them: how many had breast
-// cancer and the ages of the first two.
+// cancer and the ages of the first two of them. Daughters recorded without breast cancer are not
+// counted here; the record keeps them.
 struct NieceFamilyValues {
     int count = 0;
     std::array<int, 2> ages{kUnknownInt, kUnknownInt};
@@ -150,21 +151,31 @@ FormEntries FillFormEntries(const FormValues& values);
 //    text is the text the record shows; in imperial units height and weight are each one value;
 //  - parity is written when the answer or the age at first child differs;
 //  - the cousins' numbers of families follow the aunts' counts only when these change;
-//  - a niece family (NieceFamilyValues) is written field by field where it differs from the
-//    record: a changed count, and a changed age of niece 1 or 2, who is then recorded as affected
-//    when counted (the dialog lists affected nieces); a niece newly counted by a raised count is
-//    recorded as affected. Nieces 3 to 7, the families of sisters 4 to 7 and every other field of a niece are
-//    kept. The brother's family follows the sisters' families, moving with the sisters' count.
+//  - a niece family (NieceFamilyValues, its nieces with breast cancer) is written where it
+//    differs from the record: a changed age goes to that affected niece; a raised count adds
+//    affected nieces after the family's members, a lowered one removes the last affected nieces.
+//    Nieces without breast cancer, the families of sisters 4 to 7 and every other field of a
+//    niece are kept. The brother's family follows the sisters' families, moving with the
+//    sisters' count; lowered to no niece at all, it goes with him.
 void StoreFormValues(const FormValues& values, PatientRecord& record);
 
-// The niece families of sisters 1 to 3 and of the brother, as the form shows them.
+// The record holds at most kGroupCapacity niece families, the sisters' and then the brother's: a
+// sisters count that leaves no room for the brother's family the record holds is refused with
+// this message (nothing when there is room), so that his daughters are never dropped unseen.
+std::optional<std::string> NoRoomForBrothersFamily(const PatientRecord& record, int sistersCount);
+
+// The niece families of sisters 1 to 3 and of the brother, as the form shows them: per family
+// the number of nieces with breast cancer and the ages of the first two of them. A sister the
+// record does not hold (or whose family it does not hold) has an empty family. After a store the
+// form's niece values are loaded again with this, as the families move with the sisters' count.
 NieceData LoadNieceData(const PatientRecord& record);
 
 // Fills the form values from the record. Keeps units and patientNumber; the height and weight
 // go into the fields of the current units.
 void LoadFormValues(const PatientRecord& record, FormValues& values);
 
-// Reading the screen, then storing the values read (also when an entry was invalid).
+// Reading the screen, then storing the values read (also when an entry was invalid); the niece
+// values are then loaded again from the record.
 ExchangeResult SaveFormToRecord(const FormEntries& entries, FormValues& values, PatientRecord& record);
 
 // Loading the record into the values, then the texts that show them.

@@ -4,6 +4,7 @@
 #include "form/DialogEntryReader.h"
 #include "form/ValueEntry.h"
 
+#include <algorithm>
 #include <string>
 
 bool NieceController::SisterCountEnabled(int sistersCount, int sister)
@@ -24,6 +25,7 @@ void NieceController::Load(const NieceDialogSisters& sisters, NieceData& nieces)
     m_work = nieces;
     m_notice = UnshownRelativesNotice();
     m_screen.ShowText(kSistersCountField, std::to_string(sisters.sistersCount));
+    m_screen.ShowNote(UnaffectedNote(sisters));
     for (int k = 0; k < 3; ++k) {
         const auto i = static_cast<std::size_t>(k);
         m_screen.ShowChoice(SisterBreastField(k), sisters.affectedBreast[i] != 0 ? 1 : 0);
@@ -60,33 +62,79 @@ bool NieceController::Accept()
     return true;
 }
 
+namespace {
+
+const char* const kWho[NieceController::kColumns] = {"Sister 1", "Sister 2", "Sister 3", "The brother"};
+
+// A family's daughters with breast cancer (affected) or without (!affected), in order.
+RelativeGroup Daughters(const RelativeGroup& family, bool affected)
+{
+    RelativeGroup chosen;
+    for (int k = 0; k < std::clamp(family.count, 0, kGroupCapacity); ++k) {
+        const RelativeRecord& niece = family.members[static_cast<std::size_t>(k)];
+        if ((niece.affectedBreast != 0) == affected)
+            chosen.members[static_cast<std::size_t>(chosen.count++)] = niece;
+    }
+    return chosen;
+}
+
+} // namespace
+
+int NieceController::MostAffected(int column) const
+{
+    if (column == kBrother && m_sisters.sistersCount >= kGroupCapacity)
+        return 0;
+    return kGroupCapacity - Daughters(m_sisters.families[static_cast<std::size_t>(column)], false).count;
+}
+
+std::string NieceController::TooManyMessage(int column) const
+{
+    const int capacity = kGroupCapacity;
+    if (column == kBrother && m_sisters.sistersCount >= capacity)
+        return "The brother's daughters: the record holds at most " + std::to_string(capacity)
+               + " niece families, and the " + std::to_string(capacity)
+               + " sisters take them all, so there is no room for the brother's. Enter 0, or lower the number of"
+                 " sisters on the form first.";
+    const int unaffected = Daughters(m_sisters.families[static_cast<std::size_t>(column)], false).count;
+    if (unaffected == 0)
+        return {}; // the range says it all
+    return std::string(kWho[column]) + "'s daughters: a family holds at most " + std::to_string(capacity)
+           + " daughters, and " + std::to_string(unaffected) + (unaffected == 1 ? " is" : " are")
+           + " recorded without breast cancer. Enter a number from 0 to " + std::to_string(capacity - unaffected) + ".";
+}
+
+std::string NieceController::UnaffectedNote(const NieceDialogSisters& sisters)
+{
+    std::string note;
+    for (int c = 0; c < kColumns; ++c) {
+        const RelativeGroup unaffected = Daughters(sisters.families[static_cast<std::size_t>(c)], false);
+        if (unaffected.count == 0)
+            continue;
+        std::string ages;
+        for (int k = 0; k < unaffected.count; ++k)
+            ages += (k == 0 ? "" : ", ") + FormatIntEntry(unaffected.members[static_cast<std::size_t>(k)].age);
+        if (!note.empty())
+            note += "\n";
+        note += std::string(kWho[c]) + ": the record also holds "
+                + (unaffected.count == 1 ? "a daughter without breast cancer (age " + ages
+                                               + "); she is not counted here and is kept as she is."
+                                         : std::to_string(unaffected.count) + " daughters without breast cancer (ages "
+                                               + ages + "); they are not counted here and are kept as they are.");
+    }
+    return note;
+}
+
 std::vector<std::string> NieceController::UnshownNotes(NieceData& read) const
 {
-    static const char* const kWho[kColumns] = {"Sister 1's daughters", "Sister 2's daughters", "Sister 3's daughters",
-                                               "The brother's daughters"};
     std::vector<std::string> notes;
     NieceData loaded = m_loaded;
     for (int c = 0; c < kColumns; ++c) {
-        const NieceFamilyValues& before = Family(loaded, c);
-        const NieceFamilyValues& after = Family(read, c);
-        if (after == before)
+        if (Family(read, c) == Family(loaded, c))
             continue;
-        const RelativeGroup& family = m_sisters.families[static_cast<std::size_t>(c)];
-        for (int k = 0; k < 2 && k < family.count; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            if (family.members[i].affectedBreast != 0)
-                continue;
-            const std::string niece = std::string(kWho[c]) + ": niece " + std::to_string(k + 1)
-                                      + ", recorded without breast cancer at " + FormatIntEntry(family.members[i].age);
-            if (k >= after.count)
-                notes.push_back(niece + ", will no longer be counted.");
-            else if (after.ages[i] != before.ages[i])
-                notes.push_back(niece + ", will be recorded with breast cancer at " + FormatIntEntry(after.ages[i])
-                                + ".");
-            else
-                notes.push_back(niece + ", stays as she is.");
-        }
-        notes.push_back(UnshownMembersNote(kWho[c], "niece", 2, family, after.count));
+        // Only the first two affected daughters are shown; a lowered count removes the last ones.
+        const RelativeGroup affected = Daughters(m_sisters.families[static_cast<std::size_t>(c)], true);
+        notes.push_back(UnshownMembersNote(std::string(kWho[c]) + "'s daughters with breast cancer", "niece", 2,
+                                           affected, Family(read, c).count));
     }
     return notes;
 }
@@ -95,7 +143,7 @@ bool NieceController::ReadFields(NieceData& data)
 {
     DialogEntryReader reader(m_screen);
     for (int c = 0; c < kColumns; ++c)
-        reader.ReadCount(CountField(c), Family(data, c).count);
+        reader.ReadCount(CountField(c), Family(data, c).count, MostAffected(c), TooManyMessage(c));
     for (int c = 0; c < kColumns; ++c)
         for (int k = 0; k < 2; ++k)
             reader.ReadIntEntry(AgeField(c, k), Family(data, c).ages[static_cast<std::size_t>(k)]);

@@ -20,10 +20,13 @@
 // 0..7 included) is reported, stops the read (later values keep theirs) and keeps the dialog
 // open with the focus on it.
 //
-// A family of the record may hold what the dialog cannot show (NieceDialogSisters::families):
-// nieces 1 and 2 recorded without breast cancer, and nieces 3 to 7. When the user changes such a
-// column, OK first says what will become of them (UnshownRelativesNotice) and keeps the dialog
-// open; a second OK stores. A changed age of an unaffected niece records her with breast cancer.
+// Only nieces with breast cancer are counted here. A family of the record may also hold nieces
+// without breast cancer (NieceDialogSisters::families): a note under the fields names them
+// (UnaffectedNote), and they are kept whatever the dialog stores; a count is refused, saying
+// why, where it would leave them no room in the family, and so is any niece of the brother's when
+// the 7 sisters fill every niece family the record holds. A lowered count removes the last affected nieces:
+// when that reaches affected nieces beyond the two shown, OK first says so
+// (UnshownRelativesNotice) and stores only when confirmed.
 //
 // Enabling, applied after every exchange:
 //  1. with s sisters, sister k's count (k = 1..3) is enabled for k <= s, or for every k when
@@ -59,11 +62,20 @@ public:
 
     // Whether sister k's (0-based) count is enabled with sistersCount sisters.
     static bool SisterCountEnabled(int sistersCount, int sister);
+    // The note on the daughters without breast cancer in sisters.families, one line per column
+    // ("Sister 1: the record also holds a daughter without breast cancer (age 19); she is not
+    // counted here and is kept as she is."); empty when there are none.
+    static std::string UnaffectedNote(const NieceDialogSisters& sisters);
 
 private:
     static NieceFamilyValues& Family(NieceData& data, int column);
     bool ReadFields(NieceData& data);
     void ApplyEnabling(NieceData& data);
+    // The largest count a column takes: the family's room beside its unaffected daughters.
+    // None for the brother when the sisters fill every niece family of the record.
+    int MostAffected(int column) const;
+    // Why a column takes no more than MostAffected, naming the column.
+    std::string TooManyMessage(int column) const;
     // What becomes of the unshown nieces of the columns that read changes.
     std::vector<std::string> UnshownNotes(NieceData& read) const;
 

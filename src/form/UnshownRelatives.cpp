@@ -2,6 +2,7 @@
 #include "form/UnshownRelatives.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -42,7 +43,14 @@ bool UnshownRelativesNotice::Confirm(DialogScreen& screen, const std::vector<std
             continue;
         text += note + "\n";
     }
-    if (text.empty() || text == m_shown)
+    if (text.empty())
+        return true;
+    if (const std::optional<bool> answer = screen.AskOkCancel(
+            text + "\nPress OK to store your changes, or Cancel to leave these relatives as they were."))
+        return *answer;
+    // A screen that cannot wait for the answer keeps the dialog open; its own Cancel button
+    // leaves the relatives as they were.
+    if (text == m_shown)
         return true;
     m_shown = text;
     screen.ShowMessage(text

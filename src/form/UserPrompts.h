@@ -25,8 +25,9 @@ public:
     // A question with OK and Cancel, OK being the default; true for OK. details, when not empty,
     // can be unfolded below the question.
     virtual bool AskOkCancel(const std::string& question, const std::string& details = {}) = 0;
-    // "Save changes to <documentName>?" with Yes (Save), No (Discard) and Cancel.
-    virtual SaveChoice AskSaveChanges(const std::string& documentName) = 0;
+    // A question on unsaved changes ("Save changes to families.txt?") with Yes (Save), No
+    // (Discard) and Cancel.
+    virtual SaveChoice AskSaveChanges(const std::string& question) = 0;
     // A question in a window titled title with one button for each of choices, the first being
     // the default and the last answering Escape; the index of the button pressed.
     virtual int AskChoice(const std::string& title, const std::string& question,

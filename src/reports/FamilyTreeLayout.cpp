@@ -107,15 +107,6 @@ Person HangingChild(const RelativeRecord& rel)
     return p;
 }
 
-// Nieces are entered as daughters with breast cancer and are always drawn black.
-Person Niece(const RelativeRecord& rel)
-{
-    Person p;
-    p.colour = kBlack;
-    p.lines = RelativeLabelLines(rel);
-    return p;
-}
-
 const RelativeGroup& GroupAt(const RelativeGroupSet& set, int i)
 {
     static const RelativeGroup none;
@@ -160,7 +151,7 @@ Family BuildFamily(const PatientRecord& rec)
     const int families = std::max(sisters, Clamped(rec.nieces.count));
     for (int i = 0; i < families; ++i)
         f.siblings.push_back({i < sisters ? Relative(rec.sisters.members[static_cast<std::size_t>(i)]) : Man(),
-                              Members(GroupAt(rec.nieces, i), Niece)});
+                              Members(GroupAt(rec.nieces, i), Relative)});
     Person woman;
     if (rec.ovarianCancer)
         woman.fill = FillStyle::CrossHatch;

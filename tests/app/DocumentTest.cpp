@@ -164,7 +164,7 @@ TEST_F(DocumentTest, AskToSaveChangesBeforeNew)
         prompts.saveAnswer = r.savePath.isEmpty() ? QString() : scratch.FilePath(r.savePath);
         prompts.saveQuestions.clear();
         EXPECT_EQ(f.newFile(), r.started);
-        EXPECT_EQ(prompts.saveQuestions, QStringList{"Untitled"});
+        EXPECT_EQ(prompts.saveQuestions, QStringList{"Save changes to Untitled?"});
         EXPECT_EQ(f.View()->Patients().Count(), r.started ? 1 : 2);
         EXPECT_EQ(f.Document().IsModified(), !r.started);
     }
@@ -215,7 +215,7 @@ TEST_F(DocumentTest, ListCommandsMarkModified)
     EXPECT_FALSE(frame.Document().IsModified());
     frame.Action("actionRemovePatient")->trigger();
     EXPECT_EQ(prompts.messages, QStringList{"Only one patient!"});
-    EXPECT_TRUE(frame.Document().IsModified());
+    EXPECT_FALSE(frame.Document().IsModified()); // nothing changed, nothing to undo
 }
 
 TEST_F(DocumentTest, RecentFilesKeepTheLastFourSaved)

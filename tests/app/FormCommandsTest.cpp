@@ -143,11 +143,13 @@ TEST_F(FormCommandsTest, EditsWithoutAnActionOfTheirOwnAreKeptOnExit)
         EXPECT_FALSE(r.saved(ReadBack(path).Record(0)));
 
         r.edit(*this);
-        EXPECT_TRUE(frame->isWindowModified()); // "*" in the title
+        // "*" in the title once the edit is stored (the field left): the mark follows the history.
+        EXPECT_TRUE(frame->View()->SaveFormToRecord());
+        EXPECT_TRUE(frame->isWindowModified());
         prompts.saveQuestions.clear();
         prompts.saveAnswers = {SaveChoice::Save};
         frame->Action("actionExit")->trigger();
-        EXPECT_EQ(prompts.saveQuestions, QStringList{"patients.txt"});
+        EXPECT_EQ(prompts.saveQuestions, QStringList{"Save changes to patients.txt?"});
         EXPECT_FALSE(frame->isVisible());
         EXPECT_TRUE(r.saved(ReadBack(path).Record(0)));
     }

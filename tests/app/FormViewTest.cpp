@@ -25,12 +25,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -108,8 +111,9 @@ TEST_F(FormViewTest, TypedEntriesReachTheRecordThroughTheExchange)
         SCOPED_TRACE(FieldInfo(r.field).label);
         frame.Document().SetModified(false);
         Type(r.field, r.text);
-        EXPECT_EQ(frame.Document().IsModified(), r.marksModified);
         view.SaveFormToRecord();
+        // The mark follows the history: set once a changed value is stored.
+        EXPECT_EQ(frame.Document().IsModified(), r.marksModified);
         EXPECT_TRUE(r.stored(Current()));
     }
     EXPECT_TRUE(prompts.messages.isEmpty());
@@ -156,6 +160,73 @@ TEST_F(FormViewTest, ReturnAndTabBothMoveToTheNextField)
         EXPECT_EQ(QApplication::focusWidget(), view.LineEdit(kFieldMenarche));
     }
     qApp->removeEventFilter(&filter);
+}
+
+// Within the menu bar and within each menu, no two entries share an access key (Alt+E, R must
+// run one command), and every entry has one.
+TEST_F(FormViewTest, AccessKeysAreUniqueWithinEachMenu)
+{
+    const auto accessKey = [](const QString& text) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&'))
+                continue;
+            if (text[i + 1] != QLatin1Char('&'))
+                return text[i + 1].toLower();
+            ++i; // "&&" is a plain "&"
+        }
+        return QChar();
+    };
+    const auto check = [&accessKey](const QList<QAction*>& actions, const QString& where) {
+        std::map<QChar, QString> seen;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || a->text().isEmpty())
+                continue;
+            const QChar key = accessKey(a->text());
+            EXPECT_FALSE(key.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            if (key.isNull())
+                continue;
+            const auto [it, fresh] = seen.emplace(key, a->text());
+            EXPECT_TRUE(fresh) << where.toStdString() << ": " << a->text().toStdString() << " and "
+                               << it->second.toStdString();
+        }
+    };
+    check(frame.menuBar()->actions(), QStringLiteral("menu bar"));
+    for (QAction* title : frame.menuBar()->actions())
+        if (title->menu() != nullptr)
+            check(title->menu()->actions(), title->text());
+}
+
+// At start-up, and after Add, the patient's first field has the focus.
+TEST_F(FormViewTest, FirstFieldHasTheFocusAtStartAndAfterAdd)
+{
+    frame.ShowInitially();
+    EXPECT_EQ(frame.focusWidget(), view.PatientIdEdit());
+    view.LineEdit(kFieldWomanAge)->setFocus();
+    view.AddPatient();
+    EXPECT_EQ(view.Patients().CurrentIndex(), 3);
+    EXPECT_EQ(frame.focusWidget(), view.PatientIdEdit());
+}
+
+// The arrow keys in a radio group select, also while nothing is selected yet, and the fields
+// that depend on the choice follow it.
+TEST_F(FormViewTest, ArrowKeysInARadioGroupSelect)
+{
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    QAbstractButton* nulliparous = view.Button(kFieldParity, 0);
+    QAbstractButton* parous = view.Button(kFieldParity, 1);
+    nulliparous->setFocus();
+    for (QAbstractButton* b : {nulliparous, parous})
+        ASSERT_FALSE(b->isChecked());
+    QTest::keyClick(nulliparous, Qt::Key_Down);
+    EXPECT_TRUE(parous->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), parous);
+    EXPECT_TRUE(view.LineEdit(kFieldAgeFirstChild)->isEnabled());
+    QTest::keyClick(parous, Qt::Key_Up);
+    EXPECT_TRUE(nulliparous->isChecked());
+    EXPECT_FALSE(view.LineEdit(kFieldAgeFirstChild)->isEnabled());
+    QTest::keyClick(nulliparous, Qt::Key_Left); // wraps to the last choice
+    EXPECT_TRUE(view.Button(kFieldParity, 2)->isChecked());
 }
 
 TEST_F(ScriptedViewTest, NumberFieldsOpenExtraRelativesFromTheirLimit)

@@ -120,3 +120,38 @@ TEST_F(PedigreeMenuTest, ExportWritesTheCurrentPatientAsTheChosenType)
         << prompts.messages[0].toStdString();
     EXPECT_FALSE(frame.Document().IsModified());
 }
+
+// Exporting onto the patient file is refused before any question on replacing it; another
+// existing file is replaced only when the user says so.
+TEST_F(PedigreeMenuTest, ExportOntoThePatientFileIsRefusedBeforeAnyQuestion)
+{
+    const QString patients = scratch.FilePath("clinic.txt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/examples/families.txt"), patients));
+    ASSERT_TRUE(frame.openFile(patients));
+    QFile file(patients);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    prompts.messages.clear();
+    prompts.saveAnswer = patients;
+    frame.Action(QStringLiteral("actionExportPedigree"))->trigger();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith("Refusing to write the pedigree file over the patient file"))
+        << prompts.messages[0].toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    const QString other = scratch.FilePath("other.txt");
+    ASSERT_TRUE(QFile::copy(patients, other));
+    prompts.messages.clear();
+    prompts.saveAnswer = other;
+    prompts.yesNoAnswers = {false};
+    frame.Action(QStringLiteral("actionExportPedigree"))->trigger();
+    EXPECT_EQ(prompts.questions, QStringList{"other.txt already exists.\nDo you want to replace it?"});
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+}

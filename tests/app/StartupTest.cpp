@@ -4,12 +4,14 @@
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
 #include "app/CStartupDlg.h"
+#include "app/DesktopShell.h"
 #include "patients/PatientFileIO.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -99,15 +101,20 @@ TEST_F(StartupTest, DocumentButtonsOpenFixedFilesAndReportFailure)
     shell.answer = false;
     dialog.HelpButton()->click();
     dialog.PresentationButton()->click();
-    // The help page is built beside the tests' programs; the shell refuses both.
-    ASSERT_EQ(shell.opened.size(), 2);
-    EXPECT_EQ(shell.opened[0].toLocalFile(), HelpPagePath());
-    EXPECT_EQ(shell.opened[0].fileName(), "corvane-help.html");
-    EXPECT_EQ(shell.opened[1].fileName(), "Program details.ppt");
+    // The help page is built beside the tests' programs and shows in the program's own help
+    // window, with no browser; the shell refuses the presentation.
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    auto* browser = HelpWindow()->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->source().toLocalFile(), HelpPagePath());
+    EXPECT_FALSE(browser->toPlainText().isEmpty());
+    HelpWindow()->close();
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0].fileName(), "Program details.ppt");
     EXPECT_EQ(
         prompts.messages,
         (QStringList{
-            "Could not open the help page " + HelpPagePath() + " in a web browser.",
             "Could not start application. This could be because the file is in a different directory or because you don't have PowerPoint"}));
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -4,6 +4,7 @@
 #include "RecordBuilders.h"
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
+#include "app/KeyFilters.h"
 #include "app/PatientListPanel.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,49 @@ TEST_F(WindowListTest, SearchFiltersAsYouTypeAndAClickOrReturnOpensThePatient)
     QTest::keyClick(List().Table(), Qt::Key_Return);
     EXPECT_EQ(Current(), 1);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// The list is refreshed once the form has stored the record: what it shows then is the new age,
+// not the one before the edit.
+TEST_F(WindowListTest, AgeColumnShowsTheEditAsSoonAsItIsStored)
+{
+    CAppKeyFilter filter;
+    qApp->installEventFilter(&filter);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QStringList agesShown;
+    QObject::connect(List().Model(), &QAbstractItemModel::modelReset, List().Model(),
+                     [&] { agesShown.append(Cell(0, PatientListModel::kAge)); });
+    QLineEdit* age = view.LineEdit(kFieldWomanAge);
+    age->setFocus();
+    age->selectAll();
+    QTest::keyClicks(age, "47");
+    QTest::keyClick(age, Qt::Key_Return);
+    ASSERT_FALSE(agesShown.isEmpty());
+    EXPECT_EQ(agesShown.back(), "47");
+    EXPECT_EQ(frame.Document().Patients().Record(0).age, 47);
+    qApp->removeEventFilter(&filter);
+}
+
+// Five- and six-digit numbers, three-digit ages and risks like "18.743%" fit their columns whole,
+// whatever rows are in view.
+TEST_F(WindowListTest, ColumnsHoldTheirWidestText)
+{
+    frame.show();
+    QTableView* table = List().Table();
+    const int textMargin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const struct {
+        int column;
+        const char* text;
+    } rows[] = {{PatientListModel::kNumber, "100000"},
+                {PatientListModel::kAge, "110"},
+                {PatientListModel::kRisk10, "18.743%"},
+                {PatientListModel::kRisk10, "100.000%"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_GE(table->columnWidth(r.column) - textMargin,
+                  table->fontMetrics().horizontalAdvance(QString::fromLatin1(r.text)));
+    }
 }
 
 TEST_F(WindowListTest, KeysMoveThroughTheFileAndTheListFollows)

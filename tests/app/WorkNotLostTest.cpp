@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 #include "app/CCorvaneView.h"
 #include "app/CMainFrame.h"
+#include "app/TerminationSignals.h"
 #include "patients/PatientFileIO.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr char kChildFile[] = "CORVANE_TEST_CHILD_FILE";
 constexpr char kChildSettings[] = "CORVANE_TEST_CHILD_SETTINGS";
+constexpr char kChildEdits[] = "CORVANE_TEST_CHILD_EDITS";
 
 // The window as the program builds it at start-up with a file: read first, then the frame.
 std::unique_ptr<CMainFrame> StartWith(AppSettings& settings, Prompts& prompts, const QString& path)
@@ -61,6 +63,72 @@ TEST(WorkNotLostChild, DISABLED_EditAndWait)
     std::fflush(stdout);
     for (;;)
         QTest::qWait(1000);
+}
+
+// Run only as the child of EndedFromOutsideClosesWithoutQuestions: a Corvane window that opens
+// the file, enters an age when asked to, and runs until it is ended from outside.
+TEST(WorkNotLostChild, DISABLED_RunUntilTerminated)
+{
+    AppSettings settings(qEnvironmentVariable(kChildSettings));
+    ScriptedPrompts prompts;
+    auto frame = StartWith(settings, prompts, qEnvironmentVariable(kChildFile));
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, frame.get(),
+                     [&frame] { frame->endWithoutQuestions(); });
+    frame->show();
+    if (qEnvironmentVariableIsSet(kChildEdits))
+        Enter(*frame->View(), kFieldWomanAge, QStringLiteral("47"));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(QLatin1Char('\n')).toStdString();
+}
+
+// SIGTERM (a logout, a shutdown, kill) and SIGHUP close the window without questions: the lock
+// goes, and the recovery copy stays only when there are unsaved changes.
+TEST(WorkNotLostTest, EndedFromOutsideClosesWithoutQuestions)
+{
+    const struct {
+        const char* name;
+        int signalNumber;
+        bool edits;
+    } rows[] = {{"SIGTERM after an edit", SIGTERM, true},
+                {"SIGTERM with nothing unsaved", SIGTERM, false},
+                {"SIGHUP after an edit", SIGHUP, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScratchSettings scratch;
+        const QString path = scratch.FilePath(QStringLiteral("clinic.txt"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/examples/families.txt"), path));
+        scratch.settings->Sync();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildFile), path);
+        env.insert(QString::fromLatin1(kChildSettings), scratch.settings->Path());
+        if (r.edits)
+            env.insert(QString::fromLatin1(kChildEdits), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=WorkNotLostChild.DISABLED_RunUntilTerminated"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray output;
+        while (!output.contains("ready\n") && child.state() == QProcess::Running && child.waitForReadyRead(30000))
+            output += child.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("ready\n")) << output.toStdString() << child.readAllStandardError().toStdString();
+        const QString lock = scratch.FilePath(QStringLiteral(".clinic.txt.lock"));
+        ASSERT_TRUE(QFile::exists(lock));
+
+        ::kill(static_cast<pid_t>(child.processId()), r.signalNumber);
+        ASSERT_TRUE(child.waitForFinished(30000));
+        output += child.readAllStandardOutput();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_FALSE(QFile::exists(lock));
+        EXPECT_EQ(RecoveryCopies(*scratch.settings).size(), r.edits ? 1 : 0);
+    }
 }
 
 // A window killed (SIGKILL) after an edit; the next start for the file asks "Recover unsaved
@@ -174,4 +242,9 @@ TEST(WorkNotLostTest, ReadOnlyFileIsNotSavedOver)
     EXPECT_EQ(prompts.suggestedPaths.size(), 1);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // Leaving asks for another file, never to save over this one.
+    EXPECT_FALSE(frame.close()); // Cancel
+    EXPECT_EQ(prompts.saveQuestions, QStringList{QStringLiteral("Save changes as another file?")});
 }

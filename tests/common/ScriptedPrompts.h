@@ -29,9 +29,9 @@ public:
         yesNoAnswers.pop_front();
         return answer;
     }
-    SaveChoice AskSaveChanges(const std::string& documentName) override
+    SaveChoice AskSaveChanges(const std::string& question) override
     {
-        saveQuestions.append(QString::fromStdString(documentName));
+        saveQuestions.append(QString::fromStdString(question));
         if (saveAnswers.empty())
             return SaveChoice::Cancel;
         const SaveChoice answer = saveAnswers.front();

@@ -26,9 +26,9 @@ public:
         okCancelDetails.push_back(details);
         return Next(okCancelAnswers, true);
     }
-    SaveChoice AskSaveChanges(const std::string& documentName) override
+    SaveChoice AskSaveChanges(const std::string& question) override
     {
-        questions.push_back("Save changes to " + documentName + "?");
+        questions.push_back(question);
         return Next(saveAnswers, SaveChoice::Cancel);
     }
 

@@ -74,7 +74,10 @@ TEST(FieldDescriptionsTest, TooltipsGiveRangeAndUnknownAnswers)
         {kFieldMenarche, {"5 to 30 years", "? = not known; u = unknown."}},
         {kFieldHeightM, {"0.3 to 2.5 m", "centimetres, 100 to 250", "0 also means not known"}},
         {kFieldWeightKg, {"2 to 600 kg"}},
-        {kFieldHrtYearsSinceUse, {"0 to 80 years", "From 5 on"}},
+        // What the entry takes (it refuses nothing else), and the lengths risks are calculated for.
+        {kFieldHrtYearsUsed, {"0 or more", "calculated for 0 to 80 years"}},
+        {kFieldHrtYearsIntended, {"0 or more", "calculated for 0 to 80 years"}},
+        {kFieldHrtYearsSinceUse, {"0 to 5 years"}},
         {kFieldDaughtersNumber, {"0 to 7", "From 3 on"}},
         {kFieldSistersNumber, {"From 4 on"}},
     };

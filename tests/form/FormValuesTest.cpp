@@ -249,11 +249,12 @@ TEST(FormValues, NieceEncoding)
         }
         if (c.brotherFamily >= 0) {
             const RelativeGroup& family = record.nieces.groups[static_cast<std::size_t>(c.brotherFamily)];
+            // The nieces counted, each with breast cancer; an age beyond the count is not stored.
             EXPECT_EQ(family.count, c.brotherCount);
             EXPECT_EQ(family.members[0].age, 20);
-            EXPECT_EQ(family.members[1].age, 24);
+            EXPECT_EQ(family.members[1].age, c.brotherCount >= 2 ? 24 : kUnknownInt);
             EXPECT_EQ(family.members[0].affectedBreast, 1);
-            EXPECT_EQ(family.members[1].affectedBreast, c.brotherCount >= 2 ? 1 : 0); // counted nieces only
+            EXPECT_EQ(family.members[1].affectedBreast, c.brotherCount >= 2 ? 1 : 0);
         } else {
             EXPECT_EQ(record.nieces.groups[4].count, c.sisters >= 5 ? 0 : 5);
         }
@@ -261,7 +262,7 @@ TEST(FormValues, NieceEncoding)
         FormValues loaded;
         LoadFormValues(record, loaded);
         EXPECT_EQ(loaded.nieces.brother.count, c.brotherCount);
-        if (c.brotherCount > 0) {
+        if (c.brotherCount > 1) {
             EXPECT_EQ(loaded.nieces.brother.ages[1], 24);
         }
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -222,39 +223,174 @@ TEST_F(RecordRoundTrip, UnaffectedNieceAndFourthSistersNiecesStayAsTheyAre)
     EXPECT_EQ(file.Current(), record);
 }
 
-TEST(UnshownRelatives, NieceDialogSaysWhatBecomesOfAnUnaffectedNieceBeforeStoring)
+namespace {
+
+// Stores what the niece dialog leaves as the form does.
+PatientRecord StoredNieces(const PatientRecord& record, const NieceData& nieces)
 {
-    const PatientRecord record = NieceFamilies();
-    NieceDialogSisters sisters;
-    sisters.sistersCount = 4;
-    sisters.families[0] = record.nieces.groups[0];
-    NieceData nieces = LoadNieceData(record);
-    const NieceData before = nieces;
-    FakeDialogScreen screen(NieceController::kFieldCount);
-    NieceController dialog(screen);
-    dialog.Load(sisters, nieces);
-    screen.Type(NieceController::AgeField(0, 1), "20");
-
-    EXPECT_FALSE(dialog.Accept()); // the dialog stays open with its note
-    ASSERT_EQ(screen.messages.size(), 1u);
-    EXPECT_NE(screen.messages[0].find(
-                  "Sister 1's daughters: niece 2, recorded without breast cancer at 19, will be recorded with "
-                  "breast cancer at 20."),
-              std::string::npos)
-        << screen.messages[0];
-    EXPECT_EQ(nieces, before);
-
-    EXPECT_TRUE(dialog.Accept()); // a second OK stores
-    EXPECT_EQ(screen.messages.size(), 1u);
-    EXPECT_EQ(nieces.sisters[0].ages[1], 20);
     PatientRecord stored = record;
     FormValues values;
     LoadFormValues(record, values);
     values.nieces = nieces;
     StoreFormValues(values, stored);
-    EXPECT_EQ(stored.nieces.groups[0].members[1], Niece(1, 20));
-    EXPECT_EQ(stored.nieces.groups[0].members[0], Niece(1, 22));
-    EXPECT_EQ(stored.nieces.groups[3], record.nieces.groups[3]);
+    return stored;
+}
+
+// A dialog screen whose questions are answered in turn.
+class AnsweringScreen : public FakeDialogScreen {
+public:
+    using FakeDialogScreen::FakeDialogScreen;
+    std::vector<std::string> questions;
+    std::vector<bool> answers;
+    std::string note;
+
+    std::optional<bool> AskOkCancel(const std::string& question) override
+    {
+        questions.push_back(question);
+        const bool answer = answers.at(questions.size() - 1);
+        return answer;
+    }
+    void ShowNote(const std::string& text) override { note = text; }
+};
+
+} // namespace
+
+// The niece with breast cancer at 22 is counted; her sister without it at 19 is named in the
+// note, never counted, never drawn filled, and kept whatever the count becomes.
+TEST(UnshownRelatives, NieceDialogCountsOnlyAffectedNiecesAndKeepsTheOthers)
+{
+    const PatientRecord record = NieceFamilies();
+    NieceDialogSisters sisters;
+    sisters.sistersCount = 4;
+    sisters.families[0] = record.nieces.groups[0];
+    struct Row {
+        const char* name;
+        const char* count;
+        const char* age2;
+        RelativeGroup family; // sister 1's family stored
+    };
+    RelativeGroup raised = record.nieces.groups[0];
+    raised.count = 3;
+    raised.members[2] = Niece(1, 20);
+    RelativeGroup lowered;
+    lowered.count = 1;
+    lowered.members[0] = Niece(0, 19);
+    const Row rows[] = {
+        {"unchanged", "1", "", record.nieces.groups[0]},
+        {"a second affected niece", "2", "20", raised},
+        {"no affected niece", "0", "", lowered},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        NieceData nieces = LoadNieceData(record);
+        AnsweringScreen screen(NieceController::kFieldCount);
+        NieceController dialog(screen);
+        dialog.Load(sisters, nieces);
+        EXPECT_EQ(screen.Text(NieceController::CountField(0)), "1");
+        EXPECT_EQ(screen.Text(NieceController::AgeField(0, 0)), "22");
+        EXPECT_FALSE(screen.Enabled(NieceController::AgeField(0, 1)));
+        EXPECT_EQ(screen.note, "Sister 1: the record also holds a daughter without breast cancer (age 19); she is not "
+                               "counted here and is kept as she is.");
+        screen.Type(NieceController::CountField(0), r.count);
+        dialog.OnCountEdited(0);
+        if (r.age2[0] != '\0')
+            screen.Type(NieceController::AgeField(0, 1), r.age2);
+        EXPECT_TRUE(dialog.Accept());
+        EXPECT_TRUE(screen.questions.empty());
+        EXPECT_TRUE(screen.messages.empty());
+        const PatientRecord stored = StoredNieces(record, nieces);
+        EXPECT_EQ(stored.nieces.groups[0], r.family);
+        EXPECT_EQ(stored.nieces.groups[3], record.nieces.groups[3]);
+    }
+}
+
+// Affected nieces beyond the two shown: lowering the count asks first with OK and Cancel; Cancel
+// goes back to the dialog with nothing stored, OK stores.
+TEST(UnshownRelatives, NieceDialogAsksBeforeRemovingUnshownAffectedNieces)
+{
+    PatientRecord record;
+    record.sisters.count = 1;
+    record.nieces.count = 1;
+    RelativeGroup& family = record.nieces.groups[0];
+    family.count = 5;
+    for (std::size_t k = 0; k < 5; ++k)
+        family.members[k] = Niece(k == 1 ? 0 : 1, 20 + static_cast<int>(k));
+    NieceDialogSisters sisters;
+    sisters.sistersCount = 1;
+    sisters.families[0] = family;
+    NieceData nieces = LoadNieceData(record);
+    const NieceData before = nieces;
+    EXPECT_EQ(nieces.sisters[0].count, 4);
+
+    AnsweringScreen screen(NieceController::kFieldCount);
+    screen.answers = {false, true};
+    NieceController dialog(screen);
+    dialog.Load(sisters, nieces);
+    screen.Type(NieceController::CountField(0), "2");
+    EXPECT_FALSE(dialog.Accept());
+    EXPECT_EQ(nieces, before);
+    ASSERT_EQ(screen.questions.size(), 1u);
+    EXPECT_EQ(screen.questions[0],
+              "Sister 1's daughters with breast cancer: nieces 3 to 4, not shown here, will no longer be counted.\n"
+              "\nPress OK to store your changes, or Cancel to leave these relatives as they were.");
+    EXPECT_TRUE(dialog.Accept());
+    const PatientRecord stored = StoredNieces(record, nieces);
+    EXPECT_EQ(stored.nieces.groups[0].count, 3);
+    EXPECT_EQ(stored.nieces.groups[0].members[0], Niece(1, 20));
+    EXPECT_EQ(stored.nieces.groups[0].members[1], Niece(0, 21));
+    EXPECT_EQ(stored.nieces.groups[0].members[2], Niece(1, 22));
+}
+
+// A family holding unaffected nieces has room for fewer affected ones.
+TEST(UnshownRelatives, NieceCountBeyondTheFamilysRoomIsRefused)
+{
+    PatientRecord record;
+    record.sisters.count = 1;
+    record.nieces.count = 1;
+    record.nieces.groups[0].count = 6;
+    for (std::size_t k = 0; k < 6; ++k)
+        record.nieces.groups[0].members[k] = Niece(0, 10 + static_cast<int>(k));
+    NieceDialogSisters sisters;
+    sisters.sistersCount = 1;
+    sisters.families[0] = record.nieces.groups[0];
+    NieceData nieces = LoadNieceData(record);
+    FakeDialogScreen screen(NieceController::kFieldCount);
+    NieceController dialog(screen);
+    dialog.Load(sisters, nieces);
+    screen.Type(NieceController::CountField(0), "2");
+    EXPECT_FALSE(dialog.Accept());
+    EXPECT_EQ(screen.messages, std::vector<std::string>{"Sister 1's daughters: a family holds at most 7 daughters, "
+                                                        "and 6 are recorded without breast cancer. Enter a number "
+                                                        "from 0 to 1."});
+    EXPECT_EQ(screen.focus, NieceController::CountField(0));
+    screen.Type(NieceController::CountField(0), "1");
+    EXPECT_TRUE(dialog.Accept());
+    EXPECT_EQ(StoredNieces(record, nieces).nieces.groups[0].count, 7);
+}
+
+// Seven sisters fill every niece family the record holds: a niece typed for the brother is
+// refused with the reason, never dropped without a word.
+TEST(UnshownRelatives, BrothersNieceWithSevenSistersIsRefused)
+{
+    PatientRecord record;
+    record.sisters.count = 7;
+    record.nieces.count = 7;
+    NieceDialogSisters sisters;
+    sisters.sistersCount = 7;
+    NieceData nieces = LoadNieceData(record);
+    FakeDialogScreen screen(NieceController::kFieldCount);
+    NieceController dialog(screen);
+    dialog.Load(sisters, nieces);
+    screen.Type(NieceController::CountField(NieceController::kBrother), "1");
+    EXPECT_FALSE(dialog.Accept());
+    EXPECT_EQ(screen.messages,
+              std::vector<std::string>{"The brother's daughters: the record holds at most 7 niece families, and the 7 "
+                                       "sisters take them all, so there is no room for the brother's. Enter 0, or "
+                                       "lower the number of sisters on the form first."});
+    EXPECT_EQ(screen.focus, NieceController::CountField(NieceController::kBrother));
+    screen.Type(NieceController::CountField(NieceController::kBrother), "0");
+    EXPECT_TRUE(dialog.Accept());
+    EXPECT_EQ(StoredNieces(record, nieces), record);
 }
 
 TEST(UnshownRelatives, NotesNameWhatIsKeptAndWhatIsNoLongerCounted)

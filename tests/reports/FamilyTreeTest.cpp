@@ -71,6 +71,7 @@ TEST(FamilyTree, WomanAloneStandsUnderTheMiddleWithHerArrow)
     EXPECT_EQ(CentresInRow(s, Kind::Ellipse, kYK), std::vector<int>{300});
 }
 
+// Each niece is drawn as the record holds her: one with breast cancer filled, one without white.
 TEST(FamilyTree, TwoNiecesHangDxApartCentredRightOfTheirSister)
 {
     PatientRecord rec;
@@ -79,6 +80,7 @@ TEST(FamilyTree, TwoNiecesHangDxApartCentredRightOfTheirSister)
     rec.nieces.groups[0].count = 2;
     rec.nieces.groups[0].members[0] = Affected(30);
     rec.nieces.groups[0].members[1] = Affected(35);
+    rec.nieces.groups[0].members[1].affectedBreast = 0;
     RecordingSurface s = Draw(rec);
 
     const std::vector<int> row = CentresInRow(s, Kind::Ellipse, kYK);
@@ -88,9 +90,10 @@ TEST(FamilyTree, TwoNiecesHangDxApartCentredRightOfTheirSister)
     ASSERT_EQ(nieces.size(), 2u);
     EXPECT_EQ(nieces[1] - nieces[0], kG.dx);
     EXPECT_EQ((nieces[0] + nieces[1]) / 2, sister + 16);
-    for (int x : nieces)
-        EXPECT_EQ(s.ShapeAt(Kind::Ellipse, x, kYChild)->state.fill.colour, kBlack);
+    EXPECT_EQ(s.ShapeAt(Kind::Ellipse, nieces[0], kYChild)->state.fill.colour, kBlack);
+    EXPECT_EQ(s.ShapeAt(Kind::Ellipse, nieces[1], kYChild)->state.fill.colour, kWhite);
     EXPECT_EQ(s.TextsAt(nieces[0]), std::vector<std::string>{"30"});
+    EXPECT_EQ(s.TextsAt(nieces[1]), std::vector<std::string>{"35"});
 }
 
 // A family past the sisters is a brother's, drawn as a square right of every sister; a sister

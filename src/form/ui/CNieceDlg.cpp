@@ -73,6 +73,14 @@ CNieceDlg::CNieceDlg(UserPrompts& prompts, QWidget* parent, ScreenClass screenCl
     }
     root->addLayout(grid);
 
+    // Daughters recorded without breast cancer: not counted above, kept in the record.
+    auto* note = new QLabel(this);
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    note->hide();
+    m_screen.SetNoteLabel(note);
+    root->addWidget(note);
+
     m_ok = AddOkButtonRow(this, root);
 
     ArrangeDialog(this, root, screenClass);

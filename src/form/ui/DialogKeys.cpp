@@ -2,6 +2,7 @@
 #include "form/ui/DialogKeys.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -69,4 +70,45 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+RadioArrowKeys::RadioArrowKeys(QButtonGroup* group) : QObject(group), m_group(group) {}
+
+void RadioArrowKeys::Install(QButtonGroup* group)
+{
+    auto* keys = new RadioArrowKeys(group);
+    for (QAbstractButton* button : group->buttons())
+        button->installEventFilter(keys);
+}
+
+bool RadioArrowKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Up:
+    case Qt::Key_Left: step = -1; break;
+    default: return false;
+    }
+    const QList<QAbstractButton*> buttons = m_group->buttons();
+    const auto count = static_cast<int>(buttons.size());
+    const int from = static_cast<int>(buttons.indexOf(qobject_cast<QAbstractButton*>(watched)));
+    if (from < 0)
+        return false;
+    for (int k = 1; k < count; ++k) {
+        QAbstractButton* candidate = buttons.at(((from + step * k) % count + count) % count);
+        if (!candidate->isEnabled() || !candidate->isVisible())
+            continue;
+        candidate->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (!candidate->isChecked())
+            candidate->click();
+        return true;
+    }
+    return true; // the only choice: nowhere else to go
 }

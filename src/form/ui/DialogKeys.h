@@ -44,3 +44,23 @@ private:
     QAbstractButton* m_ok;
     bool m_forwarding = false;
 };
+
+class QButtonGroup;
+
+// The arrow keys in a group of radio buttons select, as everywhere on the desktop: Down and
+// Right select the next enabled choice, Up and Left the previous one (wrapping around), and the
+// focus follows. Qt alone only moves the focus while no choice is selected yet.
+class RadioArrowKeys : public QObject {
+    Q_OBJECT
+public:
+    // Installs the keys on every button group holds now; they live as long as group.
+    static void Install(QButtonGroup* group);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit RadioArrowKeys(QButtonGroup* group);
+
+    QButtonGroup* m_group;
+};

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "form/ui/DialogWidgets.h"
 
+#include "form/ui/DialogKeys.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -27,6 +30,7 @@ void DialogWidgets::AddBox(int field, QAbstractButton* box, std::vector<QWidget*
 void DialogWidgets::AddGroup(int field, QButtonGroup* group, std::vector<QWidget*> labels)
 {
     At(field) = Field{nullptr, nullptr, group, std::move(labels)};
+    RadioArrowKeys::Install(group);
 }
 
 std::string DialogWidgets::Text(int field) const
@@ -100,4 +104,19 @@ void DialogWidgets::ShowMessage(const std::string& text)
 {
     if (m_prompts != nullptr)
         m_prompts->ShowMessage(text);
+}
+
+std::optional<bool> DialogWidgets::AskOkCancel(const std::string& question)
+{
+    if (m_prompts == nullptr)
+        return std::nullopt;
+    return m_prompts->AskOkCancel(question);
+}
+
+void DialogWidgets::ShowNote(const std::string& text)
+{
+    if (m_note == nullptr)
+        return;
+    m_note->setText(QString::fromStdString(text));
+    m_note->setVisible(!text.empty());
 }

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -23,6 +24,8 @@ public:
     void AddEntry(int field, QLineEdit* edit, std::vector<QWidget*> labels = {});
     void AddBox(int field, QAbstractButton* box, std::vector<QWidget*> labels = {});
     void AddGroup(int field, QButtonGroup* group, std::vector<QWidget*> labels = {});
+    // The label that shows ShowNote's text, hidden while it is empty.
+    void SetNoteLabel(QLabel* note) { m_note = note; }
 
     // The widget registered for a field, or nullptr when it is of another kind.
     QLineEdit* Entry(int field) const { return At(field).edit; }
@@ -36,6 +39,8 @@ public:
     void SetEnabled(int field, bool enabled) override;
     void FocusField(int field) override;
     void ShowMessage(const std::string& text) override;
+    std::optional<bool> AskOkCancel(const std::string& question) override;
+    void ShowNote(const std::string& text) override;
 
 private:
     struct Field {
@@ -48,5 +53,6 @@ private:
     const Field& At(int field) const { return m_fields.at(static_cast<std::size_t>(field)); }
 
     UserPrompts* m_prompts;
+    QLabel* m_note = nullptr;
     std::vector<Field> m_fields;
 };

@@ -8,7 +8,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
+#include <iostream>
 #include <vector>
 
 QWidget* QtPrompts::Parent() const
@@ -46,11 +48,10 @@ bool QtPrompts::AskOkCancel(const std::string& question, const std::string& deta
     return box.exec() == QMessageBox::Ok;
 }
 
-SaveChoice QtPrompts::AskSaveChanges(const std::string& documentName)
+SaveChoice QtPrompts::AskSaveChanges(const std::string& question)
 {
     const auto answer =
-        QMessageBox::warning(Parent(), QApplication::applicationDisplayName(),
-                             QStringLiteral("Save changes to %1?").arg(QString::fromStdString(documentName)),
+        QMessageBox::warning(Parent(), QApplication::applicationDisplayName(), QString::fromStdString(question),
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return SaveChoice::Save;
@@ -117,6 +118,7 @@ QString QtPrompts::AskSaveFileNameOfType(const QString& title, const QString& su
 {
     QFileDialog dialog(Parent(), title, suggestedPath);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
     if (chosenFilter >= 0 && chosenFilter < filters.size()) {
         dialog.selectNameFilter(filters[chosenFilter]);
@@ -145,4 +147,77 @@ bool QtPrompts::ConfirmPrint(QPrinter& printer)
 int QtPrompts::RunDialog(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+void UnattendedPrompts::ShowMessage(const std::string& text, MessageKind kind)
+{
+    std::cerr << "corvane: " << (kind == MessageKind::Warning ? "warning: " : "") << text << std::endl;
+}
+
+void UnattendedPrompts::Unanswerable(const std::string& question, const std::string& taken)
+{
+    std::cerr << "corvane: " << question << "\ncorvane: nobody can answer in a run without a window; taken as " << taken
+              << ", and the run stops (exit status " << kUnansweredStatus << ")." << std::endl;
+    if (!m_unanswered) {
+        m_unanswered = true;
+        // Ends the run once it is back in its event loop (or as soon as that loop starts).
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(kUnansweredStatus); });
+    }
+}
+
+bool UnattendedPrompts::AskYesNo(const std::string& question)
+{
+    Unanswerable(question, "\"No\"");
+    return false;
+}
+
+bool UnattendedPrompts::AskOkCancel(const std::string& question, const std::string& /*details*/)
+{
+    Unanswerable(question, "\"Cancel\"");
+    return false;
+}
+
+SaveChoice UnattendedPrompts::AskSaveChanges(const std::string& question)
+{
+    Unanswerable(question, "\"Cancel\"");
+    return SaveChoice::Cancel;
+}
+
+int UnattendedPrompts::AskChoice(const std::string& title, const std::string& question,
+                                 const std::vector<std::string>& choices)
+{
+    Unanswerable(title + ": " + question, choices.empty() ? "no answer" : "\"" + choices.back() + "\"");
+    return static_cast<int>(choices.size()) - 1;
+}
+
+QString UnattendedPrompts::AskOpenFileName(const QString& title, const QString& /*filter*/)
+{
+    Unanswerable(title.toStdString() + ": which file?", "no file");
+    return {};
+}
+
+QString UnattendedPrompts::AskSaveFileName(const QString& title, const QString& /*suggestedPath*/,
+                                           const QString& /*filter*/)
+{
+    Unanswerable(title.toStdString() + ": which file?", "no file");
+    return {};
+}
+
+QString UnattendedPrompts::AskSaveFileNameOfType(const QString& title, const QString& /*suggestedPath*/,
+                                                 const QStringList& /*filters*/, int& /*chosenFilter*/)
+{
+    Unanswerable(title.toStdString() + ": which file?", "no file");
+    return {};
+}
+
+QString UnattendedPrompts::AskPdfPath(const QString& /*suggestedPath*/)
+{
+    Unanswerable("Which PDF file?", "no file");
+    return {};
+}
+
+bool UnattendedPrompts::ConfirmPrint(QPrinter& /*printer*/)
+{
+    Unanswerable("Print?", "\"Cancel\"");
+    return false;
 }

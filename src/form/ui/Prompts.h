@@ -23,8 +23,8 @@ public:
     virtual QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString& filter) = 0;
     // A save dialog offering several file types (filters, e.g. "PED files (*.ped)"), opened on
     // the one at chosenFilter; on return chosenFilter is the index of the type the user chose, and
-    // a name typed without an extension gets that type's. An existing file is confirmed before it
-    // is replaced. An empty result means cancelled.
+    // a name typed without an extension gets that type's. An existing file is not confirmed here:
+    // the caller refuses what it must first, then asks. An empty result means cancelled.
     virtual QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath,
                                           const QStringList& filters, int& chosenFilter) = 0;
     // The file dialog for a PDF report, starting from suggestedPath; the name is taken as typed.
@@ -46,7 +46,7 @@ public:
     void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override;
     bool AskYesNo(const std::string& question) override;
     bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
-    SaveChoice AskSaveChanges(const std::string& documentName) override;
+    SaveChoice AskSaveChanges(const std::string& question) override;
     int AskChoice(const std::string& title, const std::string& question,
                   const std::vector<std::string>& choices) override;
     QString AskOpenFileName(const QString& title, const QString& filter) override;
@@ -61,4 +61,36 @@ private:
     QWidget* Parent() const;
 
     QWidget* m_parent = nullptr;
+};
+
+// For a run that nobody can answer (a screenshot, the offscreen platform): messages go to
+// standard error and the run goes on; a question is not asked but written to standard error
+// with its cancelling answer taken (the last choice, No, Cancel, no file), and the run then ends
+// with kUnansweredStatus as soon as it is back in its event loop. Prepared dialogs still run (a
+// screenshot takes the one that is open).
+class UnattendedPrompts : public QtPrompts {
+public:
+    static constexpr int kUnansweredStatus = 3;
+
+    void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override;
+    bool AskYesNo(const std::string& question) override;
+    bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
+    SaveChoice AskSaveChanges(const std::string& question) override;
+    int AskChoice(const std::string& title, const std::string& question,
+                  const std::vector<std::string>& choices) override;
+    QString AskOpenFileName(const QString& title, const QString& filter) override;
+    QString AskSaveFileName(const QString& title, const QString& suggestedPath, const QString& filter) override;
+    QString AskSaveFileNameOfType(const QString& title, const QString& suggestedPath, const QStringList& filters,
+                                  int& chosenFilter) override;
+    QString AskPdfPath(const QString& suggestedPath) override;
+    bool ConfirmPrint(QPrinter& printer) override;
+
+    // Whether a question went unanswered: the run is to end with kUnansweredStatus.
+    bool Unanswered() const { return m_unanswered; }
+
+private:
+    // Writes the question and what is taken for it, and ends the run.
+    void Unanswerable(const std::string& question, const std::string& taken);
+
+    bool m_unanswered = false;
 };
