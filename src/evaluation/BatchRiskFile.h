@@ -2,12 +2,12 @@
 #pragma once
 
 #include "evaluation/PatientBatch.h"
-#include "evaluation/StopToken.h"
 #include "model/FamilyLikelihood.h"
 #include "model/GeneticParameters.h"
 #include "model/PenetranceTable.h"
 #include "model/PopulationIncidence.h"
 #include "patients/PatientRecord.h"
+#include "patients/StopToken.h"
 
 #include <functional>
 #include <iosfwd>

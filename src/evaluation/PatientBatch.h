@@ -3,8 +3,8 @@
 
 #include "evaluation/PatientBatchSources.h"
 #include "evaluation/RiskModel.h"
-#include "evaluation/StopToken.h"
 #include "patients/PatientRecord.h"
+#include "patients/StopToken.h"
 
 #include <algorithm>
 #include <chrono>

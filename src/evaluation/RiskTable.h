@@ -3,10 +3,10 @@
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskStatus.h"
-#include "evaluation/StopToken.h"
 #include "patients/CompactPatientRecord.h"
 #include "patients/PatientRecord.h"
 #include "patients/PatientTables.h"
+#include "patients/StopToken.h"
 
 #include <cstdint>
 #include <functional>

@@ -105,7 +105,7 @@ std::optional<std::size_t> RelationIndex(const std::string& name)
 
 } // namespace
 
-CellTablesReader::CellTablesReader(const WomenCells& women, const RelativesCells& relatives, std::stop_token stop)
+CellTablesReader::CellTablesReader(const WomenCells& women, const RelativesCells& relatives, StopToken stop)
     : m_women(women), m_relatives(relatives)
 {
     const auto stopped = [this, &stop] { return m_stopped = m_stopped || stop.stop_requested(); };

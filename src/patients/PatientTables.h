@@ -3,12 +3,12 @@
 
 #include "patients/PatientFields.h"
 #include "patients/PatientRecord.h"
+#include "patients/StopToken.h"
 #include "patients/TableCells.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -120,7 +120,7 @@ public:
         TableProblem problem;
     };
 
-    CellTablesReader(const WomenCells& women, const RelativesCells& relatives, std::stop_token stop = {});
+    CellTablesReader(const WomenCells& women, const RelativesCells& relatives, StopToken stop = {});
     std::size_t Rows() const; // women
     bool Stopped() const { return m_stopped; }
 
