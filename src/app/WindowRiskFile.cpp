@@ -4,17 +4,14 @@
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/PatientBatchSources.h"
 #include "evaluation/Version.h"
+#include "evaluation/WatchedRun.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFile.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <future>
 #include <ostream>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,43 +37,46 @@ std::optional<QString> RunRiskFileWithProgress(const PatientFile& patients, cons
     options.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<RiskFileProblem> problems;
     options.problem = [&problems](const RiskFileProblem& problem) { problems.push_back(problem); };
-    std::atomic<int> written{0};
-    options.progress = [&written](int count) { written.store(count, std::memory_order_relaxed); };
-    std::stop_source stop;
-    options.stop = stop.get_token();
 
+    if (!progress(0, total)) {
+        ended(RiskFileEnd::Outcome::Cancelled);
+        return std::nullopt;
+    }
     // The lines go to a temporary file that replaces path only when the run is complete, so a
     // cancelled or failed run leaves any earlier file as it was. The run is on its own thread;
     // this one keeps the progress dialog answering (a tenth of a second at most between updates).
-    BatchRiskOutcome outcome;
-    auto run = std::async(std::launch::async, [&] {
-        return WriteFileAtomically(
-            path.toStdString(),
-            [&](std::ostream& out) {
-                outcome = WriteRiskFileParallel(source, WorkerModel(incidence, params, pen), out, options);
-                if (outcome.cancelled || outcome.error || stop.stop_requested())
-                    out.setstate(std::ios::failbit);
-            },
-            [&] { return outcome.error.value_or(std::string("the run was cancelled")); });
-    });
-    bool going = progress(0, total);
-    if (!going)
-        stop.request_stop();
-    while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-        if (going && !progress(written.load(std::memory_order_relaxed), total)) {
-            going = false;
-            stop.request_stop();
-        }
-    }
-    const std::optional<std::string> error = run.get();
-    if (outcome.cancelled || !going) {
+    struct Written {
+        std::optional<std::string> error; // the write's failure, or the run's
+        bool cancelled = false;
+    };
+    const WorkerModel model(incidence, params, pen);
+    const Written written = RunWatched<Written>(
+        [&](const RiskRunControl& control) {
+            BatchRiskOptions run = options;
+            run.progress = control.progress;
+            run.stop = control.stop;
+            BatchRiskOutcome outcome;
+            Written done;
+            done.error = WriteFileAtomically(
+                path.toStdString(),
+                [&](std::ostream& out) {
+                    outcome = WriteRiskFileParallel(source, model, out, run);
+                    if (outcome.cancelled || outcome.error || control.stop.stop_requested())
+                        out.setstate(std::ios::failbit);
+                },
+                [&] { return outcome.error.value_or(std::string("the run was cancelled")); });
+            done.cancelled = outcome.cancelled || control.stop.stop_requested();
+            return done;
+        },
+        [&](int done) { return progress(done, total); });
+    if (written.cancelled) {
         ended(RiskFileEnd::Outcome::Cancelled);
         return std::nullopt;
     }
     progress(total, total);
-    if (error) {
+    if (written.error) {
         ended(RiskFileEnd::Outcome::Failed);
-        return QString::fromStdString(*error);
+        return QString::fromStdString(*written.error);
     }
     ending.written = total;
     ending.notEvaluated = static_cast<int>(problems.size());

@@ -246,6 +246,29 @@ RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, con
     return outcome;
 }
 
+RiskTableOutcome EvaluateRiskCells(const WomenCells& women, const RelativesCells& relatives, int jobs,
+                                   const RiskRunControl& control, TablesConversion& conversion)
+{
+    const CellTablesReader reader(women, relatives, control.stop);
+    if (reader.Stopped()) {
+        RiskTableOutcome stopped;
+        stopped.cancelled = true;
+        return stopped;
+    }
+    return EvaluateRiskCells(reader, jobs, control, conversion);
+}
+
+TablesCheck CheckRiskCells(const WomenCells& women, const RelativesCells& relatives, const RiskRunControl& control)
+{
+    const CellTablesReader reader(women, relatives, control.stop);
+    if (reader.Stopped()) {
+        TablesCheck stopped;
+        stopped.cancelled = true;
+        return stopped;
+    }
+    return CheckRiskCells(reader, control);
+}
+
 TablesCheck CheckRiskCells(const CellTablesReader& tables, const RiskRunControl& control)
 {
     TablesCheck check;

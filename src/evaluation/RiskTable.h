@@ -66,6 +66,10 @@ RiskTableOutcome EvaluateRiskTable(std::vector<PatientRecord>& records, int jobs
 // ...") and how many more ("(and 2 more)").
 RiskTableOutcome EvaluateRiskCells(const CellTablesReader& tables, int jobs, const RiskRunControl& control,
                                    TablesConversion& conversion);
+// The same from the cells themselves, whose reading control.stop also stops: a stop before the
+// reading has ended gives a cancelled outcome with no rows.
+RiskTableOutcome EvaluateRiskCells(const WomenCells& women, const RelativesCells& relatives, int jobs,
+                                   const RiskRunControl& control, TablesConversion& conversion);
 
 // What a check of two tables finds before a run: the cells they cannot take (conversion, as
 // RecordsFromCells gives it, records left empty), then for each woman whose cells were all taken
@@ -77,10 +81,13 @@ struct TablesCheck {
     };
     TablesConversion conversion;
     std::vector<Refusal> refusals;
-    bool cancelled = false; // stopped by the stop request: the lists are incomplete
+    bool cancelled = false;           // stopped by the stop request: the lists are incomplete
+    std::optional<std::string> error; // the check could not be made (a run that failed)
 };
 
 TablesCheck CheckRiskCells(const CellTablesReader& tables, const RiskRunControl& control);
+// The same from the cells themselves, whose reading control.stop also stops (cancelled).
+TablesCheck CheckRiskCells(const WomenCells& women, const RelativesCells& relatives, const RiskRunControl& control);
 
 struct CompactReadOutcome {
     std::vector<CompactPatientRecord> records; // the records read (all of them on success)

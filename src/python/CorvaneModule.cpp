@@ -9,6 +9,7 @@
 #include "evaluation/RiskModel.h"
 #include "evaluation/RiskTable.h"
 #include "evaluation/Version.h"
+#include "evaluation/WatchedRun.h"
 #include "patients/AtomicFile.h"
 #include "patients/CompactPatientRecord.h"
 #include "patients/PatientFields.h"
@@ -23,19 +24,14 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <type_traits>
 
 #include <fcntl.h>
@@ -218,97 +214,38 @@ py::dict RiskColumns(const RiskTable& table)
 
 // ---- Runs with progress and interruption --------------------------------------------------
 
-// A run on a thread of its own, so that the calling thread stays free to report progress and
-// to notice Ctrl-C, which Python delivers to the main thread only.
-template <class Outcome>
-class WatchedRun {
-public:
-    WatchedRun(std::function<Outcome(const RiskRunControl&)> run, const std::vector<int>& toAges)
-    {
-        RiskRunControl control;
-        control.toAges = toAges;
-        control.progress = [this](int done) { m_done = done; };
-        control.stop = m_stop.get_token();
-        m_thread = std::thread([this, run = std::move(run), control] {
-            Outcome outcome;
-            try {
-                outcome = run(control);
-            } catch (const std::exception& e) {
-                outcome.error = std::string("Could not evaluate the patients: ") + e.what();
-            }
-            std::lock_guard lock(m_mutex);
-            m_outcome = std::move(outcome);
-            m_finished = true;
-            m_changed.notify_all();
-        });
-    }
-    ~WatchedRun()
-    {
-        if (m_thread.joinable()) {
-            m_stop.request_stop();
-            m_thread.join();
-        }
-    }
-    WatchedRun(const WatchedRun&) = delete;
-    WatchedRun& operator=(const WatchedRun&) = delete;
-
-    // True once the run has ended; waits at most timeout for it.
-    bool WaitFor(std::chrono::milliseconds timeout)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [this] { return m_finished; });
-    }
-    int Done() const { return m_done; }
-    void Cancel() { m_stop.request_stop(); }
-    Outcome Finish()
-    {
-        m_thread.join();
-        return std::move(m_outcome);
-    }
-
-private:
-    std::stop_source m_stop;
-    std::atomic<int> m_done{0};
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_finished = false;
-    Outcome m_outcome;
-    std::thread m_thread;
-};
-
-// Runs a table evaluation without the GIL while this thread, taking the GIL between waits,
-// calls progress(done, total) and lets Ctrl-C (KeyboardInterrupt) or an exception raised by
-// progress stop the run; that exception is then raised here.
+// Runs long work on a thread of its own (evaluation/WatchedRun.h) without the GIL, while this
+// thread, taking the GIL between waits, calls progress(done, total) and lets Ctrl-C
+// (KeyboardInterrupt), which Python delivers to the main thread only, or an exception raised by
+// progress stop the work; that exception is then raised here.
 template <class Outcome = RiskTableOutcome>
-Outcome RunWatched(std::type_identity_t<std::function<Outcome(const RiskRunControl&)>> run, int total,
-                   const py::object& progress, const std::vector<int>& toAges)
+Outcome RunWatchedByPython(std::type_identity_t<WatchedWork<Outcome>> work, int total, const py::object& progress,
+                           const std::vector<int>& toAges)
 {
     bool pythonError = false;
     Outcome outcome;
     {
         py::gil_scoped_release release;
-        WatchedRun<Outcome> watched(std::move(run), toAges);
-        for (;;) {
-            const bool finished = watched.WaitFor(std::chrono::milliseconds(100));
-            {
+        outcome = RunWatched<Outcome>(
+            std::move(work),
+            [&](int done) {
                 py::gil_scoped_acquire acquire;
-                if (!pythonError && PyErr_CheckSignals() != 0)
+                if (PyErr_CheckSignals() != 0) {
                     pythonError = true;
-                if (!pythonError && !progress.is_none()) {
+                    return false;
+                }
+                if (!progress.is_none()) {
                     try {
-                        progress(watched.Done(), total);
+                        progress(done, total);
                     } catch (py::error_already_set& e) {
                         e.restore();
                         pythonError = true;
+                        return false;
                     }
                 }
-            }
-            if (pythonError)
-                watched.Cancel();
-            if (finished)
-                break;
-        }
-        outcome = watched.Finish();
+                return true;
+            },
+            toAges);
     }
     if (pythonError)
         throw py::error_already_set();
@@ -338,7 +275,7 @@ py::tuple ReadPatients(const std::string& path, int jobs)
     std::ifstream in;
     if (OpenRegularInputFile(path, in))
         return py::make_tuple(py::none(), OpenFailure(path));
-    CompactReadOutcome outcome = RunWatched<CompactReadOutcome>(
+    CompactReadOutcome outcome = RunWatchedByPython<CompactReadOutcome>(
         [&](const RiskRunControl& control) { return ReadCompactPatients(in, Jobs(jobs), control); }, 0, py::none(), {});
     if (outcome.sourceError)
         return py::make_tuple(py::none(), RefusedFile(*outcome.sourceError));
@@ -410,8 +347,8 @@ py::tuple EvaluateFile(const std::string& path, int jobs, const py::object& prog
     if (auto error = evaluation.ReadHeader())
         return py::make_tuple(py::none(), RefusedFile(*error));
     const RiskTableOutcome outcome =
-        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(Jobs(jobs), control); },
-                   evaluation.AnnouncedCount(), progress, toAges);
+        RunWatchedByPython([&](const RiskRunControl& control) { return evaluation.Run(Jobs(jobs), control); },
+                           evaluation.AnnouncedCount(), progress, toAges);
     if (outcome.sourceError)
         return py::make_tuple(py::none(), RefusedFile(*outcome.sourceError));
     if (outcome.error)
@@ -542,7 +479,7 @@ struct ConversionOutcome {
 // watched thread, so that Ctrl-C stops a long conversion.
 TablesConversion Convert(const CellTables& tables, std::vector<CompactPatientRecord>* keep)
 {
-    ConversionOutcome outcome = RunWatched<ConversionOutcome>(
+    ConversionOutcome outcome = RunWatchedByPython<ConversionOutcome>(
         [&](const RiskRunControl& control) {
             ConversionOutcome done;
             const CellTablesReader reader(tables.women, tables.relatives, control.stop);
@@ -585,39 +522,25 @@ py::tuple PatientsFromCells(const py::tuple& women, const py::tuple& relatives)
     return py::make_tuple(PatientList(records), ProblemList(conversion.problems), FirstProblems(conversion));
 }
 
-struct CheckOutcome {
-    TablesCheck check;
-    std::optional<std::string> error;
-};
-
 // (the cells' problems, the first problem of each woman, what the evaluation would refuse of the
 // others as (woman row, status code, column or None, value, allowed, reason)).
 py::tuple CheckCells(const py::tuple& women, const py::tuple& relatives)
 {
     const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
-    CheckOutcome outcome = RunWatched<CheckOutcome>(
-        [&](const RiskRunControl& control) {
-            const CellTablesReader reader(tables->women, tables->relatives, control.stop);
-            if (reader.Stopped()) {
-                CheckOutcome stopped;
-                stopped.check.cancelled = true;
-                return stopped;
-            }
-            return CheckOutcome{CheckRiskCells(reader, control), std::nullopt};
-        },
-        0, py::none(), {});
-    if (outcome.error)
-        throw std::runtime_error(*outcome.error);
+    const TablesCheck check = RunWatchedByPython<TablesCheck>(
+        [&](const RiskRunControl& control) { return CheckRiskCells(tables->women, tables->relatives, control); }, 0,
+        py::none(), {});
+    if (check.error)
+        throw std::runtime_error(*check.error);
     py::list refusals;
-    for (const TablesCheck::Refusal& found : outcome.check.refusals) {
+    for (const TablesCheck::Refusal& found : check.refusals) {
         const EvaluationRefusal& refusal = found.refusal;
         refusals.append(
             py::make_tuple(found.woman, RiskStatusCode(RiskStatusOf(refusal.status)),
                            refusal.column.empty() ? py::object(py::none()) : py::object(py::str(refusal.column)),
                            refusal.value, refusal.allowed, refusal.reason));
     }
-    return py::make_tuple(ProblemList(outcome.check.conversion.problems), FirstProblems(outcome.check.conversion),
-                          refusals);
+    return py::make_tuple(ProblemList(check.conversion.problems), FirstProblems(check.conversion), refusals);
 }
 
 // (result columns or None, failure or None, problems, first problem of each woman). A woman
@@ -629,16 +552,10 @@ py::tuple EvaluateCells(const py::tuple& women, const py::tuple& relatives, int 
     const std::unique_ptr<CellTables> tables = TablesOf(women, relatives);
     TablesConversion conversion;
     const auto rows = static_cast<int>(tables->women.rows);
-    RiskTableOutcome outcome = RunWatched(
+    RiskTableOutcome outcome = RunWatchedByPython(
         [&](const RiskRunControl& control) {
             // Ctrl-C stops the reading of the cells as well as the evaluation.
-            const CellTablesReader reader(tables->women, tables->relatives, control.stop);
-            if (reader.Stopped()) {
-                RiskTableOutcome stopped;
-                stopped.cancelled = true;
-                return stopped;
-            }
-            return EvaluateRiskCells(reader, Jobs(jobs), control, conversion);
+            return EvaluateRiskCells(tables->women, tables->relatives, Jobs(jobs), control, conversion);
         },
         rows, progress, toAges);
     if (outcome.error)

@@ -7,6 +7,7 @@
 #include "evaluation/RiskModel.h"
 #include "evaluation/RiskTable.h"
 #include "evaluation/Version.h"
+#include "evaluation/WatchedRun.h"
 #include "patients/AtomicFile.h"
 #include "patients/CompactPatientRecord.h"
 #include "patients/PatientFileFormat.h"
@@ -21,16 +22,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -349,82 +347,32 @@ std::optional<TableProblem> RecordsOf(const List& women, const List& relatives, 
 
 // ---- Runs that R can interrupt --------------------------------------------------------------
 
-// A run on a thread of its own, so that R's thread stays free to notice an interrupt: R may be
-// called from that thread only.
-class WatchedRun {
-public:
-    explicit WatchedRun(std::function<RiskTableOutcome(const RiskRunControl&)> run, const std::vector<int>& toAges)
-    {
-        RiskRunControl control;
-        control.toAges = toAges;
-        control.stop = m_stop.get_token();
-        control.progress = [this](int done) { m_done.store(done, std::memory_order_relaxed); };
-        m_thread = std::thread([this, run = std::move(run), control] {
-            RiskTableOutcome outcome;
-            try {
-                outcome = run(control);
-            } catch (const std::exception& e) {
-                outcome.error = std::string("Could not evaluate the patients: ") + e.what();
-            }
-            std::lock_guard lock(m_mutex);
-            m_outcome = std::move(outcome);
-            m_finished = true;
-            m_changed.notify_all();
-        });
-    }
-    ~WatchedRun()
-    {
-        if (m_thread.joinable()) {
-            m_stop.request_stop();
-            m_thread.join();
-        }
-    }
-    WatchedRun(const WatchedRun&) = delete;
-    WatchedRun& operator=(const WatchedRun&) = delete;
-
-    bool WaitFor(std::chrono::milliseconds timeout)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [this] { return m_finished; });
-    }
-    int Done() const { return m_done.load(std::memory_order_relaxed); }
-    RiskTableOutcome Finish()
-    {
-        m_thread.join();
-        return std::move(m_outcome);
-    }
-
-private:
-    std::stop_source m_stop;
-    std::atomic<int> m_done{0};
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_finished = false;
-    RiskTableOutcome m_outcome;
-    std::thread m_thread;
-};
-
-// Runs an evaluation while this thread checks for a user interrupt every tenth of a second; an
-// interrupt stops the run, waits for its workers and is passed on to R. With progress, a run
-// longer than a few seconds says how many women are done (of total, when it is known) as a
-// message every few seconds.
-RiskTableOutcome RunWatched(std::function<RiskTableOutcome(const RiskRunControl&)> run,
-                            const std::vector<int>& toAges = {}, bool progress = false, int total = 0)
+// Runs long work on a thread of its own (evaluation/WatchedRun.h) while this thread, the only one
+// that may call R, checks for a user interrupt every tenth of a second; an interrupt stops the
+// work, waits for its workers and is passed on to R. With progress, a run longer than a few
+// seconds says how many women are done (of total, when it is known) as a message every few
+// seconds.
+template <class Outcome = RiskTableOutcome>
+Outcome RunWatchedByR(std::type_identity_t<WatchedWork<Outcome>> work, const std::vector<int>& toAges = {},
+                      bool progress = false, int total = 0)
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto kEvery = std::chrono::seconds(3);
-    WatchedRun watched(std::move(run), toAges);
     auto next = Clock::now() + kEvery;
-    while (!watched.WaitFor(std::chrono::milliseconds(100))) {
-        Rcpp::checkUserInterrupt(); // throws; ~WatchedRun stops and joins the run first
-        if (progress && Clock::now() >= next) {
-            const std::string done = std::to_string(watched.Done());
-            Rcpp::Function message("message");
-            message(total > 0 ? done + " of " + std::to_string(total) + " women evaluated" : done + " women evaluated");
-            next = Clock::now() + kEvery;
-        }
-    }
-    return watched.Finish();
+    return RunWatched<Outcome>(
+        std::move(work),
+        [&](int done) {
+            Rcpp::checkUserInterrupt(); // throws; the run is stopped and awaited first
+            if (progress && Clock::now() >= next) {
+                const std::string count = std::to_string(done);
+                Rcpp::Function message("message");
+                message(total > 0 ? count + " of " + std::to_string(total) + " women evaluated"
+                                  : count + " women evaluated");
+                next = Clock::now() + kEvery;
+            }
+            return true;
+        },
+        toAges);
 }
 
 int Jobs(int jobs)
@@ -557,8 +505,8 @@ SEXP cv_evaluate_file(SEXP pathIn, SEXP jobsIn, SEXP toAgesIn, SEXP progressIn)
     if (auto error = evaluation.ReadHeader())
         return Failed(RefusedFile(*error));
     const RiskTableOutcome outcome =
-        RunWatched([&](const RiskRunControl& control) { return evaluation.Run(jobs, control); }, toAges,
-                   Rcpp::as<bool>(progressIn));
+        RunWatchedByR([&](const RiskRunControl& control) { return evaluation.Run(jobs, control); }, toAges,
+                      Rcpp::as<bool>(progressIn));
     if (outcome.sourceError)
         return Failed(RefusedFile(*outcome.sourceError));
     if (outcome.error)
@@ -578,15 +526,9 @@ SEXP cv_evaluate_frame(SEXP women, SEXP relatives, SEXP jobsIn, SEXP toAgesIn, S
     const std::unique_ptr<CellTables> tables = CellsOf(women, relatives);
     TablesConversion conversion;
     // The cells are read on the watched thread too, so that an interrupt stops their reading.
-    RiskTableOutcome outcome = RunWatched(
+    RiskTableOutcome outcome = RunWatchedByR(
         [&](const RiskRunControl& control) {
-            const CellTablesReader reader(tables->women, tables->relatives, control.stop);
-            if (reader.Stopped()) {
-                RiskTableOutcome stopped;
-                stopped.cancelled = true;
-                return stopped;
-            }
-            return EvaluateRiskCells(reader, jobs, control, conversion);
+            return EvaluateRiskCells(tables->women, tables->relatives, jobs, control, conversion);
         },
         toAges, Rcpp::as<bool>(progressIn), static_cast<int>(tables->women.rows));
     if (outcome.error)
@@ -610,8 +552,11 @@ SEXP cv_check_frame(SEXP women, SEXP relatives)
 {
     BEGIN_RCPP
     const std::unique_ptr<CellTables> tables = CellsOf(women, relatives);
-    const CellTablesReader reader(tables->women, tables->relatives);
-    const TablesCheck check = CheckRiskCells(reader, RiskRunControl{});
+    // Read and checked on a watched thread, so that an interrupt stops a long check.
+    const TablesCheck check = RunWatchedByR<TablesCheck>(
+        [&](const RiskRunControl& control) { return CheckRiskCells(tables->women, tables->relatives, control); });
+    if (check.error)
+        return Failed(Failure("run", *check.error));
     CharacterVector table, column, status, message;
     Rcpp::IntegerVector row;
     for (const TableProblem& problem : check.conversion.problems) {
