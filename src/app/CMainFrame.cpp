@@ -39,7 +39,7 @@
 #include <utility>
 
 namespace {
-const char kFrameTitle[] = "TALO Risk Duzerizaz";
+const char kFrameTitle[] = "Corvane";
 
 // prompt is "status-bar prompt\ntool tip"; without a line break the whole text is the prompt.
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& text, const QString& prompt)
