@@ -98,6 +98,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass,
     auto* close = new QPushButton(tr("Close"), this);
     for (QPushButton* b : {copy, printButton, pdf})
         b->setAutoDefault(false);
+    printButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     close->setDefault(true);
     connect(copy, &QPushButton::clicked, this, &CPrintPreviewDlg::copyToClipboard);
     connect(printButton, &QPushButton::clicked, this, &CPrintPreviewDlg::print);
