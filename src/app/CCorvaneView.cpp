@@ -387,15 +387,17 @@ QWidget* CCorvaneView::BuildRelativesButtons()
     auto* bl = new QVBoxLayout(buttons);
     bl->setContentsMargins(0, a.margin, 0, 0);
     bl->setSpacing(a.spacing / 2);
+    // Each opens with Alt and its underlined letter from anywhere on the form; none is taken by
+    // the menu bar (File, Edit, View, Patient, Help).
     bl->addWidget(
-        MakeButton(QStringLiteral("Affected Nieces"), [this] { Act([this] { m_controller.OnAffectedNieces(); }); }));
+        MakeButton(QStringLiteral("Affected &Nieces"), [this] { Act([this] { m_controller.OnAffectedNieces(); }); }));
     bl->addWidget(
-        MakeButton(QStringLiteral("Affected cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
+        MakeButton(QStringLiteral("Affected &cousins"), [this] { Act([this] { m_controller.OnAffectedCousins(); }); }));
     bl->addWidget(
-        MakeButton(QStringLiteral("Half Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
+        MakeButton(QStringLiteral("Half &Sisters"), [this] { Act([this] { m_controller.OnHalfSisters(); }); }));
     bl->addWidget(
-        MakeButton(QStringLiteral("Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
-    bl->addWidget(MakeButton(QStringLiteral("Show start up screen"), [this] { m_services.ShowStartupScreen(); }));
+        MakeButton(QStringLiteral("&Genetic Testing"), [this] { Act([this] { m_controller.OnGeneticTesting(); }); }));
+    bl->addWidget(MakeButton(QStringLiteral("Show start &up screen"), [this] { m_services.ShowStartupScreen(); }));
     bl->addStretch(1);
     return buttons;
 }
@@ -921,7 +923,7 @@ QLabel* CCorvaneView::ReadOnlyText(FormField field) const
 QPushButton* CCorvaneView::PushButton(const QString& text) const
 {
     for (QPushButton* b : m_buttons)
-        if (b->text() == text)
+        if (QString(b->text()).remove(QLatin1Char('&')) == text)
             return b;
     return nullptr;
 }

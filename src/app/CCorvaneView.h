@@ -107,7 +107,8 @@ public:
     QAbstractButton* Button(FormField field, int choice = 0) const;
     // The read-only text beside an "Ovarian:" or "Bilateral:" box.
     QLabel* ReadOnlyText(FormField field) const;
-    // The push button with this text ("Calculate Risk", "Affected Nieces", ...), or nullptr.
+    // The push button with this text, its access key's "&" left out ("Calculate Risk",
+    // "Affected Nieces", ...), or nullptr.
     QPushButton* PushButton(const QString& text) const;
     FamilyTreePicture* Picture() const { return m_picture; }
 

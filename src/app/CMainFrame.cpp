@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -39,7 +40,7 @@
 #include <utility>
 
 namespace {
-const char kFrameTitle[] = "TALO Risk Duzerizaz";
+const char kFrameTitle[] = "Corvane";
 
 // prompt is "status-bar prompt\ntool tip"; without a line break the whole text is the prompt.
 QAction* MakeAction(QObject* parent, const char* objectName, const QString& text, const QString& prompt)
@@ -605,6 +606,15 @@ std::vector<std::pair<QString, QString>> CMainFrame::Shortcuts() const
             sequences.append(sequence.toString(QKeySequence::NativeText));
         list.emplace_back(sequences.join(QStringLiteral(" or ")), QString::fromUtf8(k.what));
     }
+    // The form's buttons that have an access key.
+    for (const QPushButton* button : m_view->findChildren<QPushButton*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        if (!key.isEmpty())
+            list.emplace_back(key.toString(QKeySequence::NativeText),
+                              QStringLiteral("\"%1\"").arg(QString(button->text()).remove(QLatin1Char('&'))));
+    }
+    list.emplace_back(QStringLiteral("Ctrl+P in \"Risks\""), QStringLiteral("Its \"Print Preview\""));
+    list.emplace_back(QStringLiteral("Ctrl+P in \"Print Preview\""), QStringLiteral("Print the report"));
     list.emplace_back(QStringLiteral("Return or Tab"),
                       QStringLiteral("Next field, on the form and in the relatives dialogs"));
     list.emplace_back(QStringLiteral("Shift+Tab"), QStringLiteral("Previous field"));

@@ -19,7 +19,7 @@
 #include <QUrlQuery>
 
 namespace {
-const char kTitleBlock[] = "TALO Breast Cancer Risk Evaluation Tool\nDeveloped by the Clinical Risk Modelling Group";
+const char kTitleBlock[] = "Corvane\nBreast cancer risk evaluation\nDeveloped by the Clinical Risk Modelling Group";
 const char kAddressBlock[] =
     "Department of Clinical Genetics\nUniversity Teaching Hospital\nHospital Road\nExample City";
 } // namespace
@@ -28,7 +28,7 @@ CStartupDlg::CStartupDlg(AppSettings& settings, Prompts& prompts, DesktopShell& 
                          QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts), m_shell(shell)
 {
-    setWindowTitle(QStringLiteral("TALO Breast Cancer Evaluation Tool"));
+    setWindowTitle(QStringLiteral("Corvane"));
     setWindowIcon(CorvaneIcon());
     if (smallFonts) {
         QFont f(QStringLiteral("Small Fonts"));

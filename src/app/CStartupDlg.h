@@ -12,7 +12,7 @@ class Prompts;
 class QCheckBox;
 class QPushButton;
 
-// "TALO Breast Cancer Evaluation Tool": the start-up screen with the version, the picture, the
+// "Corvane": the start-up screen with the version, the picture, the
 // title, credit and address blocks, the e-mail link, the "Start from evaluation screen" box and
 // the "Help", "Presentation" and "Evaluate" buttons.
 //

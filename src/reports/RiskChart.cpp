@@ -16,6 +16,17 @@ int ClampedIntervals(int n)
     return std::min(n, RiskCurve::kCapacity - 1);
 }
 
+// x of age i and y of value label j (whole-number divisions).
+int AgeX(const RiskChartGeometry& g, int i, int n)
+{
+    return g.xL + (i * (g.xR - g.xL)) / n;
+}
+
+int ValueY(const RiskChartGeometry& g, int j)
+{
+    return g.yB - (j * (g.yB - g.yT)) / 5;
+}
+
 void Select(DrawingSurface& s, const ChartPen& pen)
 {
     s.SelectPen(pen.style, pen.width, pen.colour);
@@ -85,14 +96,12 @@ void DrawRiskChart(DrawingSurface& s, const RiskChartGeometry& g, const RiskChar
     if (g.fillBackground)
         s.FillRect(0, 0, g.frameWidth, g.frameHeight, kWhite);
 
-    for (int i = 0; i <= n; ++i) {
-        const int x = g.xL + (i * (g.xR - g.xL)) / n;
-        s.Text(x - g.ageLabelShift, g.yB + g.ageLabelGap, std::to_string(data.startAge + i * data.step), g.ageAlign);
-    }
-    for (int j = 0; j < 6; ++j) {
-        const int y = g.yB - (j * (g.yB - g.yT)) / 5;
-        s.Text(g.xL - g.valueLabelGap, y - g.valueLabelLift, valueLabels[static_cast<std::size_t>(j)], g.valueAlign);
-    }
+    for (int i = 0; i <= n; ++i)
+        s.Text(AgeX(g, i, n) - g.ageLabelShift, g.yB + g.ageLabelGap, std::to_string(data.startAge + i * data.step),
+               g.ageAlign);
+    for (int j = 0; j < 6; ++j)
+        s.Text(g.xL - g.valueLabelGap, ValueY(g, j) - g.valueLabelLift, valueLabels[static_cast<std::size_t>(j)],
+               g.valueAlign);
 
     Select(s, g.axisPen);
     s.MoveTo(g.xL, g.yT);
@@ -101,9 +110,8 @@ void DrawRiskChart(DrawingSurface& s, const RiskChartGeometry& g, const RiskChar
 
     Select(s, g.gridPen);
     for (int j = 1; j <= 5; ++j) {
-        const int y = g.yB - (j * (g.yB - g.yT)) / 5;
-        s.MoveTo(g.xL, y);
-        s.LineTo(g.xR, y);
+        s.MoveTo(g.xL, ValueY(g, j));
+        s.LineTo(g.xR, ValueY(g, j));
     }
 
     Select(s, g.populationPen);
@@ -120,6 +128,83 @@ void DrawRiskChart(DrawingSurface& s, const RiskChartGeometry& g, const RiskChar
     Select(s, g.populationPen);
     DrawLine(s, g.populationLegendLine);
     s.Text(g.populationLegendText.x, g.populationLegendText.y, "Population risk", TextAlign::Left);
+}
+
+namespace {
+
+struct ChartBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::string what;
+};
+
+bool Overlap(const ChartBox& a, const ChartBox& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const ChartBox& inner, const ChartBox& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
+           && inner.bottom <= outer.bottom;
+}
+
+// The box of a text of the selected font as DrawingSurface::Text places it.
+ChartBox TextBox(DrawingSurface& s, int x, int y, const std::string& text, TextAlign align)
+{
+    const int width = s.TextWidth(text);
+    const int left = align == TextAlign::Left ? x : align == TextAlign::Right ? x - width : x - width / 2;
+    return {left, y, left + width, y + s.FontHeight(),
+            "'" + text + "' at (" + std::to_string(x) + ", " + std::to_string(y) + ")"};
+}
+
+} // namespace
+
+std::vector<std::string> RiskChartConflicts(DrawingSurface& s, const RiskChartGeometry& g, const RiskChartData& data)
+{
+    std::vector<std::string> conflicts;
+    if (data.intervals < 1)
+        return conflicts;
+    const int n = ClampedIntervals(data.intervals);
+    const std::array<std::string, 6> valueLabels = ChartValueLabels(ChartAxisTop(data));
+
+    SurfaceStateGuard guard(s);
+    s.SelectFont("Arial", g.fontHeight, kFontWeightBold);
+    std::vector<ChartBox> labels;
+    for (int i = 0; i <= n; ++i)
+        labels.push_back(TextBox(s, AgeX(g, i, n) - g.ageLabelShift, g.yB + g.ageLabelGap,
+                                 std::to_string(data.startAge + i * data.step), g.ageAlign));
+    for (int j = 0; j < 6; ++j)
+        labels.push_back(TextBox(s, g.xL - g.valueLabelGap, ValueY(g, j) - g.valueLabelLift,
+                                 valueLabels[static_cast<std::size_t>(j)], g.valueAlign));
+    const ChartBox legend{g.legendLeft, g.legendTop, g.legendRight, g.legendBottom, "the legend"};
+    const ChartBox legendTexts[] = {
+        TextBox(s, g.personalLegendText.x, g.personalLegendText.y, "Personal risk", TextAlign::Left),
+        TextBox(s, g.populationLegendText.x, g.populationLegendText.y, "Population risk", TextAlign::Left),
+    };
+
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        for (std::size_t b = a + 1; b < labels.size(); ++b)
+            if (Overlap(labels[a], labels[b]))
+                conflicts.push_back(labels[a].what + " overlaps " + labels[b].what);
+        if (Overlap(labels[a], legend))
+            conflicts.push_back(labels[a].what + " overlaps the legend");
+    }
+    if (Overlap(legendTexts[0], legendTexts[1]))
+        conflicts.push_back(legendTexts[1].what + " overlaps " + legendTexts[0].what);
+    for (const ChartBox& text : legendTexts)
+        if (!Inside(text, legend))
+            conflicts.push_back(text.what + " sticks out of the legend");
+    if (g.frameWidth > 0) {
+        const ChartBox frame{0, 0, g.frameWidth, g.frameHeight, "the frame"};
+        std::vector<const ChartBox*> all;
+        for (const ChartBox& b : labels)
+            all.push_back(&b);
+        all.push_back(&legend);
+        for (const ChartBox* b : all)
+            if (!Inside(*b, frame))
+                conflicts.push_back(b->what + " lies outside the frame");
+    }
+    return conflicts;
 }
 
 RiskChartGeometry RisksDialogChartGeometry(int W, int H)
@@ -175,6 +260,30 @@ RiskChartGeometry PreviewChartGeometry(int W, int H, ScreenClass screenClass)
     g.populationLegendLine = {L + 5, L + s, B - d2};
     g.populationLegendText = {L + s + 5, Trunc(B - 1.5 * d2)};
     return g;
+}
+
+ChartSize CleanPreviewChartSize(DrawingSurface& surface, int W, int H, ScreenClass screenClass,
+                                const RiskChartData& data)
+{
+    const auto conflicts = [&](int w, int h) {
+        return RiskChartConflicts(surface, PreviewChartGeometry(w, h, screenClass), data).size();
+    };
+    const int widest = 4 * std::max(W, 0) + 400, tallest = 4 * std::max(H, 0) + 400;
+    // What no size removes (two labels placed by fixed offsets from the axis' corner may touch
+    // with a wide font) does not count.
+    const std::size_t fixed = conflicts(widest, tallest);
+    const auto clean = [&](int w, int h) { return conflicts(w, h) <= fixed; };
+    if (data.intervals < 1 || clean(W, H))
+        return {W, H};
+    // The width first, at the tallest height tried, so that the height found then is the least
+    // the width allows.
+    int w = std::max(W, 1);
+    while (w < widest && !clean(w, tallest))
+        ++w;
+    int h = std::max(H, 1);
+    while (h < tallest && !clean(w, h))
+        ++h;
+    return {w, h};
 }
 
 RiskChartGeometry PageChartGeometry(const PageChartPlacement& p)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The chart's data: n intervals of step years from startAge; the series hold cumulative risks as
 // fractions for indices 0 to n. n below 1 means no chart; n above 9 is taken as 9 (the series
@@ -67,10 +68,31 @@ std::array<std::string, 6> ChartValueLabels(double axisTop);
 // and its pens and fills and restores the surface's previous selection.
 void DrawRiskChart(DrawingSurface& surface, const RiskChartGeometry& g, const RiskChartData& data);
 
+// What DrawRiskChart would draw badly with g, one sentence each ("'Population risk' overlaps
+// 'Personal risk'"): two labels overlapping (the age and value labels, the legend's texts), an
+// age or value label over the legend box, a legend text outside its box, and on the screen's
+// geometries (frameWidth above 0) any label or the legend box outside the frame. A text's box is
+// its advance width by the cell height of the chart's font, placed by its alignment; boxes that
+// only touch do not overlap. Empty when the chart is clean, and when there is no chart
+// (intervals < 1). Selects nothing it does not restore.
+std::vector<std::string> RiskChartConflicts(DrawingSurface& surface, const RiskChartGeometry& g,
+                                            const RiskChartData& data);
+
 // The "Risks" dialog's chart frame of W by H pixels.
 RiskChartGeometry RisksDialogChartGeometry(int W, int H);
 // The preview dialog's chart frame; the font height and legend sizes follow the screen class.
 RiskChartGeometry PreviewChartGeometry(int W, int H, ScreenClass screenClass);
+// The size the preview's chart is drawn at in a frame of W by H: W by H itself where the preview
+// geometry draws data without a conflict (RiskChartConflicts) that a larger frame would remove,
+// otherwise the smallest width and then height above them without one, searched up to four
+// times the frame's size plus 400 units. A frame smaller than its chart scrolls over it. W by H
+// when there is no chart.
+struct ChartSize {
+    int width = 0, height = 0;
+    bool operator==(const ChartSize&) const = default;
+};
+ChartSize CleanPreviewChartSize(DrawingSurface& surface, int W, int H, ScreenClass screenClass,
+                                const RiskChartData& data);
 // The printed or copied page: plot rectangle, personal-curve and axis pen widths, value-label
 // gap and lift, age-label gap and font height given. The grid and the dashed population curve
 // use the thinnest pen.

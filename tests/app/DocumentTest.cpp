@@ -121,7 +121,7 @@ TEST_F(DocumentTest, SaveStoresTheFormFirstAndReopens)
     EXPECT_EQ(view.Patients().CurrentIndex(), 0);
     EXPECT_EQ(view.ScrollBar()->maximum(), 3);
     EXPECT_EQ(view.ScrollBar()->value(), 1);
-    EXPECT_EQ(frame.windowTitle(), "saved.txt[*] - TALO Risk Duzerizaz");
+    EXPECT_EQ(frame.windowTitle(), "saved.txt[*] - Corvane");
 }
 
 TEST_F(DocumentTest, IdsThatAreNotUtf8AndWindowsLineEndsAreSavedAsRead)

@@ -18,6 +18,8 @@
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/CRisksDlg.h"
+#include "reports/ui/ReportOutput.h"
+#include "reports/ui/ReportPage.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -126,6 +128,40 @@ TEST_F(ScreenFitTest, ResultsDialogs)
     ExpectFitsScreen(preview);
     CFamilyViewDlg family(FullFamily(), prompts);
     ExpectFitsScreen(family);
+}
+
+// The preview of a real report on this screen: the chart's labels and legend stand apart and
+// inside its drawing, however little height the screen leaves the chart frame.
+TEST_F(ScreenFitTest, PrintPreviewKeepsTheChartApart)
+{
+    RiskResults results;
+    results.startAge = 34;
+    results.step = 10;
+    results.intervals = 5;
+    for (int i = 1; i <= results.intervals; ++i) {
+        results.curve.personal[static_cast<std::size_t>(i)] = 0.07 * i;
+        results.curve.population[static_cast<std::size_t>(i)] = 0.02 * i;
+    }
+    ReportPatient patient;
+    patient.record = FullFamily();
+    patient.record.mother.affectedBreast = 1;
+    const ScreenClass screenClass = CurrentScreenClass();
+    CPrintPreviewDlg preview(MakeReportInputs(results, patient), screenClass, prompts);
+    ExpectFitsScreen(preview);
+
+    const QSize drawn = preview.ChartFrame()->ContentSize();
+    EXPECT_GE(drawn.height(), preview.ChartFrame()->DrawingSize().height());
+    MeasureForPicture([&](DrawingSurface& s) {
+        const RiskChartData& chart = preview.Inputs().chart;
+        const std::vector<std::string> left =
+            RiskChartConflicts(s, PreviewChartGeometry(drawn.width(), drawn.height(), screenClass), chart);
+        EXPECT_EQ(left.size(), RiskChartConflicts(s, PreviewChartGeometry(4000, 4000, screenClass), chart).size());
+        for (const std::string& conflict : left)
+            EXPECT_TRUE(conflict.find("risk'") == std::string::npos && conflict.find("legend") == std::string::npos
+                        && conflict.find("frame") == std::string::npos)
+                << conflict;
+    });
+    EXPECT_LT(preview.TreeFrame()->geometry().bottom(), preview.ChartFrame()->geometry().top());
 }
 
 TEST_F(ScreenFitTest, RelativesDialogs)

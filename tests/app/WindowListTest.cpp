@@ -198,7 +198,8 @@ TEST_F(WindowListTest, MenusShowTheKeys)
     };
     frame.Action("actionKeyboardShortcuts")->trigger();
     const QString all = listed.join('\n');
-    for (const char* key : {"F9 or Ctrl+R = ", "Ctrl+PgDown = Next patient", "Ctrl+P = ", "F6 = ", "F1 = "})
+    for (const char* key : {"F9 or Ctrl+R = ", "Ctrl+PgDown = Next patient",
+                            "Ctrl+P = ", "F6 = ", "F1 = ", "Alt+G = \"Genetic Testing\"", "Ctrl+P in \"Risks\" = "})
         EXPECT_TRUE(all.contains(QString::fromLatin1(key))) << key << "\n" << all.toStdString();
 }
 

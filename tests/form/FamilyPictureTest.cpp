@@ -5,6 +5,7 @@
 #include "../reports/RecordingSurface.h"
 #include "FakeDialogScreen.h"
 #include "RecordShapes.h"
+#include "ScreenValues.h"
 #include "ScriptedUserPrompts.h"
 #include "form/ExtraRelativesController.h"
 #include "form/FormController.h"
@@ -28,25 +29,6 @@ std::string FileText(const PatientRecord& r)
     AppendPatientRecord(text, r);
     return text;
 }
-
-class ScreenValues : public FormScreen {
-public:
-    FormEntries entries;
-
-    FormEntries ReadEntries() const override { return entries; }
-    void ShowEntries(const FormEntries& shown, std::span<const FormField> fields) override
-    {
-        for (const FormField f : fields) {
-            entries.Text(f) = shown.Text(f);
-            entries.Choice(f) = shown.Choice(f);
-        }
-    }
-    void ApplyFieldStates(const FieldStates&) override {}
-    void FocusField(FormField, bool) override {}
-    void RedrawFamilyTree() override {}
-    void SetScrollBar(int, int) override {}
-    void MarkModified() override {}
-};
 
 // The dialogs run by their real controllers on plain fields. What the user types in "Extra
 // relatives" and "Niece data" is scripted for the next opening; then OK, and OK again on a note.

@@ -3,6 +3,7 @@
 // gives back the same record bit for bit, whatever the record holds.
 #include "FakeDialogScreen.h"
 #include "RecordShapes.h"
+#include "ScreenValues.h"
 #include "ScriptedUserPrompts.h"
 #include "form/CousinController.h"
 #include "form/ExtraRelativesController.h"
@@ -22,25 +23,6 @@
 #include <vector>
 
 namespace {
-
-class ScreenValues : public FormScreen {
-public:
-    FormEntries entries;
-
-    FormEntries ReadEntries() const override { return entries; }
-    void ShowEntries(const FormEntries& shown, std::span<const FormField> fields) override
-    {
-        for (const FormField f : fields) {
-            entries.Text(f) = shown.Text(f);
-            entries.Choice(f) = shown.Choice(f);
-        }
-    }
-    void ApplyFieldStates(const FieldStates&) override {}
-    void FocusField(FormField, bool) override {}
-    void RedrawFamilyTree() override {}
-    void SetScrollBar(int, int) override {}
-    void MarkModified() override {}
-};
 
 // The form's dialogs run by their real controllers on plain fields; each is closed with OK and
 // no edit (typed, when set, runs first). Every message, the form's and the dialogs', is kept.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Kind = RecordingSurface::Kind;
@@ -188,4 +190,54 @@ TEST(RiskChart, PreviewGeometryFollowsTheScreenClass)
         EXPECT_EQ(g.personalLegendLine.x2 - g.legendLeft, r.s);
         EXPECT_EQ(g.legendBottom - g.populationLegendLine.y, r.d2);
     }
+}
+
+// A preview chart frame too short for its legend (the 640 x 480 screen's) draws the chart at the
+// least size that keeps its labels and legend apart and inside the frame, and scrolls; the
+// frames of the preview's own layouts keep their geometry.
+TEST(RiskChart, PreviewChartGrowsToTheLeastCleanSize)
+{
+    const RiskChartData data = Data(4, {0.0, 0.05, 0.1, 0.15, 0.2}, {0.0, 0.01, 0.02, 0.03, 0.04});
+    RecordingSurface s;
+    const std::vector<std::string> short640 =
+        RiskChartConflicts(s, PreviewChartGeometry(600, 100, ScreenClass::kSmall), data);
+    EXPECT_TRUE(std::any_of(short640.begin(), short640.end(), [](const std::string& c) {
+        return c.find("'Population risk'") == 0 && c.find("overlaps 'Personal risk'") != std::string::npos;
+    })) << "the legend's texts on each other";
+
+    struct Row {
+        int screenClass, W, H;
+        bool kept;
+    };
+    const Row rows[] = {
+        {0, 760, 240, true},  {1, 600, 180, true}, {3, 600, 180, true},  {3, 600, 100, false},
+        {0, 760, 100, false}, {4, 300, 60, false}, {2, 120, 300, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "class " << r.screenClass << ", " << r.W << " x " << r.H);
+        const ScreenClass screenClass = *ScreenClass::FromNumber(r.screenClass);
+        const ChartSize size = CleanPreviewChartSize(s, r.W, r.H, screenClass, data);
+        if (r.kept) {
+            EXPECT_EQ(size, (ChartSize{r.W, r.H}));
+        } else {
+            EXPECT_GE(size.width, r.W);
+            EXPECT_GT(size.width + size.height, r.W + r.H);
+        }
+        // What is left at that size is what no size removes: none of it the legend's or the frame's.
+        const std::vector<std::string> left =
+            RiskChartConflicts(s, PreviewChartGeometry(size.width, size.height, screenClass), data);
+        EXPECT_EQ(left.size(), RiskChartConflicts(s, PreviewChartGeometry(4000, 4000, screenClass), data).size());
+        for (const std::string& c : left)
+            EXPECT_TRUE(c.find("risk'") == std::string::npos && c.find("legend") == std::string::npos
+                        && c.find("frame") == std::string::npos)
+                << c;
+        // One unit less in height brings a conflict back.
+        if (!r.kept && size.height > r.H) {
+            EXPECT_GT(
+                RiskChartConflicts(s, PreviewChartGeometry(size.width, size.height - 1, screenClass), data).size(),
+                left.size());
+        }
+        EXPECT_TRUE(s.Balanced());
+    }
+    EXPECT_EQ(CleanPreviewChartSize(s, 300, 40, ScreenClass::kSmall, Data(0, {})), (ChartSize{300, 40})) << "no chart";
 }

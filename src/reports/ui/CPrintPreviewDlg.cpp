@@ -76,10 +76,20 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass,
             return size;
         });
     m_tree->setMinimumHeight(size.treeHeight);
-    m_chart =
-        new DrawingFrame([this](DrawingSurface& s, int W,
-                                int H) { DrawRiskChart(s, PreviewChartGeometry(W, H, m_screenClass), m_inputs.chart); },
-                         this);
+    // A chart frame too small for the chart's labels and legend draws the chart at the least size
+    // that keeps them apart and scrolls over it.
+    m_chart = new DrawingFrame(
+        [this](DrawingSurface& s, int W, int H) {
+            const ChartSize at = CleanPreviewChartSize(s, W, H, m_screenClass, m_inputs.chart);
+            DrawRiskChart(s, PreviewChartGeometry(at.width, at.height, m_screenClass), m_inputs.chart);
+        },
+        this,
+        [this](int W, int H) {
+            ChartSize at{W, H};
+            MeasureForPicture(
+                [&](DrawingSurface& s) { at = CleanPreviewChartSize(s, W, H, m_screenClass, m_inputs.chart); });
+            return QSize(at.width, at.height);
+        });
     m_chart->setMinimumHeight(size.chartHeight);
 
     auto* copy = new QPushButton(tr("Copy to Clipboard"), this);
@@ -88,6 +98,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass,
     auto* close = new QPushButton(tr("Close"), this);
     for (QPushButton* b : {copy, printButton, pdf})
         b->setAutoDefault(false);
+    printButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     close->setDefault(true);
     connect(copy, &QPushButton::clicked, this, &CPrintPreviewDlg::copyToClipboard);
     connect(printButton, &QPushButton::clicked, this, &CPrintPreviewDlg::print);
@@ -108,13 +119,20 @@ CPrintPreviewDlg::CPrintPreviewDlg(ReportInputs inputs, ScreenClass screenClass,
     layout->addSpacing(FooterHeight() + kGap);
     layout->addLayout(buttons);
 
-    // On a screen too short for it, the tree and the chart give up height (the tree three parts
-    // in five) down to kMinDrawingHeight each, and scroll their drawings.
+    // On a screen too short for it, the tree and the chart give up height (the chart two parts in
+    // five, but not below the least height its labels and legend need), the tree down to
+    // kMinDrawingHeight; only then the chart too. Each scrolls its drawing.
     const int excess = sizeHint().height() - AvailableClientSize(*this).height();
     if (excess > 0) {
         constexpr int kMinDrawingHeight = 60;
-        const int tree = std::max(size.treeHeight - excess * 3 / 5, kMinDrawingHeight);
-        const int chart = std::max(size.chartHeight - (excess - (size.treeHeight - tree)), kMinDrawingHeight);
+        int chartLeast = size.chartHeight;
+        MeasureForPicture([&](DrawingSurface& s) {
+            chartLeast = CleanPreviewChartSize(s, size.width, kMinDrawingHeight, m_screenClass, m_inputs.chart).height;
+        });
+        chartLeast = std::clamp(chartLeast, kMinDrawingHeight, size.chartHeight);
+        int chart = std::max(size.chartHeight - excess * 2 / 5, chartLeast);
+        const int tree = std::max(size.treeHeight - (excess - (size.chartHeight - chart)), kMinDrawingHeight);
+        chart = std::max(size.chartHeight - (excess - (size.treeHeight - tree)), kMinDrawingHeight);
         m_tree->setMinimumHeight(tree);
         m_chart->setMinimumHeight(chart);
         layout->activate();

@@ -12,7 +12,7 @@ class Prompts;
 
 // "Print Preview": the report page on screen (the header line, the summary across the top, the
 // tree with its legend in the middle, the chart and the footer below) with "Copy to Clipboard",
-// "Print", "Save as PDF..." and "Close". A tree too large for its frame at the readable label
+// "Print" (Ctrl+P), "Save as PDF..." and "Close". A tree too large for its frame at the readable label
 // size scrolls in it. Its layout and
 // fonts follow the screen class: the compact layout for classes 1 and 3, the main one
 // otherwise; class 2 shows it in 6 point Arial, classes 3 and 4 in 5 point Small Fonts.

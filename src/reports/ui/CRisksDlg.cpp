@@ -70,6 +70,8 @@ CRisksDlg::CRisksDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_pro
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     m_previewButton = new QPushButton(tr("Print Preview"), this);
     m_previewButton->setAutoDefault(false);
+    // Ctrl+P as in the window: from the results straight to the report.
+    m_previewButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(m_previewButton, &QPushButton::clicked, this, &CRisksDlg::printPreview);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(ok);

@@ -19,7 +19,7 @@ class Prompts;
 // is built with the form view and reused: Run shows it for one patient's results.
 //
 // The ten texts are editable, but what is typed changes nothing elsewhere: "Print Preview"
-// always reports the results as the evaluation set them.
+// (Ctrl+P) always reports the results as the evaluation set them.
 class CRisksDlg : public QDialog {
     Q_OBJECT
 public:
