@@ -66,13 +66,22 @@ driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downlo
 # picker, which would wait for a user to choose where.
 driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                        {"source": "delete window.showOpenFilePicker; delete window.showSaveFilePicker;"})
+# The moment the page says it is ready, noted by the page itself: WebDriver's polling would add up
+# to half a second.
+driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+new MutationObserver((changes, observer) => {
+  if (document.body && document.body.dataset.ready) {
+    window.corvaneReadyAt = performance.now();
+    observer.disconnect();
+  }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-ready']});"""})
 
 
 def ready():
     """ms from the navigation's start to the page ready, and whether the service worker served it."""
     driver.get(url)
-    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready"))
-    return driver.execute_script("return [performance.now(), navigator.serviceWorker.controller !== null]")
+    WebDriverWait(driver, 30, poll_frequency=0.05).until(lambda d: d.execute_script("return window.corvaneReadyAt"))
+    return driver.execute_script("return [window.corvaneReadyAt, navigator.serviceWorker.controller !== null]")
 
 
 def open_file(path):
@@ -86,6 +95,13 @@ readies = [ready() for _ in range(6)]
 # the next ones once it is active.
 first_ready = readies[0][0]
 cached = [ms for ms, served in readies[1:] if served]
+# Where a cached start's time goes: the page's document, its engine's files and the rest (compiling
+# the engine, building the form, the first patient).
+start_parts = driver.execute_script("""
+const nav = performance.getEntriesByType('navigation')[0];
+const engine = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/corvane.wasm'));
+return {document: nav.responseEnd, scripts: nav.domContentLoadedEventEnd,
+        engineFetched: engine ? engine.responseEnd : NaN, ready: window.corvaneReadyAt};""")
 open_file(example)
 field = driver.find_element(By.ID, "patient-number")
 field.send_keys(Keys.CONTROL, "a")
@@ -138,6 +154,8 @@ shutil.rmtree(profile, ignore_errors=True)
 print(f"page ready, server    first   {first_ready:7.0f} ms   goal <= 1000 ms")
 print(f"page ready, cached    median  {statistics.median(cached) if cached else float('nan'):7.0f} ms"
       f"   goal <= 500 ms   ({len(cached)} loads from the service worker's cache)")
+print("  the last cached start (ms from navigation): " + ", ".join(
+    f"{name} {start_parts[name]:.0f}" for name in ["document", "scripts", "engineFetched", "ready"]))
 print(f"Calculate Risk        median {statistics.median(calculations):7.1f} ms   goal <= 50 ms"
       f"   (example patient {family})")
 for patients, goal, runs, page_runs, cli_runs, same in risk_files:

@@ -84,6 +84,13 @@ def test_an_edit_survives_a_killed_browser_and_is_recovered(site_url, downloads,
         assert wait_download(downloads, "families.txt").read_bytes() == expected
         # Saved: the copy is gone.
         WebDriverWait(second, 10).until(lambda d: recovery_copies(d) == [])
+        # So it is when the changes are discarded.
+        type_into(second.find_element(By.CSS_SELECTOR, "input[name=age]"), "38")
+        second.find_element(By.CSS_SELECTOR, "input[name=age]").send_keys(Keys.TAB)
+        WebDriverWait(second, 10).until(lambda d: len(recovery_copies(d)) == 1)
+        second.find_element(By.ID, "new-file").click()
+        second.switch_to.alert.accept()
+        WebDriverWait(second, 10).until(lambda d: recovery_copies(d) == [])
     finally:
         second.quit()
 
