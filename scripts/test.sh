@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: Apache-2.0
 # Checks the formatting of the C++ sources; builds Corvane and runs every test twice: once in a
 # normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; builds the web edition
-# and tests it in headless Chromium; checks the Debian package made from the normal build and the R
-# package; then runs each fuzz target for a few seconds (when clang++ is there). Fails on any
-# failure or sanitizer report.
+# and tests it in headless Chromium and headless Firefox ESR; checks the Debian package made from
+# the normal build and the R package; then runs each fuzz target for a few seconds (when clang++
+# is there). Fails on any failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +32,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_PYTHON=
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== Web edition: build it with Emscripten, then test the page in headless Chromium"
+echo "== Web edition: build it with Emscripten, then test the page in headless Chromium and Firefox ESR"
 scripts/web.sh
 # axe-core, the accessibility audit that the tests run inside the page: npm's package (Debian has
 # none), installed into the build tree, never committed.

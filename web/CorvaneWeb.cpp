@@ -8,6 +8,7 @@
 #include "evaluation/PatientBatchSources.h"
 #include "evaluation/Version.h"
 #include "form/FormFields.h"
+#include "form/PatientList.h"
 #include "patients/CompactPatientRecord.h"
 #include "patients/PatientFile.h"
 
@@ -207,6 +208,13 @@ EMSCRIPTEN_BINDINGS(corvane)
     function(
         "version", +[] { return CorvaneVersion(); });
     function("scroll", &Scroll);
+    function(
+        "listHeaders", +[] {
+            val headers = val::array();
+            for (const std::string_view header : kPatientListHeaders)
+                headers.call<void>("push", std::string(header));
+            return headers;
+        });
 
     class_<WebSession>("Session")
         .constructor<val>()
@@ -226,6 +234,11 @@ EMSCRIPTEN_BINDINGS(corvane)
         .function(
             "commitForCommand", +[](WebSession& s) { return s.Controller().CommitForCommand(); })
         .function("compactRecords", &CompactRecords)
+        .function("recoveryCopy", &WebSession::RecoveryCopy)
+        .function("recoveryOffer", &WebSession::RecoveryOffer)
+        .function("recover", &WebSession::Recover)
+        .function("listMatches", &WebSession::ListMatches)
+        .function("listRow", &WebSession::ListRow)
         .function("undo", &WebSession::Undo)
         .function("redo", &WebSession::Redo)
         .function("historyState", &WebSession::HistoryState)

@@ -7,6 +7,7 @@
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "patients/PrintableText.h"
+#include "patients/RecoveryCopy.h"
 #include "reports/FamilyTree.h"
 #include "reports/PatientSummary.h"
 #include "reports/ReportNotes.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 using emscripten::val;
 
@@ -447,6 +449,7 @@ val WebSession::Calculate()
         out.set("message", message);
         return out;
     }
+    m_risks.Remember(patients.Current(), results.risk10Value);
     out.set("ok", true);
     out.set("texts", TextsObject(results));
     out.set("note", ModelDataNote(results.startAge));
@@ -499,4 +502,71 @@ bool WebSession::FindContaining(const std::string& text)
         }
     }
     return false;
+}
+
+val WebSession::RecoveryCopy() const
+{
+    if (!m_document.IsModified())
+        return val::null();
+    // The name the page shows, so that the question names the file as the title did; an untitled
+    // list is named as the window names it.
+    const bool untitled = m_document.Path().empty() && m_savedName.empty();
+    return Bytes(RecoveryCopyText(untitled ? std::string() : Name(), m_document.Patients(),
+                                  static_cast<long long>(std::time(nullptr)), "this browser", 0));
+}
+
+val WebSession::RecoveryOffer(const std::string& copy) const
+{
+    std::size_t listStart = 0;
+    const std::optional<RecoveryInfo> info = ReadRecoveryHeader(copy, listStart);
+    if (!info)
+        return val::null();
+    val offer = val::object();
+    offer.set("title", std::string(kRecoveryTitle));
+    offer.set("question", RecoveryQuestion(*info));
+    val choices = val::array();
+    for (const std::string_view choice : kRecoveryChoices)
+        choices.call<void>("push", std::string(choice));
+    offer.set("choices", choices);
+    offer.set("patients", info->patients);
+    return offer;
+}
+
+bool WebSession::Recover(const std::string& copy)
+{
+    std::size_t listStart = 0;
+    const std::optional<RecoveryInfo> info = ReadRecoveryHeader(copy, listStart);
+    if (!info) {
+        m_prompts.ShowMessage("The recovery copy cannot be read: it is not a Corvane recovery copy.");
+        return false;
+    }
+    m_reportSvg.clear();
+    if (!m_document.OpenText(std::string_view(copy).substr(listStart), info->patientFile))
+        return false;
+    m_savedName.clear();
+    // The list as it stands is in no file: it stays modified until it is saved, whatever is undone.
+    m_document.History().ForgetSavedState();
+    m_document.SetModified(true);
+    m_controller.ShowFirstPatient();
+    return true;
+}
+
+val WebSession::ListMatches(const std::string& search) const
+{
+    const std::vector<int> matches = MatchingPatients(m_document.Patients(), search);
+    return val(emscripten::typed_memory_view(matches.size(), matches.data())).call<val>("slice");
+}
+
+val WebSession::ListRow(int index) const
+{
+    const PatientFile& patients = m_document.Patients();
+    val out = val::object();
+    if (index < 0 || index >= patients.Count())
+        return out;
+    const PatientListRow row = ::ListRow(patients, m_risks, index);
+    out.set("number", std::to_string(row.number));
+    out.set("id", ShownId(row.id));
+    out.set("age", std::to_string(row.age));
+    out.set("risk", row.risk10 ? ListRiskText(*row.risk10) : std::string());
+    return out;
 }

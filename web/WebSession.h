@@ -7,6 +7,7 @@
 #include "form/FormDialogs.h"
 #include "form/FormScreen.h"
 #include "form/PatientDocument.h"
+#include "form/PatientList.h"
 #include "form/UserPrompts.h"
 
 #include <emscripten/val.h>
@@ -105,6 +106,24 @@ public:
     // Makes the next patient, from the one after the current, whose id contains text
     // (case-insensitive) current; false when none does.
     bool FindContaining(const std::string& text);
+    // The recovery copy of the list as the form last committed it (nothing is committed for it,
+    // so a field being typed in is not in it and the undo history is untouched); null while the
+    // list has no unsaved changes. The page keeps it in the browser's storage.
+    emscripten::val RecoveryCopy() const;
+    // What to ask about a copy left by a page that ended without saving: {title, question,
+    // choices, patients}, the window's question; null for bytes that are not a copy.
+    emscripten::val RecoveryOffer(const std::string& copy) const;
+    // Makes the copy's list this session's under the name it had, unsaved (modified, a history
+    // of its own), its first patient shown; false, with the reason shown, when it cannot be read.
+    bool Recover(const std::string& copy);
+
+    // The patient list beside the form: the 0-based positions of the patients whose id contains
+    // search (either case), in list order, as an Int32Array.
+    emscripten::val ListMatches(const std::string& search) const;
+    // The list's row of the patient at a 0-based position: {number, id, age, risk} (texts; the
+    // risk is the 10-year risk calculated in this session, empty before).
+    emscripten::val ListRow(int index) const;
+
     // A "Number:" of a group was typed in; a relative's "Bilateral:" or "Ovarian:" was clicked.
     void GroupNumberEdited(FormField field);
     void BilateralClicked(FormRelative relative);
@@ -137,6 +156,7 @@ private:
     FormField m_numberField = kNoField;           // the "Number:" typed in last
     FormRelative m_clickedRelative = kFormMother; // whose box was clicked last
     std::string m_reportSvg;
+    SessionRisks m_risks;
     std::string m_shownId;   // the id's bytes as the page was last given them
     std::string m_savedName; // the name Save As gave the file, empty when it kept its own
 };

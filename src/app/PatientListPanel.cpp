@@ -62,22 +62,17 @@ QVariant PatientListModel::data(const QModelIndex& index, int role) const
     case kAge: return row.age;
     case kRisk10:
         // As the "Risks" dialog shows the 10-year risk.
-        return row.risk10 ? QString::asprintf("%.3f%%", *row.risk10 * 100.0) : QString();
+        return row.risk10 ? QString::fromStdString(ListRiskText(*row.risk10)) : QString();
     default: return {};
     }
 }
 
 QVariant PatientListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount)
         return {};
-    switch (section) {
-    case kNumber: return QStringLiteral("No.");
-    case kId: return QStringLiteral("Patient Id");
-    case kAge: return QStringLiteral("Age");
-    case kRisk10: return QStringLiteral("10-year risk");
-    default: return {};
-    }
+    const std::string_view header = kPatientListHeaders[static_cast<std::size_t>(section)];
+    return QString::fromUtf8(header.data(), static_cast<qsizetype>(header.size()));
 }
 
 PatientListPanel::PatientListPanel(const PatientFile& patients, const SessionRisks& risks, QWidget* parent)

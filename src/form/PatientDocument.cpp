@@ -120,8 +120,8 @@ bool PatientDocument::OfferRecovery()
     const std::optional<RecoveryInfo> copy = m_recovery->Find(m_path);
     if (!copy)
         return false;
-    const int answer = m_prompts.AskChoice("Recover unsaved changes", RecoveryQuestion(*copy),
-                                           {"Recover", "Discard", "Keep for Later"});
+    const int answer = m_prompts.AskChoice(std::string(kRecoveryTitle), RecoveryQuestion(*copy),
+                                           {kRecoveryChoices.begin(), kRecoveryChoices.end()});
     if (answer == 1) {
         m_recovery->Discard(*copy);
         return false;

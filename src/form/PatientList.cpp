@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -63,6 +64,13 @@ std::optional<double> SessionRisks::Of(const PatientFile& patients, int index) c
 PatientListRow ListRow(const PatientFile& patients, const SessionRisks& risks, int index)
 {
     return {index + 1, std::string(patients.Id(index)), patients.Age(index), risks.Of(patients, index)};
+}
+
+std::string ListRiskText(double risk10)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f%%", risk10 * 100.0);
+    return text;
 }
 
 bool IdContains(std::string_view id, std::string_view text)

@@ -3,6 +3,7 @@
 
 #include "patients/PatientFile.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ struct PatientListRow {
 };
 
 PatientListRow ListRow(const PatientFile& patients, const SessionRisks& risks, int index);
+
+// The list's column headers, in the order of PatientListRow's members.
+inline constexpr std::array<std::string_view, 4> kPatientListHeaders = {"No.", "Patient Id", "Age", "10-year risk"};
+// A row's 10-year risk as the "Risks" dialog shows it: "12.345%" (risk10 a fraction 0..1).
+std::string ListRiskText(double risk10);
 
 // The 0-based positions, in list order, of the patients whose id contains text. Letters A to Z
 // match either case; other bytes (accented letters in UTF-8 or Latin-1) match only themselves.

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 #include <signal.h>
 #include <unistd.h>
@@ -43,8 +44,9 @@ bool ProcessRunning(long long pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// The header of a copy and where its list starts; nullopt for a file that is not a copy.
-std::optional<RecoveryInfo> ParseHeader(const std::string& text, std::size_t& listStart)
+} // namespace
+
+std::optional<RecoveryInfo> ReadRecoveryHeader(std::string_view text, std::size_t& listStart)
 {
     RecoveryInfo info;
     std::size_t start = 0;
@@ -53,7 +55,7 @@ std::optional<RecoveryInfo> ParseHeader(const std::string& text, std::size_t& li
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             return std::nullopt;
-        const std::string_view line(text.data() + start, end - start);
+        const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (first) {
             if (line != kFirstLine)
@@ -83,13 +85,25 @@ std::optional<RecoveryInfo> ParseHeader(const std::string& text, std::size_t& li
     return std::nullopt;
 }
 
+std::string RecoveryCopyText(const std::string& patientFile, const PatientFile& patients, long long now,
+                             const std::string& host, long long pid)
+{
+    std::ostringstream out;
+    out << kFirstLine << "\nfile=" << patientFile << "\nsaved=" << now << "\nhost=" << host << "\npid=" << pid
+        << "\npatients=" << patients.Count() << "\n\n";
+    WritePatientFile(out, patients);
+    return out.str();
+}
+
+namespace {
+
 std::optional<RecoveryInfo> ReadInfo(const std::string& copyPath)
 {
     std::string text;
     if (ReadWholeFile(copyPath, text))
         return std::nullopt;
     std::size_t listStart = 0;
-    std::optional<RecoveryInfo> info = ParseHeader(text, listStart);
+    std::optional<RecoveryInfo> info = ReadRecoveryHeader(text, listStart);
     if (info)
         info->copyPath = copyPath;
     return info;
@@ -112,14 +126,9 @@ std::optional<std::string> RecoveryStore::Write(const std::string& patientFile, 
     std::error_code error;
     fs::create_directories(m_folder, error);
     const LockOwner self = ThisProcessAsOwner(now);
-    const std::string header =
-        std::string(kFirstLine) + "\nfile=" + (patientFile.empty() ? "" : AbsolutePath(patientFile))
-        + "\nsaved=" + std::to_string(now) + "\nhost=" + self.host + "\npid=" + std::to_string(self.pid)
-        + "\npatients=" + std::to_string(patients.Count()) + "\n\n";
-    return WriteFileAtomically(CopyPathFor(patientFile), [&](std::ostream& out) {
-        out << header;
-        WritePatientFile(out, patients);
-    });
+    const std::string text =
+        RecoveryCopyText(patientFile.empty() ? "" : AbsolutePath(patientFile), patients, now, self.host, self.pid);
+    return WriteFileAtomically(CopyPathFor(patientFile), [&](std::ostream& out) { out << text; });
 }
 
 void RecoveryStore::Remove(const std::string& patientFile) const
@@ -157,7 +166,7 @@ std::optional<std::string> RecoveryStore::Load(const RecoveryInfo& copy, Patient
     if (auto error = ReadWholeFile(copy.copyPath, text))
         return error;
     std::size_t listStart = 0;
-    if (!ParseHeader(text, listStart))
+    if (!ReadRecoveryHeader(text, listStart))
         return "The recovery copy '" + copy.copyPath + "' cannot be read.";
     if (auto error = OpenPatientFileText(patients, std::string_view(text).substr(listStart), copy.copyPath))
         return "The recovery copy '" + copy.copyPath + "' cannot be read: " + *error;

@@ -3,8 +3,10 @@
 
 #include "patients/PatientFile.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Recovery copies: while a patient list has unsaved changes, the whole list is kept in a folder
@@ -54,6 +56,18 @@ public:
 private:
     std::string m_folder;
 };
+
+// The copy's whole text: the header for patientFile (its path or name; empty for an untitled
+// list), saved at now (seconds since 1970) by host and pid, then the list as Save writes it. A
+// front end that keeps copies itself (the web page, in the browser's storage) writes this text.
+std::string RecoveryCopyText(const std::string& patientFile, const PatientFile& patients, long long now,
+                             const std::string& host, long long pid);
+// The header of a copy's text and where its list starts; nullopt for a text that is not a copy.
+std::optional<RecoveryInfo> ReadRecoveryHeader(std::string_view text, std::size_t& listStart);
+
+// The question's title and its answers, in the order the answer is numbered.
+inline constexpr std::string_view kRecoveryTitle = "Recover unsaved changes";
+inline constexpr std::array<std::string_view, 3> kRecoveryChoices = {"Recover", "Discard", "Keep for Later"};
 
 // "Recover unsaved changes" asks with this: "Corvane did not close normally while families.txt had
 // unsaved changes. A recovery copy from 13 Dec 2026 09:41 holds 12 patients. ..."

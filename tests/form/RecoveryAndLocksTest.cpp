@@ -296,3 +296,33 @@ TEST_F(RecoveryAndLocksTest, DiscardedAndUnreadableCopies)
     EXPECT_NE(error->find(copy), std::string::npos) << *error;
     EXPECT_EQ(patients.Current().id, "KEPT");
 }
+
+// A copy kept by a front end itself (the web page's browser storage) is the same text: its
+// header reads back, and its list is the patient file's bytes as Save writes them.
+TEST_F(RecoveryAndLocksTest, CopyTextReadsBackWithTheSavedBytes)
+{
+    PatientFile patients;
+    ASSERT_FALSE(OpenPatientFile(patients, m_file));
+    const std::string text = RecoveryCopyText("clinic.txt", patients, 1797000000, "this browser", 0);
+    std::size_t listStart = 0;
+    const std::optional<RecoveryInfo> info = ReadRecoveryHeader(text, listStart);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->patientFile, "clinic.txt");
+    EXPECT_EQ(info->savedAt, 1797000000);
+    EXPECT_EQ(info->patients, 2);
+    EXPECT_EQ(text.substr(listStart), Read(m_file));
+    EXPECT_NE(RecoveryQuestion(*info).find("clinic.txt had unsaved changes"), std::string::npos);
+
+    const struct {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"a patient file", Read(m_file)},
+        {"no empty line after the header", text.substr(0, text.find("\n\n") + 1)},
+        {"no file line", "Corvane recovery copy\nsaved=1\n\nv6\n"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(ReadRecoveryHeader(r.text, listStart));
+    }
+}

@@ -204,11 +204,16 @@ const page = {
   setScrollBar(position, count) {
     $('patient-number').value = String(position);
     $('patient-count').textContent = `of ${count}`;
+    listFollow = true;
+    showPatientListSoon();
   },
   markModified() {
     showName();
+    recoverySoon();
   },
   historyChanged() {
+    patientListChanged();
+    recoverySoon();
     // Shown once the core's call that changed the history has returned.
     if (historyShowPending) return;
     historyShowPending = true;
@@ -678,6 +683,7 @@ function calculate() {
   $('report').innerHTML = session.reportSvg();
   $('results').hidden = false;
   $('print-report').disabled = false;
+  patientListChanged();
 }
 
 // The risk file is computed by Web Workers, as many as the device has cores (at most 4: each
@@ -954,6 +960,368 @@ function wire() {
   });
 }
 
+// Recovery copies: while the list has unsaved changes, the page keeps a copy of it in the
+// browser's private storage for this site (the origin private file system, folder "recovery"),
+// written within 2 s of each committed change by the core's writer, so that a crash, a killed
+// browser or a power loss loses nothing. Save, Discard and leaving the page with the changes
+// remove it; the next start offers a copy that its page left behind. Each page has a copy of its
+// own (recovery/<page>.txt) and holds a Web Lock named after it while it runs: a copy whose lock
+// nobody holds was left by a page that ended.
+const RECOVERY_SETTING = 'corvane.recoveryCopies'; // 'yes' or 'no', once the user answered
+const RECOVERY_LEFT = 'corvane.recoveryLeft'; // copies whose page was left with the changes
+const RECOVERY_DELAY_MS = 1000;
+const recoveryPage = 'page-' + (crypto.randomUUID ? crypto.randomUUID() : String(Date.now()) + Math.random());
+let recoveryTimer = null;
+let recoveryQueue = Promise.resolve();
+let recoveryFailureShown = false;
+
+function canKeepRecoveryCopies() {
+  return !!(navigator.storage && navigator.storage.getDirectory && navigator.locks && window.FileSystemFileHandle
+    && FileSystemFileHandle.prototype.createWritable);
+}
+
+function recoverySetting() {
+  try {
+    return localStorage.getItem(RECOVERY_SETTING);
+  } catch (error) {
+    return null;
+  }
+}
+
+function setRecoverySetting(keep) {
+  try {
+    localStorage.setItem(RECOVERY_SETTING, keep ? 'yes' : 'no');
+  } catch (error) {
+    // Storage refused: asked again next time.
+  }
+  $('recovery-ask').hidden = true;
+  $('recovery-setting').checked = keep;
+  recoverySoon();
+}
+
+async function recoveryFolder(create = true) {
+  const root = await navigator.storage.getDirectory();
+  return root.getDirectoryHandle('recovery', {create});
+}
+
+// After every committed change and every change of the modified mark: the copy is written (or
+// removed, when nothing is unsaved) within RECOVERY_DELAY_MS.
+function recoverySoon() {
+  if (!session || !canKeepRecoveryCopies()) return;
+  if (recoverySetting() === null) {
+    // Asked once, beside the form, without stopping the user's work; nothing is kept before.
+    if (session.modified()) $('recovery-ask').hidden = false;
+    return;
+  }
+  if (recoveryTimer !== null) return;
+  recoveryTimer = setTimeout(() => {
+    recoveryTimer = null;
+    const bytes = recoverySetting() === 'yes' ? session.recoveryCopy() : null;
+    recoveryQueue = recoveryQueue.then(() => storeRecoveryCopy(bytes));
+  }, RECOVERY_DELAY_MS);
+}
+
+// Writes bytes as this page's copy, or removes it when bytes is null.
+async function storeRecoveryCopy(bytes) {
+  const name = recoveryPage + '.txt';
+  try {
+    if (bytes === null) {
+      // Nothing is made in the browser's storage to remove nothing.
+      const folder = await recoveryFolder(false).catch(() => null);
+      if (folder) {
+        await folder.removeEntry(name).catch((error) => {
+          if (error.name !== 'NotFoundError') throw error;
+        });
+      }
+    } else {
+      const folder = await recoveryFolder();
+      // The browser writes to a copy beside the file and puts it in place on close: a crash
+      // mid-write leaves the previous copy whole.
+      const writable = await (await folder.getFileHandle(name, {create: true})).createWritable();
+      await writable.write(bytes);
+      await writable.close();
+    }
+    document.body.dataset.recovery = bytes === null ? 'removed' : 'written';
+  } catch (error) {
+    // Said once: the user's work goes on, and saving still works.
+    if (!recoveryFailureShown) {
+      recoveryFailureShown = true;
+      $('save-note').textContent = `No recovery copy could be kept in this browser: ${reason(error)}.`;
+      $('save-note').hidden = false;
+    }
+  }
+}
+
+// The page is left (closed, reloaded, another address) after the user chose to leave its changes:
+// its copy goes. Storage calls may not finish while a page unloads, so the copy is also named in
+// the settings, and the next start removes it without asking.
+function recoveryLeft(event) {
+  if (event.persisted || !canKeepRecoveryCopies()) return;
+  try {
+    const left = JSON.parse(localStorage.getItem(RECOVERY_LEFT) || '[]');
+    left.push(recoveryPage + '.txt');
+    localStorage.setItem(RECOVERY_LEFT, JSON.stringify(left.slice(-50)));
+  } catch (error) {
+    // Nothing to do: the copy is then offered at the next start.
+  }
+  recoveryFolder().then((folder) => folder.removeEntry(recoveryPage + '.txt')).catch(() => {});
+}
+
+// At start: the copies left by pages that ended without saving, newest first, each offered with
+// the window's question. Recover takes it (the others wait for the next start), Discard removes
+// it, Keep for Later leaves it.
+async function offerRecovery() {
+  if (!canKeepRecoveryCopies()) return;
+  // This page's lock, held while it runs.
+  navigator.locks.request('corvane-recovery-' + recoveryPage, () => new Promise(() => {}));
+  let folder;
+  let held;
+  try {
+    folder = await recoveryFolder(false);
+    held = new Set(((await navigator.locks.query()).held || []).map((lock) => lock.name));
+  } catch (error) {
+    return; // no copy was ever kept here
+  }
+  let left = [];
+  try {
+    left = JSON.parse(localStorage.getItem(RECOVERY_LEFT) || '[]');
+    localStorage.removeItem(RECOVERY_LEFT);
+  } catch (error) {
+    // The copies named there are then offered.
+  }
+  const copies = [];
+  for await (const [name, handle] of folder.entries()) {
+    if (handle.kind !== 'file' || !name.endsWith('.txt') || name === recoveryPage + '.txt') continue;
+    if (held.has('corvane-recovery-' + name.slice(0, -4))) continue; // a page still open
+    if (left.includes(name)) {
+      await folder.removeEntry(name).catch(() => {});
+      continue;
+    }
+    const file = await handle.getFile().catch(() => null);
+    if (file) copies.push({name, file});
+  }
+  copies.sort((a, b) => b.file.lastModified - a.file.lastModified);
+  for (const {name, file} of copies) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const offer = session.recoveryOffer(bytes);
+    if (offer === null) continue; // not a copy: left alone
+    const answer = await askChoice(offer.title, offer.question, Array.from(offer.choices));
+    if (answer === 1) {
+      await folder.removeEntry(name).catch(() => {});
+    } else if (answer === 0) {
+      let recovered = false;
+      act(() => { recovered = session.recover(bytes); });
+      if (!recovered) continue;
+      fileHandle = null;
+      fileStamp = null;
+      await folder.removeEntry(name).catch(() => {});
+      prepareWorkers();
+      showPatientList();
+      break;
+    }
+  }
+}
+
+// The settings dialog: whether recovery copies are kept.
+function openSettings() {
+  $('recovery-setting').checked = recoverySetting() === 'yes';
+  $('recovery-setting').disabled = !canKeepRecoveryCopies();
+  $('recovery-unavailable').hidden = canKeepRecoveryCopies();
+  $('settings-dialog').showModal();
+}
+
+function wireRecovery() {
+  $('recovery-keep').addEventListener('click', () => setRecoverySetting(true));
+  $('recovery-no').addEventListener('click', () => setRecoverySetting(false));
+  $('settings').addEventListener('click', openSettings);
+  $('recovery-setting').addEventListener('change', (event) => setRecoverySetting(event.target.checked));
+  $('settings-close').addEventListener('click', () => $('settings-dialog').close());
+  window.addEventListener('pagehide', recoveryLeft);
+}
+
+// The patient list beside the form, as in the window: number, id, age and the 10-year risk
+// calculated in this session, filtered as the search is typed. A click or Return on a row opens
+// that patient; the list follows every move and change of the list. Only the rows in view are
+// made, so a list of 100,000 patients scrolls as one of ten.
+const LIST_EXTRA_ROWS = 10; // made above and below the rows in view
+let listMatches = new Int32Array(0);
+let listDirty = true;
+let listShowPending = false;
+let listRowHeight = 0;
+let listFollow = false; // the current patient's row is to be brought into view
+
+function buildPatientList() {
+  const head = $('patient-list-head');
+  for (const text of Array.from(core.listHeaders())) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = text;
+    head.append(th);
+  }
+}
+
+// After a change of the list or of its risks: matched again, and shown once the core's call has
+// returned.
+function patientListChanged() {
+  listDirty = true;
+  showPatientListSoon();
+}
+
+function showPatientListSoon() {
+  if (listShowPending) return;
+  listShowPending = true;
+  queueMicrotask(showPatientList);
+}
+
+function showPatientList() {
+  listShowPending = false;
+  if (!session) return;
+  if (listDirty) {
+    listMatches = session.listMatches($('list-search').value);
+    listDirty = false;
+  }
+  const view = $('patient-list-view');
+  const body = $('patient-list-rows');
+  if (!listRowHeight) {
+    // The height of one row, measured once on a row as the list draws it (while the list is
+    // shown; a guess until then).
+    body.innerHTML = '<tr><td>0</td><td><button type="button" tabindex="-1">0</button></td><td>0</td><td></td></tr>';
+    listRowHeight = body.firstChild.getBoundingClientRect().height;
+  }
+  const rowHeight = listRowHeight || 28;
+  if (listFollow) {
+    listFollow = false;
+    scrollListToCurrent();
+  }
+  const count = listMatches.length;
+  const current = session.number() - 1;
+  const first = Math.max(0, Math.floor(view.scrollTop / rowHeight) - LIST_EXTRA_ROWS);
+  const end = Math.min(count, first + Math.ceil((view.clientHeight || 600) / rowHeight) + 2 * LIST_EXTRA_ROWS);
+  $('patient-list-table').setAttribute('aria-rowcount', String(count + 1));
+  const rows = [];
+  if (first > 0) rows.push(spacerRow(first * rowHeight));
+  // The current patient's row, or else the first in view, is the one Tab reaches.
+  const currentShown = listMatches.subarray(first, end).includes(current);
+  for (let at = first; at < end; ++at) {
+    const index = listMatches[at];
+    const row = session.listRow(index);
+    const tr = document.createElement('tr');
+    tr.dataset.index = String(index);
+    tr.setAttribute('aria-rowindex', String(at + 2));
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = row.id;
+    if (row.id === '') button.setAttribute('aria-label', `Patient ${row.number}`);
+    button.tabIndex = index === current || (!currentShown && at === first) ? 0 : -1;
+    if (index === current) {
+      tr.className = 'current';
+      button.setAttribute('aria-current', 'true');
+    }
+    const cells = [row.number, button, row.age, row.risk].map((content) => {
+      const td = document.createElement('td');
+      td.append(content);
+      return td;
+    });
+    tr.append(...cells);
+    rows.push(tr);
+  }
+  if (end < count) rows.push(spacerRow((count - end) * rowHeight));
+  const focusedIndex = body.contains(document.activeElement) ? document.activeElement.closest('tr').dataset.index : null;
+  body.replaceChildren(...rows);
+  if (focusedIndex !== null) focusListRow(Number(focusedIndex));
+  $('list-status').textContent = count === session.count() ? '' : `${count} of ${session.count()}`;
+}
+
+function spacerRow(height) {
+  const tr = document.createElement('tr');
+  tr.className = 'spacer';
+  tr.setAttribute('aria-hidden', 'true');
+  tr.style.height = `${height}px`;
+  return tr;
+}
+
+function focusListRow(index) {
+  const button = $('patient-list-rows').querySelector(`tr[data-index="${index}"] button`);
+  if (button) button.focus({preventScroll: false});
+}
+
+// The current patient's row in view: after a move, unless the user is scrolling the list.
+function scrollListToCurrent() {
+  const at = listMatches.indexOf(session.number() - 1);
+  if (at < 0 || !listRowHeight) return;
+  const view = $('patient-list-view');
+  const top = at * listRowHeight;
+  const headHeight = $('patient-list-head').getBoundingClientRect().height;
+  if (top < view.scrollTop) view.scrollTop = top;
+  else if (top + listRowHeight > view.scrollTop + view.clientHeight - headHeight) {
+    view.scrollTop = top + listRowHeight - view.clientHeight + headHeight;
+  }
+}
+
+function openFromList(index) {
+  act(() => session.scroll(SCROLL.thumb, index + 1));
+  showPatientList();
+  focusListRow(index);
+}
+
+// Up, Down, Page Up, Page Down, Home and End move among the rows; Return or a click opens one.
+function listKey(event) {
+  const tr = event.target.closest('tr');
+  if (!tr || !tr.dataset.index) return;
+  const at = listMatches.indexOf(Number(tr.dataset.index));
+  const page = Math.max(1, Math.floor($('patient-list-view').clientHeight / (listRowHeight || 28)) - 1);
+  const moves = {ArrowUp: -1, ArrowDown: 1, PageUp: -page, PageDown: page, Home: -Infinity, End: Infinity};
+  if (!(event.key in moves)) return;
+  event.preventDefault();
+  const to = Math.max(0, Math.min(listMatches.length - 1, at + moves[event.key]));
+  const index = listMatches[to];
+  const view = $('patient-list-view');
+  const top = to * (listRowHeight || 28);
+  if (top < view.scrollTop || top > view.scrollTop + view.clientHeight - 2 * (listRowHeight || 28)) {
+    view.scrollTop = Math.max(0, top - view.clientHeight / 2);
+  }
+  showPatientList();
+  for (const button of $('patient-list-rows').querySelectorAll('button')) button.tabIndex = -1;
+  const button = $('patient-list-rows').querySelector(`tr[data-index="${index}"] button`);
+  if (button) {
+    button.tabIndex = 0;
+    button.focus();
+  }
+}
+
+function wirePatientList() {
+  buildPatientList();
+  $('list-search').addEventListener('input', () => {
+    patientListChanged();
+    queueMicrotask(() => { $('patient-list-view').scrollTop = 0; });
+  });
+  $('list-search').addEventListener('keydown', (event) => {
+    // Return opens the first patient that matches; Down goes to the list.
+    if (event.key === 'Enter' && listMatches.length > 0) {
+      event.preventDefault();
+      openFromList(listMatches[0]);
+    } else if (event.key === 'ArrowDown' && listMatches.length > 0) {
+      event.preventDefault();
+      const button = $('patient-list-rows').querySelector('button[tabindex="0"]')
+        || $('patient-list-rows').querySelector('button');
+      if (button) button.focus();
+    }
+  });
+  $('patient-list-rows').addEventListener('click', (event) => {
+    const tr = event.target.closest('tr');
+    if (tr && tr.dataset.index) openFromList(Number(tr.dataset.index));
+  });
+  $('patient-list-rows').addEventListener('keydown', listKey);
+  $('patient-list-view').addEventListener('scroll', showPatientListSoon, {passive: true});
+  $('show-list').addEventListener('click', () => {
+    const shown = document.body.classList.toggle('list-shown');
+    $('show-list').setAttribute('aria-expanded', String(shown));
+    showPatientList();
+    if (shown) $('list-search').focus();
+  });
+  window.addEventListener('resize', showPatientListSoon);
+}
+
 // The installed page: the service worker keeps the site for use with no server. A new build on
 // the server is installed beside the running one, and the page offers to reload into it.
 let waitingBuild = null;
@@ -1011,9 +1379,12 @@ function startPage() {
     buildForm();
     session = new core.Session(page);
     wire();
+    wirePatientList();
+    wireRecovery();
     session.start();
     showName();
     showHistory();
+    offerRecovery();
     $('version').textContent = 'Version ' + core.version() + '.';
     document.body.dataset.ready = 'true';
   });
