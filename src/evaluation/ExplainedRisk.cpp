@@ -28,9 +28,75 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(PlainText::Count
     "Women of your age",
     "{n} in {out}",
     "No risk could be computed for this woman.",
+
+    "Your risk of breast cancer",
+    "For: {id}",
+    "This page sums up your risk of breast cancer. The figures come from a risk model. They are a best guess, "
+    "not a promise.",
+    "The next 10 years",
+    "Up to the age of {age}",
+    "A change in a gene",
+    "Such a change makes breast and ovarian cancer more likely. Most women do not carry one.",
+    "What we took into account",
+    "You are {age}.",
+    "Your periods started at {age}.",
+    "You had your first child at {age}.",
+    "You have no children.",
+    "You have not been through the menopause.",
+    "You are going through the menopause.",
+    "Your periods stopped at {age}.",
+    "Your periods have stopped.",
+    "We used your height and weight.",
+    "You have never used HRT.",
+    "You used HRT in the past.",
+    "You use HRT now.",
+    "A breast biopsy showed {finding}.",
+    "hyperplasia",
+    "atypical hyperplasia",
+    "LCIS",
+    "You had ovarian cancer{at}.",
+    "Your family has Ashkenazi Jewish roots.",
+    "Your gene test {found}.",
+    "Your father's gene test {found}.",
+    "{who} {what}.",
+    "had breast cancer{at}",
+    "had breast cancer in both breasts{at}",
+    "had ovarian cancer{at}",
+    " and ",
+    " at {age}",
+    " at {age} and {second}",
+    "had a gene test that {found}",
+    "found a change in BRCA1",
+    "found a change in BRCA2",
+    "found no change",
+    "We also counted {n} relatives who did not have breast or ovarian cancer.",
+    "We also counted 1 relative who did not have breast or ovarian cancer.",
+    "None of the relatives we asked about had breast or ovarian cancer.",
+    "What the figures do not cover",
+    "They do not look at other genes, at how dense your breasts are, or at the way you live beyond what we asked.",
+    "They are estimates from a risk model. No one can say for sure who will get breast cancer.",
+    "Your clinician can tell you what they mean for you.",
+    "Clinician:",
+    "Date:",
+    "Your mother",
+    "Your sister",
+    "Your mother's mother",
+    "Your father's mother",
+    "Your mother's sister",
+    "Your father's sister",
+    "Your daughter",
+    "Your sister's daughter",
+    "Your brother's daughter",
+    "Your cousin, the daughter of your mother's sister,",
+    "Your cousin, the daughter of your father's sister,",
+    "Your cousin, the daughter of your mother's brother,",
+    "Your cousin, the daughter of your father's brother,",
+    "Your half-sister on your father's side",
+    "Your half-sister on your mother's side",
 };
 
-// The words with each "{name}" replaced by its value.
+} // namespace
+
 std::string Fill(PlainText text, std::initializer_list<std::pair<std::string_view, std::string>> values)
 {
     std::string out(PlainWords(text));
@@ -41,8 +107,6 @@ std::string Fill(PlainText text, std::initializer_list<std::pair<std::string_vie
     }
     return out;
 }
-
-} // namespace
 
 std::string GroupedNumber(int n)
 {
@@ -81,9 +145,8 @@ ExplainedFigure Figure(int personal, int population, const std::string& when, Vo
     const std::string out = GroupedNumber(figure.outOf);
     std::string her = Fill(PlainText::RiskOfWomen,
                            {{"out", out}, {"about", AboutWords(figure.count, figure.outOf, personal)}, {"when", when}});
-    std::string theirs =
-        Fill(voice == Voice::Clinician ? PlainText::PopulationOfHer : PlainText::PopulationOfYour,
-             {{"out", out}, {"about", AboutWords(figure.populationCount, figure.outOf, population)}});
+    std::string theirs = Fill(voice == Voice::Clinician ? PlainText::PopulationOfHer : PlainText::PopulationOfYour,
+                              {{"out", out}, {"about", AboutWords(figure.populationCount, figure.outOf, population)}});
     // "fewer than 1 in 100" is said of each figure below half a woman in 100.
     const auto below = [](std::string& sentence, int thousandths) {
         if (thousandths < kHalfPercent)

@@ -3,9 +3,11 @@
 
 #include "evaluation/RiskResults.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The results told as people instead of percentages, for the woman: icon arrays of 100 (or
 // 1,000) women and plain sentences. Every figure comes from the texts the results show, so a
@@ -32,38 +34,106 @@ struct ExplainedRisk {
     std::optional<std::string> message;
     ExplainedFigure risk10;
     ExplainedFigure lifetime;
-    int lifetimeAge = 0;        // the age the lifetime figure runs to (80, or her age + 10 from 70 on)
+    int lifetimeAge = 0; // the age the lifetime figure runs to (80, or her age + 10 from 70 on)
     std::string carrierSentence;
 };
 
 // The plain words, in one table, so that they can be translated. Every sentence the explained
 // results and the woman's summary print is put together from these.
 enum class PlainText {
-    RiskOfWomen,       // "Of {out} women with the same family history and risk factors, {about} will develop breast cancer {when}."
-    PopulationOfHer,   // "Of {out} women of her age in the general population, {about} will."
-    PopulationOfYour,  // "Of {out} women of your age in the general population, {about} will."
-    Next10Years,       // "in the next 10 years"
-    ByAge,             // "by the age of {age}"
-    About,             // "about {n}"
-    FewerThanOne,      // "fewer than 1"
-    MoreThan,          // "more than {n}"
-    BelowOneIn100,     // " (fewer than 1 in 100)"
-    CarrierHer,        // "The chance that she carries a change in the BRCA1 or BRCA2 gene is {chance}."
-    CarrierYour,       // "The chance that you carry a change in the BRCA1 or BRCA2 gene is {chance}."
-    ChanceOneIn,       // "about 1 in {n} ({p} %)"
-    ChanceInHundred,   // "about {n} in 100 ({p} %)"
-    ChanceBelowOne,    // "less than 1 in 100 ({p} %)"
-    ChanceAlmostAll,   // "more than 99 in 100 ({p} %)"
-    ArrayWithHistory,  // "With her family history"
-    ArrayPopulation,   // "Women of her age"
+    RiskOfWomen, // "Of {out} women with the same family history and risk factors, {about} will develop breast cancer {when}."
+    PopulationOfHer,      // "Of {out} women of her age in the general population, {about} will."
+    PopulationOfYour,     // "Of {out} women of your age in the general population, {about} will."
+    Next10Years,          // "in the next 10 years"
+    ByAge,                // "by the age of {age}"
+    About,                // "about {n}"
+    FewerThanOne,         // "fewer than 1"
+    MoreThan,             // "more than {n}"
+    BelowOneIn100,        // " (fewer than 1 in 100)"
+    CarrierHer,           // "The chance that she carries a change in the BRCA1 or BRCA2 gene is {chance}."
+    CarrierYour,          // "The chance that you carry a change in the BRCA1 or BRCA2 gene is {chance}."
+    ChanceOneIn,          // "about 1 in {n} ({p} %)"
+    ChanceInHundred,      // "about {n} in 100 ({p} %)"
+    ChanceBelowOne,       // "less than 1 in 100 ({p} %)"
+    ChanceAlmostAll,      // "more than 99 in 100 ({p} %)"
+    ArrayWithHistory,     // "With her family history"
+    ArrayPopulation,      // "Women of her age"
     ArrayWithYourHistory, // "With your family history"
     ArrayPopulationYour,  // "Women of your age"
-    ArrayCount,        // "{n} in {out}"
-    NoFigures,         // "No risk could be computed for this woman."
+    ArrayCount,           // "{n} in {out}"
+    NoFigures,            // "No risk could be computed for this woman."
+
+    // The woman's summary (WomanSummary.h).
+    SummaryTitle,               // "Your risk of breast cancer"
+    SummaryFor,                 // "For: {id}"
+    SummaryIntro,               // "This page sums up ..."
+    SummaryNext10Years,         // "The next 10 years"
+    SummaryToAge,               // "Up to the age of {age}"
+    SummaryGenes,               // "A change in a gene"
+    SummaryGenesMeaning,        // "Such a change ..."
+    SummaryTakenIn,             // "What we took into account"
+    SummaryAge,                 // "You are {age}."
+    SummaryMenarche,            // "Your periods started at {age}."
+    SummaryFirstChild,          // "You had your first child at {age}."
+    SummaryNoChildren,          // "You have no children."
+    SummaryPremenopausal,       // "You have not been through the menopause."
+    SummaryPerimenopausal,      // "You are going through the menopause."
+    SummaryPostmenopausal,      // "Your periods stopped at {age}."
+    SummaryPostmenopausalNoAge, // "Your periods have stopped."
+    SummaryHeightWeight,        // "We used your height and weight."
+    SummaryHrtNever,            // "You have never used HRT."
+    SummaryHrtPast,             // "You used HRT in the past."
+    SummaryHrtNow,              // "You use HRT now."
+    SummaryBiopsy,              // "A breast biopsy showed {finding}."
+    SummaryHyperplasia,         // "hyperplasia"
+    SummaryAtypical,            // "atypical hyperplasia"
+    SummaryLcis,                // "LCIS"
+    SummaryOvarian,             // "You had ovarian cancer{at}."
+    SummaryAshkenazi,           // "Your family has Ashkenazi Jewish roots."
+    SummaryOwnTest,             // "A gene test of yours {found}."
+    SummaryFatherTest,          // "A gene test of your father {found}."
+    SummaryRelative,            // "{who} {what}."
+    SummaryBreast,              // "had breast cancer{at}"
+    SummaryBothBreasts,         // "had breast cancer in both breasts{at}"
+    SummaryOvary,               // "had ovarian cancer{at}"
+    SummaryAnd,                 // " and "
+    SummaryAt,                  // " at {age}"
+    SummaryAtBoth,              // " at {age} and {second}"
+    SummaryTested,              // "had a gene test that {found}"
+    SummaryFoundBrca1,          // "found a change in BRCA1"
+    SummaryFoundBrca2,          // "found a change in BRCA2"
+    SummaryFoundNone,           // "found no change"
+    SummaryOthers,              // "We also counted {n} relatives who did not have breast or ovarian cancer."
+    SummaryOther,               // "We also counted 1 relative who did not have breast or ovarian cancer."
+    SummaryNoneAffected,        // "None of the relatives we asked about had breast or ovarian cancer."
+    SummaryNotCovered,          // "What the figures do not cover"
+    SummaryNotCovered1,         // "They do not look at other genes, ..."
+    SummaryNotCovered2,         // "They are estimates ..."
+    SummaryAsk,                 // "Your clinician can tell you what they mean for you."
+    SummaryClinician,           // "Clinician:"
+    SummaryDate,                // "Date:"
+    // Who a relative is.
+    WhoMother,
+    WhoSister,
+    WhoMothersMother,
+    WhoFathersMother,
+    WhoMothersSister,
+    WhoFathersSister,
+    WhoDaughter,
+    WhoSistersDaughter,
+    WhoBrothersDaughter,
+    WhoMothersSistersDaughter,
+    WhoFathersSistersDaughter,
+    WhoMothersBrothersDaughter,
+    WhoFathersBrothersDaughter,
+    WhoHalfSisterFather,
+    WhoHalfSisterMother,
     Count,
 };
 
 std::string_view PlainWords(PlainText text);
+// The words with each "{name}" replaced by its value.
+std::string Fill(PlainText text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 // The explained results of one evaluation. unavailable is the sentence to give when the
 // personal figures are missing (EvaluationProblemText of the evaluation's status).

@@ -97,9 +97,11 @@ void DrawIconArray(DrawingSurface& s, const IconArrayGeometry& g, const Explaine
     };
 
     s.SelectFont("Arial", g.fontHeight, kFontWeightNormal);
-    s.Text(g.left, g.top, std::string(PlainWords(woman ? PlainText::ArrayWithYourHistory : PlainText::ArrayWithHistory)),
+    s.Text(g.left, g.top,
+           std::string(PlainWords(woman ? PlainText::ArrayWithYourHistory : PlainText::ArrayWithHistory)),
            TextAlign::Left);
-    s.Text(rightLeft, g.top, std::string(PlainWords(woman ? PlainText::ArrayPopulationYour : PlainText::ArrayPopulation)),
+    s.Text(rightLeft, g.top,
+           std::string(PlainWords(woman ? PlainText::ArrayPopulationYour : PlainText::ArrayPopulation)),
            TextAlign::Left);
     s.SelectFont("Arial", g.fontHeight, kFontWeightBold);
     s.Text(g.left, g.top + g.fontHeight, count(figure.count), TextAlign::Left);

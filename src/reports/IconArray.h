@@ -13,13 +13,13 @@
 struct IconArrayGeometry {
     // The whole array: both grids and the gap between them; at least 100 units wide.
     int left = 0, top = 0, width = 0;
-    int fontHeight = 12;              // "Arial", cell height
-    Voice voice = Voice::Clinician;   // "her" or "your" in the captions
+    int fontHeight = 12;            // "Arial", cell height
+    Voice voice = Voice::Clinician; // "her" or "your" in the captions
 };
 
-inline constexpr Rgb kIconHers{0, 63, 127};          // dark blue
-inline constexpr Rgb kIconPopulation{213, 94, 0};    // vermillion
-inline constexpr Rgb kIconOther{200, 200, 200};      // light grey
+inline constexpr Rgb kIconHers{0, 63, 127};       // dark blue
+inline constexpr Rgb kIconPopulation{213, 94, 0}; // vermillion
+inline constexpr Rgb kIconOther{200, 200, 200};   // light grey
 
 // The height the array takes.
 int IconArrayHeight(const IconArrayGeometry& g, int outOf);

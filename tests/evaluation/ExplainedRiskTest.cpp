@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "evaluation/EvaluatePatient.h"
 #include "evaluation/ExplainedRisk.h"
+
+#include "evaluation/EvaluatePatient.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,13 @@ TEST(ExplainedRiskTest, CarrierChanceInWords)
         const char* words;
     };
     const Case cases[] = {
-        {32000, "about 1 in 3 (32 %)"},   {19101, "about 1 in 5 (19 %)"},   {7000, "about 1 in 14 (7 %)"},
-        {45000, "about 45 in 100 (45 %)"}, {70000, "about 70 in 100 (70 %)"}, {3000, "about 3 in 100 (3 %)"},
-        {500, "about 1 in 100 (1 %)"},    {499, "less than 1 in 100 (0.5 %)"}, {400, "less than 1 in 100 (0.4 %)"},
-        {40, "less than 1 in 100 (below 0.1 %)"}, {50000, "about 1 in 2 (50 %)"}, {99600, "more than 99 in 100 (99.6 %)"}, {99960, "more than 99 in 100 (99.9 %)"},
+        {32000, "about 1 in 3 (32 %)"},          {19101, "about 1 in 5 (19 %)"},
+        {7000, "about 1 in 14 (7 %)"},           {45000, "about 45 in 100 (45 %)"},
+        {70000, "about 70 in 100 (70 %)"},       {3000, "about 3 in 100 (3 %)"},
+        {500, "about 1 in 100 (1 %)"},           {499, "less than 1 in 100 (0.5 %)"},
+        {400, "less than 1 in 100 (0.4 %)"},     {40, "less than 1 in 100 (below 0.1 %)"},
+        {50000, "about 1 in 2 (50 %)"},          {99600, "more than 99 in 100 (99.6 %)"},
+        {99960, "more than 99 in 100 (99.9 %)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CarrierChanceWords(c.thousandths), c.words) << c.thousandths;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "RecordingSurface.h"
 #include "reports/IconArray.h"
+
+#include "RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@ TEST(IconArrayTest, MarksExactlyHerWomenAndThePopulationsWithinItsBox)
     struct Case {
         int count, outOf, populationCount, width;
     };
-    for (const Case c : {Case{15, 100, 2, 400}, Case{100, 100, 0, 150}, Case{4, 1000, 16, 900}, Case{0, 1000, 0, 100}}) {
+    for (const Case c :
+         {Case{15, 100, 2, 400}, Case{100, 100, 0, 150}, Case{4, 1000, 16, 900}, Case{0, 1000, 0, 100}}) {
         SCOPED_TRACE(testing::Message() << c.count << " of " << c.outOf);
         RecordingSurface surface;
         const IconArrayGeometry g{30, 50, c.width, 14, Voice::Woman};
