@@ -96,14 +96,19 @@ void DrawIconArray(DrawingSurface& s, const IconArrayGeometry& g, const Explaine
         return words;
     };
 
-    s.SelectFont("Arial", g.fontHeight, kFontWeightNormal);
-    s.Text(g.left, g.top,
-           std::string(PlainWords(woman ? PlainText::ArrayWithYourHistory : PlainText::ArrayWithHistory)),
-           TextAlign::Left);
-    s.Text(rightLeft, g.top,
-           std::string(PlainWords(woman ? PlainText::ArrayPopulationYour : PlainText::ArrayPopulation)),
-           TextAlign::Left);
-    s.SelectFont("Arial", g.fontHeight, kFontWeightBold);
+    // The captions keep within their grid: the font is made smaller until the longer one fits.
+    const std::string hers(PlainWords(woman ? PlainText::ArrayWithYourHistory : PlainText::ArrayWithHistory));
+    const std::string theirs(PlainWords(woman ? PlainText::ArrayPopulationYour : PlainText::ArrayPopulation));
+    const int room = std::min(rightLeft - g.left - cell, cell * ShapeOf(figure.outOf).columns);
+    int fontHeight = g.fontHeight;
+    for (; fontHeight > 1; --fontHeight) {
+        s.SelectFont("Arial", fontHeight, kFontWeightNormal);
+        if (std::max(s.TextWidth(hers), s.TextWidth(theirs)) <= room)
+            break;
+    }
+    s.Text(g.left, g.top, hers, TextAlign::Left);
+    s.Text(rightLeft, g.top, theirs, TextAlign::Left);
+    s.SelectFont("Arial", fontHeight, kFontWeightBold);
     s.Text(g.left, g.top + g.fontHeight, count(figure.count), TextAlign::Left);
     s.Text(rightLeft, g.top + g.fontHeight, count(figure.populationCount), TextAlign::Left);
 
