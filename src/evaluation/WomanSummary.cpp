@@ -36,10 +36,11 @@ std::string WhatHappened(const RelativeRecord& r)
     std::vector<std::string> parts;
     if (r.affectedBreast == 1) {
         if (r.bilateral == 1) {
-            const std::string at = KnownAge(r.age) && KnownAge(r.ageAtSecondBreast)
-                                       ? Fill(PlainText::SummaryAtBoth, {{"age", std::to_string(r.age)},
-                                                                         {"second", std::to_string(r.ageAtSecondBreast)}})
-                                       : At(r.age);
+            const std::string at =
+                KnownAge(r.age) && KnownAge(r.ageAtSecondBreast)
+                    ? Fill(PlainText::SummaryAtBoth,
+                           {{"age", std::to_string(r.age)}, {"second", std::to_string(r.ageAtSecondBreast)}})
+                    : At(r.age);
             parts.push_back(Fill(PlainText::SummaryBothBreasts, {{"at", at}}));
         } else {
             parts.push_back(Fill(PlainText::SummaryBreast, {{"at", At(r.age)}}));
@@ -126,8 +127,9 @@ std::vector<std::string> HerFactors(const PatientRecord& rec)
     case kPremenopausal: lines.push_back(Words(PlainText::SummaryPremenopausal)); break;
     case kPerimenopausal: lines.push_back(Words(PlainText::SummaryPerimenopausal)); break;
     case kPostmenopausal:
-        lines.push_back(KnownAge(rec.GetAgeAtMenopause()) ? age(PlainText::SummaryPostmenopausal, rec.GetAgeAtMenopause())
-                                                          : Words(PlainText::SummaryPostmenopausalNoAge));
+        lines.push_back(KnownAge(rec.GetAgeAtMenopause())
+                            ? age(PlainText::SummaryPostmenopausal, rec.GetAgeAtMenopause())
+                            : Words(PlainText::SummaryPostmenopausalNoAge));
         break;
     default: break;
     }

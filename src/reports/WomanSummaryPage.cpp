@@ -103,8 +103,8 @@ private:
 
     void Paragraph(const std::string& text, int spaceAfter = -1)
     {
-        m_blocks.push_back(Text(text, m_g.bodyFontHeight, kFontWeightNormal, m_g.left, Width(),
-                                spaceAfter < 0 ? Gap() : spaceAfter));
+        m_blocks.push_back(
+            Text(text, m_g.bodyFontHeight, kFontWeightNormal, m_g.left, Width(), spaceAfter < 0 ? Gap() : spaceAfter));
     }
     void Heading(const std::string& text)
     {
@@ -136,8 +136,8 @@ private:
         int headingHeight = 0, arrayHeight = 0, sentenceHeight = 0;
         for (const Column& c : columns) {
             headingHeight = std::max(headingHeight, c.heading.height);
-            arrayHeight = std::max(arrayHeight, IconArrayHeight({c.left, 0, columnWidth, arrayFont, Voice::Woman},
-                                                                c.figure->outOf));
+            arrayHeight = std::max(arrayHeight,
+                                   IconArrayHeight({c.left, 0, columnWidth, arrayFont, Voice::Woman}, c.figure->outOf));
             sentenceHeight = std::max(sentenceHeight, c.sentence.height);
         }
         Block b;

@@ -10,9 +10,9 @@
 // last page. Lines are wrapped to the page; a block is never split, and what does not fit goes
 // on a further page, so nothing overlaps and nothing is cut.
 struct WomanSummaryGeometry {
-    int width = 0, height = 0;                // the sheet in surface units
+    int width = 0, height = 0;                    // the sheet in surface units
     int left = 0, right = 0, top = 0, bottom = 0; // margins
-    int bodyFontHeight = 40;                   // "Arial", cell heights
+    int bodyFontHeight = 40;                      // "Arial", cell heights
     int headingFontHeight = 48;
     int titleFontHeight = 72;
     bool fillGround = false; // pictures get a white ground; paper is left as it is

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "evaluation/WomanSummary.h"
+
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
-#include "evaluation/WomanSummary.h"
 #include "patients/PatientFileFormat.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "reports/WomanSummaryPage.h"
+
 #include "RecordingSurface.h"
 #include "TreeChecks.h"
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskModel.h"
 #include "patients/PatientFileFormat.h"
 #include "reports/IconArray.h"
-#include "reports/WomanSummaryPage.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +60,12 @@ TEST(WomanSummaryPageTest, FitsOnePageWithoutOverlapOnA4AndLetter)
             EXPECT_EQ(filled, expected);
 
             const DrawnTree drawn = TreeFromRecording(surface);
-            const DrawnBox page{double(g.left), double(g.top), double(g.width - g.right), double(g.height - g.bottom), "page"};
+            const DrawnBox page{double(g.left), double(g.top), double(g.width - g.right), double(g.height - g.bottom),
+                                "page"};
             for (const auto* boxes : {&drawn.symbols, &drawn.labels})
                 for (const DrawnBox& b : *boxes)
-                    EXPECT_TRUE(b.left >= page.left && b.right <= page.right && b.top >= page.top &&
-                                b.bottom <= page.bottom)
+                    EXPECT_TRUE(b.left >= page.left && b.right <= page.right && b.top >= page.top
+                                && b.bottom <= page.bottom)
                         << b.what;
             for (std::size_t i = 0; i < drawn.labels.size(); ++i) {
                 for (std::size_t j = i + 1; j < drawn.labels.size(); ++j)

@@ -4,6 +4,7 @@
 #include "form/ui/CurrentScreen.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileGuard.h"
+#include "reports/WomanSummaryPage.h"
 #include "reports/ui/QPainterSurface.h"
 
 #include <QBuffer>
@@ -194,6 +195,48 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
             }
             if (started)
                 DrawReportSheet(surface, g, in, sheets[i]);
+        }
+        if (!painter.end() || !started)
+            return failure(QObject::tr("the PDF could not be completed"));
+    }
+    return WriteFileAtomically(path, [&bytes](std::ostream& out) {
+        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
+}
+
+std::optional<std::string> ExportWomanSummaryPdf(const std::string& path, const WomanSummary& summary,
+                                                 const std::string& patientFile)
+{
+    if (path.empty())
+        return QObject::tr("Could not save the summary: no file name given").toStdString();
+    if (auto refusal = CheckNotPatientFile(path, patientFile, "summary"))
+        return refusal;
+    const auto failure = [&path](const QString& reason) {
+        return QObject::tr("Could not save '%1': %2").arg(QString::fromStdString(path), reason).toStdString();
+    };
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setCreator(QStringLiteral("Corvane"));
+        pdf.setTitle(QString::fromStdString(summary.title));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return failure(QObject::tr("the PDF could not be started"));
+        const int X = pdf.logicalDpiX(), Y = pdf.logicalDpiY();
+        QPainterSurface surface(painter, PatternScale(X));
+        const WomanSummaryGeometry g = PrintedWomanSummaryGeometry(pdf.width(), pdf.height(), X, Y);
+        const int pages = WomanSummaryPageCount(surface, g, summary);
+        bool started = true;
+        for (int page = 0; page < pages && started; ++page) {
+            if (page > 0)
+                started = pdf.newPage();
+            if (started)
+                DrawWomanSummaryPage(surface, g, summary, page);
         }
         if (!painter.end() || !started)
             return failure(QObject::tr("the PDF could not be completed"));
