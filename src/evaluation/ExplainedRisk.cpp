@@ -28,6 +28,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(PlainText::Count
     "Women of your age",
     "{n} in {out}",
     "No risk could be computed for this woman.",
+    "Her results as women of 100",
+    "Breast cancer in the next 10 years",
+    "Breast cancer by the age of {age}",
 
     "Your risk of breast cancer",
     "For: {id}",

@@ -62,6 +62,9 @@ enum class PlainText {
     ArrayPopulationYour,  // "Women of your age"
     ArrayCount,           // "{n} in {out}"
     NoFigures,            // "No risk could be computed for this woman."
+    ExplainedTitle,       // "Her results as women of 100"
+    ExplainedNext10Years, // "Breast cancer in the next 10 years"
+    ExplainedToAge,       // "Breast cancer by the age of {age}"
 
     // The woman's summary (WomanSummary.h).
     SummaryTitle,               // "Your risk of breast cancer"

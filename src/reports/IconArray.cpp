@@ -115,3 +115,74 @@ void DrawIconArray(DrawingSurface& s, const IconArrayGeometry& g, const Explaine
     DrawGrid(s, g.left, gridTop, figure.outOf, figure.count, Mark::Hers, cell);
     DrawGrid(s, rightLeft, gridTop, figure.outOf, figure.populationCount, Mark::Population, cell);
 }
+
+std::vector<std::string> WrapText(DrawingSurface& s, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && s.TextWidth(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+int DrawExplainedRisk(DrawingSurface& s, int left, int top, int width, int fontHeight, const ExplainedRisk& explained,
+                      bool draw, int columns)
+{
+    SurfaceStateGuard guard(s);
+    // Text from y down within a column; returns the y under it.
+    const auto paragraph = [&](const std::string& text, int weight, int x, int y, int w) {
+        s.SelectFont("Arial", fontHeight, weight);
+        const int lineHeight = s.FontHeight();
+        for (const std::string& line : WrapText(s, text, w)) {
+            if (draw)
+                s.Text(x, y, line, TextAlign::Left);
+            y += lineHeight;
+        }
+        return y + lineHeight / 2;
+    };
+    if (explained.message)
+        return paragraph(*explained.message, kFontWeightNormal, left, top, width) - top;
+
+    const struct {
+        std::string heading;
+        const ExplainedFigure& figure;
+    } rows[] = {
+        {std::string(PlainWords(PlainText::ExplainedNext10Years)), explained.risk10},
+        {Fill(PlainText::ExplainedToAge, {{"age", std::to_string(explained.lifetimeAge)}}), explained.lifetime}};
+    // One column: the arrays take two thirds of the width, wide enough to count and leaving room.
+    // Two: side by side, each in its half.
+    const bool sideBySide = columns >= 2;
+    const int gap = width / 16;
+    const int columnWidth = sideBySide ? (width - gap) / 2 : width;
+    const int arrayWidth = sideBySide ? columnWidth : width * 2 / 3;
+    int y = top, bottom = top;
+    for (int i = 0; i < 2; ++i) {
+        const auto& row = rows[i];
+        const int x = sideBySide ? left + i * (columnWidth + gap) : left;
+        int rowY = sideBySide ? top : y;
+        rowY = paragraph(row.heading, kFontWeightBold, x, rowY, columnWidth);
+        const IconArrayGeometry g{x, rowY, arrayWidth, fontHeight * 4 / 5, Voice::Clinician};
+        if (draw)
+            DrawIconArray(s, g, row.figure);
+        rowY += IconArrayHeight(g, row.figure.outOf) + fontHeight / 2;
+        rowY = paragraph(row.figure.sentence, kFontWeightNormal, x, rowY, columnWidth);
+        y = rowY;
+        bottom = std::max(bottom, rowY);
+    }
+    return paragraph(explained.carrierSentence, kFontWeightNormal, left, bottom, width) - top;
+}

@@ -4,6 +4,9 @@
 #include "evaluation/ExplainedRisk.h"
 #include "reports/DrawingSurface.h"
 
+#include <string>
+#include <vector>
+
 // An icon array: two grids side by side, her women of 100 (or 1,000) on the left, the women of
 // her age in the general population on the right, each under a caption and a count ("15 in
 // 100"). Her women are filled dark; the population's are white with a thick outline in a second
@@ -26,3 +29,15 @@ int IconArrayHeight(const IconArrayGeometry& g, int outOf);
 
 // Draws the array; selects its font, pens and fills and restores the caller's.
 void DrawIconArray(DrawingSurface& surface, const IconArrayGeometry& g, const ExplainedFigure& figure);
+
+// Words broken into lines no wider than width in the surface's selected font; a word wider than
+// the line stands on a line of its own.
+std::vector<std::string> WrapText(DrawingSurface& surface, const std::string& text, int width);
+
+// The explained results in the clinician's words, from top down within width: for the 10-year
+// and the lifetime risk a heading, the array and its sentence (one under the other, or with
+// columns 2 side by side), then the carrier chance; the reason alone when there are no figures.
+// fontHeight is the sentences' "Arial" cell height. Returns the height drawn; with draw false
+// only measures.
+int DrawExplainedRisk(DrawingSurface& surface, int left, int top, int width, int fontHeight,
+                      const ExplainedRisk& explained, bool draw = true, int columns = 1);

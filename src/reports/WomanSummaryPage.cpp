@@ -12,32 +12,6 @@ namespace {
 
 constexpr char kFace[] = "Arial";
 
-// Words of text broken into lines no wider than width in the selected font; a word wider than
-// the line stands on a line of its own.
-std::vector<std::string> Wrap(DrawingSurface& s, const std::string& text, int width)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(at, end - at);
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && s.TextWidth(longer) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-        at = end + 1;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 // A block of the page: its height, and how to draw it with its top at y.
 struct Block {
     int height = 0;
@@ -89,7 +63,7 @@ private:
     Block Text(const std::string& text, int fontHeight, int weight, int left, int width, int spaceAfter)
     {
         m_s.SelectFont(kFace, fontHeight, weight);
-        const std::vector<std::string> lines = Wrap(m_s, text, width);
+        const std::vector<std::string> lines = WrapText(m_s, text, width);
         const int lineHeight = m_s.FontHeight();
         Block b;
         b.height = static_cast<int>(lines.size()) * lineHeight + spaceAfter;

@@ -184,13 +184,16 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
             FitSummaryFont(PrintedReportPageGeometry(pdf.width(), pdf.height(), X, Y, ScreenDpi()), in, &pdf);
         const std::vector<ReportSheet> sheets = PlanReportSheets(surface, g, in, TreeOverflow::NextSheet);
         bool started = true;
+        const int a4Width = pdf.width(), a4Height = pdf.height();
         for (std::size_t i = 0; i < sheets.size() && started; ++i) {
             if (i > 0) {
-                // A page of the tree's own size when A4 is too small for it.
+                // A page of the tree's own size when A4 is too small for it; A4 again after it.
                 const ReportSheet& sheet = sheets[i];
-                if (sheet.width > pdf.width() || sheet.height > pdf.height())
+                if (sheet.width > a4Width || sheet.height > a4Height)
                     pdf.setPageSize(QPageSize(QSizeF(sheet.width * 72.0 / X, sheet.height * 72.0 / Y), QPageSize::Point,
                                               QString(), QPageSize::ExactMatch));
+                else
+                    pdf.setPageSize(QPageSize(QPageSize::A4));
                 started = pdf.newPage();
             }
             if (started)
@@ -201,6 +204,21 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
     }
     return WriteFileAtomically(path, [&bytes](std::ostream& out) {
         out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
+}
+
+std::optional<QString> PrintWomanSummary(QPrinter& printer, const WomanSummary& summary, const std::string& patientFile)
+{
+    if (auto refusal = CheckNotPatientFile(printer.outputFileName().toStdString(), patientFile, "summary"))
+        return QString::fromStdString(*refusal);
+    return PrintSheets(printer, [&](DrawingSurface& surface, int pageWidth, int pageHeight, int X, int Y) {
+        const auto g = std::make_shared<WomanSummaryGeometry>(PrintedWomanSummaryGeometry(pageWidth, pageHeight, X, Y));
+        std::vector<PrintedSheet> sheets;
+        const int pages = WomanSummaryPageCount(surface, *g, summary);
+        for (int page = 0; page < pages; ++page)
+            sheets.push_back({pageWidth, pageHeight,
+                              [g, &summary, page](DrawingSurface& s) { DrawWomanSummaryPage(s, *g, summary, page); }});
+        return sheets;
     });
 }
 

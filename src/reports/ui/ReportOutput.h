@@ -71,6 +71,10 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
 std::optional<std::string> ExportWomanSummaryPdf(const std::string& path, const WomanSummary& summary,
                                                  const std::string& patientFile);
 
+// The woman's summary on the printer; refuses patientFile as a printer's output file.
+std::optional<QString> PrintWomanSummary(QPrinter& printer, const WomanSummary& summary,
+                                         const std::string& patientFile);
+
 using PictureDrawing = std::function<void(DrawingSurface& surface)>;
 // The drawing on a white image of width by height pixels at the pictures' resolution (96 dots
 // per inch), antialiased: the picture's PNG.
