@@ -13,6 +13,7 @@ packages=(
   pybind11-dev python3-dev python3-pandas python3-dask python3-distributed python3-pytest
   desktop-file-utils appstream dpkg-dev file groff-base
   emscripten node-acorn libfast-float-dev chromium chromium-driver python3-selenium firefox-esr
+  diction
   r-base-core r-base-dev r-cran-rcpp r-cran-testthat r-cran-knitr r-cran-rmarkdown pandoc
   python3-venv python3-pip python3-mypy lintian shared-mime-info
   libglib2.0-bin man-db

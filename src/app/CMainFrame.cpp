@@ -241,6 +241,16 @@ void CMainFrame::createActions()
         m_list->Refresh();
     });
 
+    a = MakeAction(
+        this, "actionWomanSummary", QStringLiteral("Summary for the &Woman..."),
+        QStringLiteral("Calculate the risks and show the summary for the woman herself, in plain words\nSummary for "
+                       "the Woman"));
+    connect(a, &QAction::triggered, this, [this] {
+        if (m_view->SaveFormToRecord())
+            m_services->ShowWomanSummary(m_document.Patients(), m_view->DocumentFolder());
+        m_list->Refresh();
+    });
+
     struct Move {
         const char* name;
         const char* text;
@@ -328,6 +338,8 @@ void CMainFrame::createMenus()
     m_fileMenu->addSeparator();
     for (const char* name : {"actionImportPedigree", "actionExportPedigree"})
         m_fileMenu->addAction(Action(QString::fromLatin1(name)));
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(Action(QStringLiteral("actionWomanSummary")));
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_recentPlaceholder);
     for (QAction* a : m_recentActions)

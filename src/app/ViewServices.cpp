@@ -11,6 +11,7 @@
 #include "patients/PatientFileGuard.h"
 #include "reports/ui/CFamilyViewDlg.h"
 #include "reports/ui/CRisksDlg.h"
+#include "reports/ui/CWomanSummaryDlg.h"
 #include "reports/ui/ReportCommand.h"
 
 #include <QFileInfo>
@@ -100,4 +101,21 @@ void ViewServices::PreviewReport(PatientFile& patients, const FormValues& values
 {
     if (EvaluateForDialog(patients, values, pdfFolder))
         m_risks->PrintPreviewButton()->click();
+}
+
+void ViewServices::ShowWomanSummary(PatientFile& patients, const QString& pdfFolder)
+{
+    // The summary tells her record as it is; the evaluation works on a copy.
+    const PatientRecord given = patients.Current();
+    PatientRecord record = given;
+    RiskResults results;
+    const PosteriorStatus status = EvaluatePatient(record, m_incidence, m_params, m_pen, results);
+    if (status != PosteriorStatus::Ok) {
+        m_prompts.ShowMessage("Her risks cannot be calculated: " + EvaluationProblemText(status, record) + ".",
+                              MessageKind::Warning);
+        return;
+    }
+    CWomanSummaryDlg dialog(MakeWomanSummary(given, results), given.id, m_document.Path(), pdfFolder, m_prompts,
+                            m_risks->parentWidget());
+    m_prompts.RunDialog(dialog);
 }

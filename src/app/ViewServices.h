@@ -48,6 +48,9 @@ public:
     // Evaluates the current record as CalculateRisk does and opens the report's print preview
     // at once, without the "Risks" dialog.
     void PreviewReport(PatientFile& patients, const FormValues& values, const QString& pdfFolder);
+    // "Summary for the Woman": evaluates the patient shown and opens her summary; a woman who
+    // cannot be evaluated gets the reason instead.
+    void ShowWomanSummary(PatientFile& patients, const QString& pdfFolder);
 
 private:
     // Evaluates the current record and hands it with its results to the "Risks" dialog; false,

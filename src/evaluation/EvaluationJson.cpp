@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "evaluation/EvaluationJson.h"
 
+#include "evaluation/ExplainedRisk.h"
 #include "evaluation/Version.h"
 
 nlohmann::ordered_json EvaluationJson(const PatientRecord& record, int position, const RiskResults& r)
@@ -54,6 +55,18 @@ nlohmann::ordered_json EvaluationJson(const PatientRecord& record, int position,
     j["horizon"] = r.horizon;
     j["chart"] = chart;
     j["posterior"] = posterior;
+    const ExplainedRisk explained = ExplainRisk(r, Voice::Clinician);
+    if (!explained.message) {
+        const auto figure = [](const ExplainedFigure& f) {
+            return Json{{"count", f.count},
+                        {"outOf", f.outOf},
+                        {"populationCount", f.populationCount},
+                        {"sentence", f.sentence}};
+        };
+        j["explained"] = {{"risk10", figure(explained.risk10)},
+                          {"lifetime", figure(explained.lifetime)},
+                          {"carrier", {{"sentence", explained.carrierSentence}}}};
+    }
     j["version"] = CorvaneVersion();
     return j;
 }

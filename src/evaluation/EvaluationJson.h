@@ -20,6 +20,9 @@
 //                            population of n + 1 values (index 0: her present age, risk 0)
 //   posterior                the 6 x 3 genotype probabilities, rows MajorGenotype 0..5,
 //                            columns MinorGenotype 0..2
+//   explained                her figures as women of 100 or 1,000 (ExplainRisk, the clinician's
+//                            words): risk10 and lifetime each {count, outOf, populationCount,
+//                            sentence}, carrier {sentence}
 //   version                  the version text of the program (CorvaneVersion())
 //
 // `corvane-cli evaluate --json` prints it and the Python module returns it as a dict, so both

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -299,7 +300,13 @@ TEST_F(CliTest, EvaluateShowsTheChosenPatient)
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "patient", "age", "risk10", "risk10Population", "lifetimeRisk",
                                               "lifetimeRiskPopulation", "noBrca", "brca1", "brca2", "noBrcaPopulation",
                                               "brca1Population", "brca2Population", "texts", "horizon", "chart",
-                                              "posterior", "version"}));
+                                              "posterior", "explained", "version"}));
+    // The figures as women: the count follows the printed percentage.
+    const auto& explained = ordered["explained"];
+    const double risk10 = ordered["risk10"];
+    EXPECT_EQ(explained["risk10"]["outOf"], 100);
+    EXPECT_EQ(explained["risk10"]["count"], static_cast<int>(std::floor(risk10 * 100 + 0.5)));
+    EXPECT_EQ(explained["carrier"].size(), 1u);
 }
 
 TEST_F(CliTest, EvaluateRefusesWhatItCannotShow)

@@ -5,10 +5,12 @@
 #include "form/ui/CurrentScreen.h"
 #include "form/ui/Prompts.h"
 #include "form/ui/ScreenFit.h"
+#include "reports/IconArray.h"
 #include "reports/RiskChart.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/DrawingFrame.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +86,19 @@ CRisksDlg::CRisksDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_pro
                          this);
     m_chart->setMinimumSize(440, 300);
 
+    // Her results as women of 100 under the numbers and the chart, in the dialog's own font.
+    m_explained = new DrawingFrame(
+        [this](DrawingSurface& s, int W, int H) {
+            s.FillRect(0, 0, W, H, kWhite);
+            const int line = QFontMetrics(font()).height();
+            DrawExplainedRisk(s, line / 2, line / 2, W - line, line, ExplainRisk(m_results, Voice::Clinician), true, 2);
+        },
+        this);
+    m_explained->setMinimumSize(560, 20 * QFontMetrics(font()).height());
+    m_explained->setAccessibleName(
+        QString::fromUtf8(PlainWords(PlainText::ExplainedTitle).data(),
+                          static_cast<qsizetype>(PlainWords(PlainText::ExplainedTitle).size())));
+
     auto* carrierColumn = new QVBoxLayout;
     carrierColumn->addStretch();
     carrierColumn->addLayout(carriers);
@@ -99,6 +114,7 @@ CRisksDlg::CRisksDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_pro
     layout->addLayout(buttons, 0, 1, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(m_chart, 1, 0);
     layout->addLayout(carrierColumn, 1, 1);
+    layout->addWidget(m_explained, 2, 0, 1, 2);
     layout->setRowStretch(1, 1);
     layout->setColumnStretch(0, 1);
     auto* root = new QHBoxLayout(this);
@@ -154,6 +170,13 @@ void CRisksDlg::Load(const RiskResults& results, ReportPatient patient, QString 
     m_note->setText(QString::fromStdString(note));
     m_note->setVisible(!note.empty());
     m_chart->update();
+    // A screen reader reads the sentences, not the figures.
+    const ExplainedRisk explained = ExplainRisk(results, Voice::Clinician);
+    const std::string description = explained.message ? *explained.message
+                                                      : explained.risk10.sentence + " " + explained.lifetime.sentence
+                                                            + " " + explained.carrierSentence;
+    m_explained->setAccessibleDescription(QString::fromStdString(description));
+    m_explained->update();
 }
 
 ReportInputs CRisksDlg::PreviewInputs() const

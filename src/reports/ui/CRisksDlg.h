@@ -55,6 +55,9 @@ public:
     // The line under the risks saying that the model has no data of its own for her age;
     // hidden for ages 20 to 84.
     QLabel* ModelDataNoteLabel() const { return m_note; }
+    // Her results as women of 100: the icon arrays and their sentences, one picture whose
+    // accessible description is the sentences.
+    QWidget* ExplainedPicture() const { return m_explained; }
 
 private slots:
     void printPreview();
@@ -63,6 +66,7 @@ private:
     RiskResults m_results;
     std::array<QLineEdit*, kTextCount> m_texts{};
     QWidget* m_chart = nullptr;
+    QWidget* m_explained = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* m_previewButton = nullptr;
     Prompts& m_prompts;

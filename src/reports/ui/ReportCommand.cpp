@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "reports/ui/ReportCommand.h"
 
+#include "evaluation/WomanSummary.h"
 #include "patients/FdOutputBuffer.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
@@ -36,7 +37,7 @@ bool IsReportCommand(int argc, const char* const* argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--report" || arg.starts_with("--report="))
+        if (arg == "--report" || arg.starts_with("--report=") || arg == "--summary" || arg.starts_with("--summary="))
             return true;
     }
     return false;
@@ -45,12 +46,17 @@ bool IsReportCommand(int argc, const char* const* argv)
 int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& evaluate, std::ostream& out,
                      std::ostream& err)
 {
-    CLI::App app{"corvane --report: writes one patient's risk report as a PDF"};
+    CLI::App app{"corvane --report: writes one patient's risk report as a PDF; corvane --summary: the summary for "
+                 "the woman herself, in plain words"};
     app.footer("Exit status: 0 success, 1 a refused file, a patient outside the file or a failed write, 2 bad usage.");
-    int number = 0;
+    int reportNumber = 0, summaryNumber = 0;
     std::string output;
     std::string patients;
-    app.add_option("--report", number, "Patient number, 1 for the first patient of the file")->required();
+    auto* report = app.add_option("--report", reportNumber, "Patient number, 1 for the first patient of the file");
+    auto* summary =
+        app.add_option("--summary", summaryNumber, "Patient number: write her summary instead of the report");
+    report->excludes(summary);
+    app.require_option(1, 0);
     app.add_option("--output", output, "The PDF file to write")->required();
     app.add_option("patients", patients, "The patient file")->required();
     try {
@@ -63,6 +69,12 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
             << "Run with --help for usage.\n";
         return 2;
     }
+    if (!*report && !*summary) {
+        err << "--report or --summary is required\nRun with --help for usage.\n";
+        return 2;
+    }
+    const bool forWoman = static_cast<bool>(*summary);
+    const int number = forWoman ? summaryNumber : reportNumber;
 
     // Only the records up to the asked one are read, one at a time: a report from a large file
     // costs about what it costs from a small one. A fault before her refuses the file as opening
@@ -98,6 +110,7 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
     }
 
     const SummaryInputs::FormPart form = SummaryFormPartOfRecord(record);
+    const PatientRecord given = record;
     RiskResults results;
     if (const std::string reason = evaluate(record, results); !reason.empty()) {
         err << "Patient " << number << " (id " << PrintableId(record.id) << ") of '" << patients
@@ -116,7 +129,9 @@ int RunReportCommand(int argc, const char* const* argv, const ReportEvaluator& e
     }
     const ReportPatient patient{
         record, form, number, count, QFileInfo(QString::fromStdString(patients)).fileName().toStdString(), patients};
-    if (const auto message = ExportReportPdf(output, MakeReportInputs(results, patient))) {
+    const auto message = forWoman ? ExportWomanSummaryPdf(output, MakeWomanSummary(given, results), patients)
+                                  : ExportReportPdf(output, MakeReportInputs(results, patient));
+    if (message) {
         err << *message << "\n";
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "form/ui/CurrentScreen.h"
 #include "patients/AtomicFile.h"
 #include "patients/PatientFileGuard.h"
+#include "reports/WomanSummaryPage.h"
 #include "reports/ui/QPainterSurface.h"
 
 #include <QBuffer>
@@ -183,17 +184,77 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
             FitSummaryFont(PrintedReportPageGeometry(pdf.width(), pdf.height(), X, Y, ScreenDpi()), in, &pdf);
         const std::vector<ReportSheet> sheets = PlanReportSheets(surface, g, in, TreeOverflow::NextSheet);
         bool started = true;
+        const int a4Width = pdf.width(), a4Height = pdf.height();
         for (std::size_t i = 0; i < sheets.size() && started; ++i) {
             if (i > 0) {
-                // A page of the tree's own size when A4 is too small for it.
+                // A page of the tree's own size when A4 is too small for it; A4 again after it.
                 const ReportSheet& sheet = sheets[i];
-                if (sheet.width > pdf.width() || sheet.height > pdf.height())
+                if (sheet.width > a4Width || sheet.height > a4Height)
                     pdf.setPageSize(QPageSize(QSizeF(sheet.width * 72.0 / X, sheet.height * 72.0 / Y), QPageSize::Point,
                                               QString(), QPageSize::ExactMatch));
+                else
+                    pdf.setPageSize(QPageSize(QPageSize::A4));
                 started = pdf.newPage();
             }
             if (started)
                 DrawReportSheet(surface, g, in, sheets[i]);
+        }
+        if (!painter.end() || !started)
+            return failure(QObject::tr("the PDF could not be completed"));
+    }
+    return WriteFileAtomically(path, [&bytes](std::ostream& out) {
+        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
+}
+
+std::optional<QString> PrintWomanSummary(QPrinter& printer, const WomanSummary& summary, const std::string& patientFile)
+{
+    if (auto refusal = CheckNotPatientFile(printer.outputFileName().toStdString(), patientFile, "summary"))
+        return QString::fromStdString(*refusal);
+    return PrintSheets(printer, [&](DrawingSurface& surface, int pageWidth, int pageHeight, int X, int Y) {
+        const auto g = std::make_shared<WomanSummaryGeometry>(PrintedWomanSummaryGeometry(pageWidth, pageHeight, X, Y));
+        std::vector<PrintedSheet> sheets;
+        const int pages = WomanSummaryPageCount(surface, *g, summary);
+        for (int page = 0; page < pages; ++page)
+            sheets.push_back({pageWidth, pageHeight,
+                              [g, &summary, page](DrawingSurface& s) { DrawWomanSummaryPage(s, *g, summary, page); }});
+        return sheets;
+    });
+}
+
+std::optional<std::string> ExportWomanSummaryPdf(const std::string& path, const WomanSummary& summary,
+                                                 const std::string& patientFile)
+{
+    if (path.empty())
+        return QObject::tr("Could not save the summary: no file name given").toStdString();
+    if (auto refusal = CheckNotPatientFile(path, patientFile, "summary"))
+        return refusal;
+    const auto failure = [&path](const QString& reason) {
+        return QObject::tr("Could not save '%1': %2").arg(QString::fromStdString(path), reason).toStdString();
+    };
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setCreator(QStringLiteral("Corvane"));
+        pdf.setTitle(QString::fromStdString(summary.title));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return failure(QObject::tr("the PDF could not be started"));
+        const int X = pdf.logicalDpiX(), Y = pdf.logicalDpiY();
+        QPainterSurface surface(painter, PatternScale(X));
+        const WomanSummaryGeometry g = PrintedWomanSummaryGeometry(pdf.width(), pdf.height(), X, Y);
+        const int pages = WomanSummaryPageCount(surface, g, summary);
+        bool started = true;
+        for (int page = 0; page < pages && started; ++page) {
+            if (page > 0)
+                started = pdf.newPage();
+            if (started)
+                DrawWomanSummaryPage(surface, g, summary, page);
         }
         if (!painter.end() || !started)
             return failure(QObject::tr("the PDF could not be completed"));

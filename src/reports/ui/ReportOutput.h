@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "evaluation/WomanSummary.h"
 #include "patients/PatientRecord.h"
 #include "reports/DrawingSurface.h"
 #include "reports/ui/ReportPage.h"
@@ -64,6 +65,15 @@ std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& r
 // and permissions kept). Returns nothing on success, else a message naming the path and the
 // reason; path may not be the patient file (in.patientFile).
 std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in);
+
+// The woman's summary as an A4 PDF at 600 dots per inch (PrintedWomanSummaryGeometry), one page
+// unless her family needs a second; saved and refused as ExportReportPdf.
+std::optional<std::string> ExportWomanSummaryPdf(const std::string& path, const WomanSummary& summary,
+                                                 const std::string& patientFile);
+
+// The woman's summary on the printer; refuses patientFile as a printer's output file.
+std::optional<QString> PrintWomanSummary(QPrinter& printer, const WomanSummary& summary,
+                                         const std::string& patientFile);
 
 using PictureDrawing = std::function<void(DrawingSurface& surface)>;
 // The drawing on a white image of width by height pixels at the pictures' resolution (96 dots

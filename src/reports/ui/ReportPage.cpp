@@ -2,8 +2,10 @@
 #include "reports/ui/ReportPage.h"
 
 #include "form/FormValues.h"
+#include "reports/IconArray.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -64,6 +66,21 @@ void DrawTree(DrawingSurface& surface, const ReportSheet& sheet)
     DrawTreeLegend(surface, sheet.legend);
 }
 
+// Her results as women of 100 on a sheet of their own, after the others; not for a woman without
+// figures.
+void AddExplainedSheet(std::vector<ReportSheet>& sheets, const ReportPageGeometry& g, const ReportInputs& in)
+{
+    if (in.explained.message)
+        return;
+    ReportSheet sheet;
+    sheet.first = false;
+    sheet.tree = false;
+    sheet.explained = true;
+    sheet.width = g.width;
+    sheet.height = g.height;
+    sheets.push_back(sheet);
+}
+
 } // namespace
 
 SummaryInputs::FormPart SummaryFormPart(const FormValues& values)
@@ -101,6 +118,7 @@ ReportInputs MakeReportInputs(const RiskResults& results, const ReportPatient& p
     in.header = {patient.record.id, patient.number, patient.count, patient.fileName, date};
     in.footer = ReportFooterLines(results.startAge, results.horizon, HasEstimatedRelativeAge(patient.record));
     in.patientFile = patient.patientFile;
+    in.explained = ExplainRisk(results, Voice::Clinician);
     return in;
 }
 
@@ -186,7 +204,10 @@ std::vector<ReportSheet> PlanReportSheets(DrawingSurface& surface, const ReportP
         first.height = g.height + first.shift;
         legend.y = first.treeLayout.Bounds().bottom + g.gap;
         first.legend = legend;
-        return {first};
+        std::vector<ReportSheet> sheets{first};
+        if (overflow == TreeOverflow::NextSheet)
+            AddExplainedSheet(sheets, g, in);
+        return sheets;
     }
 
     // On paper a tree too large for its band gets a sheet of its own, under the header.
@@ -203,7 +224,9 @@ std::vector<ReportSheet> PlanReportSheets(DrawingSurface& surface, const ReportP
     second.height = std::max(g.height, second.treeLayout.area.bottom + g.gap + legendHeight + margin);
     legend.y = second.treeLayout.Bounds().bottom + g.gap;
     second.legend = legend;
-    return {first, second};
+    std::vector<ReportSheet> sheets{first, second};
+    AddExplainedSheet(sheets, g, in);
+    return sheets;
 }
 
 void DrawReportSheet(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in,
@@ -212,6 +235,15 @@ void DrawReportSheet(DrawingSurface& surface, const ReportPageGeometry& g, const
     if (g.fillGround)
         surface.FillRect(0, 0, sheet.width, sheet.height, kWhite);
     DrawHeader(surface, g, in, sheet);
+    if (sheet.explained) {
+        SurfaceStateGuard guard(surface);
+        surface.SelectFont(g.face, g.summaryFontHeight * 5 / 4, kFontWeightBold);
+        const int top = g.ruleY + g.gap;
+        surface.Text(g.left, top, std::string(PlainWords(PlainText::ExplainedTitle)), TextAlign::Left);
+        DrawExplainedRisk(surface, g.left, top + surface.FontHeight() * 3 / 2, g.right - g.left,
+                          std::abs(g.summaryFontHeight) * 6 / 5, in.explained);
+        return;
+    }
     if (!sheet.first) {
         DrawTree(surface, sheet);
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "evaluation/ExplainedRisk.h"
 #include "evaluation/RiskResults.h"
 #include "form/FormValues.h"
 #include "patients/PatientRecord.h"
@@ -40,6 +41,7 @@ struct ReportInputs {
     ReportHeader header;
     std::vector<std::string> footer;
     std::string patientFile; // as in ReportPatient
+    ExplainedRisk explained; // her figures as women, in the clinician's words
 };
 
 // The summary's form part from the form's values: menarche, parity and first child, menopause
@@ -98,6 +100,7 @@ struct ReportSheet {
     int width = 0, height = 0; // the sheet's size, larger than the geometry's where the tree grew
     bool first = true;         // header, summary, chart and footer; else the header and the tree
     bool tree = true;          // the tree and its legend; else a note that they are on the next sheet
+    bool explained = false;    // the header and her results as women of 100, on paper the last sheet
     FamilyTreeLayout treeLayout;
     LegendGeometry legend; // placed under the tree
     int shift = 0;         // how far the chart and footer moved down for a grown tree
@@ -108,7 +111,8 @@ struct ReportSheet {
 // sheet of its own, which itself grows when even a whole sheet is too small.
 enum class TreeOverflow { GrowSheet, NextSheet };
 
-// Plans the sheets: one, or two for paper when the tree moves to a sheet of its own. surface
+// Plans the sheets: one, or two for paper when the tree moves to a sheet of its own; on paper a
+// last sheet shows her results as women of 100 (none when she has no figures). surface
 // measures the fonts (selections are restored).
 std::vector<ReportSheet> PlanReportSheets(DrawingSurface& surface, const ReportPageGeometry& g, const ReportInputs& in,
                                           TreeOverflow overflow);

@@ -61,6 +61,24 @@ TEST_F(ReportCommandTest, WritesThePdfOfTheNumberedPatient)
     }
 }
 
+TEST_F(ReportCommandTest, WritesTheWomansSummary)
+{
+    const std::string pdf = m_dir.filePath("summary.pdf").toStdString();
+    ASSERT_EQ(Run({"--summary", "2", "--output", pdf, m_patients}), 0) << m_err.str();
+    EXPECT_EQ(m_evaluated, std::vector<std::string>{"Brca1Fam-02"});
+    if (HavePoppler()) {
+        const QString text = RunPoppler("pdftotext", {QString::fromStdString(pdf), "-"});
+        EXPECT_TRUE(text.contains("Your risk of breast cancer")) << text.toStdString();
+        EXPECT_TRUE(text.contains("You are 40.")) << text.toStdString();
+        EXPECT_FALSE(text.contains("Woman's age")) << "the clinician's report is not the summary";
+    }
+    // One of the two, never both.
+    EXPECT_EQ(Run({"--summary", "2", "--report", "2", "--output", pdf, m_patients}), 2);
+    m_failure = "the genetic test results are inconsistent.";
+    EXPECT_EQ(Run({"--summary", "2", "--output", pdf + ".2", m_patients}), 1);
+    EXPECT_NE(m_err.str().find(m_failure), std::string::npos) << m_err.str();
+}
+
 TEST_F(ReportCommandTest, RefusesWhatItCannotReport)
 {
     const std::string pdf = m_dir.filePath("report.pdf").toStdString();
@@ -157,6 +175,9 @@ TEST_F(ReportCommandTest, RecognisesTheReportArguments)
 {
     const char* report[] = {"corvane", "--report", "1", "--output", "a.pdf", "p.txt"};
     const char* joined[] = {"corvane", "--report=1", "p.txt"};
+    const char* summary[] = {"corvane", "--summary", "1", "--output", "a.pdf", "p.txt"};
+    EXPECT_TRUE(IsReportCommand(6, summary));
+    EXPECT_FALSE(IsOutputWithoutReport(6, summary));
     const char* open[] = {"corvane", "patients.txt"};
     EXPECT_TRUE(IsReportCommand(6, report));
     EXPECT_TRUE(IsReportCommand(3, joined));

@@ -54,14 +54,18 @@ double WordTop(const QString& pdf, const QString& word)
 
 } // namespace
 
-TEST_F(ReportOutputTest, PdfExportWritesOnePageThatTellsTheSummary)
+TEST_F(ReportOutputTest, PdfExportWritesAPageThatTellsTheSummaryAndOneOfHerResultsAsWomen)
 {
     if (!HavePoppler())
         GTEST_SKIP() << "poppler-utils not installed";
     const QString pdf = Path("report.pdf");
     ASSERT_EQ(ExportReportPdf(pdf.toStdString(), m_report), std::nullopt);
-    EXPECT_EQ(PdfPages(pdf), 1);
-    const QString text = RunPoppler("pdftotext", {"-layout", pdf, "-"}).simplified();
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const QString explained = RunPoppler("pdftotext", {"-f", "2", "-l", "2", pdf, "-"}).simplified();
+    EXPECT_TRUE(explained.contains(QLatin1String("Her results as women of 100"))) << explained.toStdString();
+    EXPECT_TRUE(explained.contains(QLatin1String("about 12 will develop breast cancer in the next 10 years")))
+        << explained.toStdString();
+    const QString text = RunPoppler("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"}).simplified();
     for (const char* sentence :
          {"Woman's age is 40 years.", "Age at menarche was 13 years.", "Person is premenopausal.", "Height is 1.62 m.",
           "Risk after 10 years is 12.35%.", "Probability of a BRCA2 gene is 1.77%.", "Personal risk", "Population risk",
@@ -81,7 +85,11 @@ TEST_F(ReportOutputTest, PdfOfTheLargestFamilyPutsItsTreeOnASecondPage)
     largest.record = LargestFamily(1);
     const QString pdf = Path("largest.pdf");
     ASSERT_EQ(ExportReportPdf(pdf.toStdString(), MakeReportInputs(EvaluatedResults(60), largest)), std::nullopt);
-    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_EQ(PdfPages(pdf), 3) << "the summary, the tree, her results as women";
+    const QString third = RunPoppler("pdfinfo", {"-f", "3", "-l", "3", pdf});
+    EXPECT_TRUE(third.contains(QRegularExpression(QStringLiteral("Page\\s+3 size:[^\\n]*\\(A4\\)"))))
+        << "A4 again after the tree's larger page:\n"
+        << third.toStdString();
     const QString first = RunPoppler("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).simplified();
     const QString second = RunPoppler("pdftotext", {"-f", "2", "-l", "2", pdf, "-"}).simplified();
     EXPECT_TRUE(first.contains(QLatin1String(kTreeOnNextPage)));
@@ -152,7 +160,7 @@ TEST_F(ReportOutputTest, PrintedPageHasTheSameProportionsAtTwoResolutions)
         ASSERT_EQ(PrintReport(printer, m_report), std::nullopt);
 
         const QString pdf = printer.outputFileName();
-        EXPECT_EQ(PdfPages(pdf), 1);
+        EXPECT_EQ(PdfPages(pdf), 2) << "the report and her results as women";
         EXPECT_EQ(RunPoppler("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Title:\\s+MyPrintJob"))),
                   true);
         // Text tops carry the font's internal leading, a point or two.

@@ -64,7 +64,8 @@ TEST(ReportPageTest, PrintedPageKeepsItsProportionsAtAnyResolution)
         RecordingSurface s;
         const ReportPageGeometry g = PrintedReportPageGeometry(r.pageWidth, r.pageHeight, r.X, r.Y);
         const std::vector<ReportSheet> sheets = PlanReportSheets(s, g, in, TreeOverflow::NextSheet);
-        ASSERT_EQ(sheets.size(), 1u);
+        ASSERT_EQ(sheets.size(), 2u);
+        EXPECT_TRUE(sheets[1].explained);
         DrawReportSheet(s, g, in, sheets[0]);
 
         const int cx = r.pageWidth / 2;
@@ -212,7 +213,8 @@ TEST(ReportPageTest, ALargeTreeGrowsThePictureOrTakesTheNextPage)
     RecordingSurface paper;
     const ReportPageGeometry page = PrintedReportPageGeometry(4960, 7016, 600, 600);
     const std::vector<ReportSheet> sheets = PlanReportSheets(paper, page, in, TreeOverflow::NextSheet);
-    ASSERT_EQ(sheets.size(), 2u);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_TRUE(sheets[2].explained);
     EXPECT_FALSE(sheets[0].tree);
     EXPECT_EQ(sheets[0].width, 4960);
     EXPECT_FALSE(sheets[1].first);
