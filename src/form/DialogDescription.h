@@ -21,9 +21,9 @@ enum class DialogFieldKind {
 struct DialogFieldInfo {
     int id = 0; // the controller's field number, 0 .. the controller's kFieldCount - 1
     DialogFieldKind kind = DialogFieldKind::kEntry;
-    std::string section; // the framed box or part of the dialog it stands in, or ""
-    std::string row;     // the heading of its row ("Aunt 1:", "Sister 2:", "3"), or ""
-    std::string label;   // its own label or its column's heading ("Age", "No. of daughters"), or ""
+    std::string section;              // the framed box or part of the dialog it stands in, or ""
+    std::string row;                  // the heading of its row ("Aunt 1:", "Sister 2:", "3"), or ""
+    std::string label;                // its own label or its column's heading ("Age", "No. of daughters"), or ""
     std::vector<std::string> choices; // a group's button labels in choice order
     bool readOnly = false;            // shown from the record for reference, never edited here
     bool ranged = false;              // a count limited to rangeMin .. rangeMax

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "form/DialogDescription.h"
+
 #include "form/AgeEntryController.h"
 #include "form/CousinController.h"
-#include "form/DialogDescription.h"
 #include "form/ExtraRelativesController.h"
 #include "form/GeneticTestController.h"
 #include "form/HalfSistersController.h"
@@ -75,10 +76,12 @@ TEST(DialogDescriptionTest, NamesSayWhoseFieldItIs)
               "Paternal aunts, aunt 7, breast cancer");
     EXPECT_EQ(aunts.Field(ExtraRelativesController::BreastField(6)).label, "Breast  cancer:");
     const DialogDescription tests = GeneticTestController::Description();
-    EXPECT_EQ(tests.Field(GeneticTestController::kWoman).choiceNames, (std::vector<std::string>{"Individual, no test", "Individual, negative",
-                                                          "Individual, BRCA1", "Individual, BRCA2"}));
-    EXPECT_EQ(NieceController::Description().Field(NieceController::AgeField(NieceController::kBrother, 1)).accessibleName,
-              "Nieces, brother, daughter 2, age");
+    EXPECT_EQ(tests.Field(GeneticTestController::kWoman).choiceNames,
+              (std::vector<std::string>{"Individual, no test", "Individual, negative", "Individual, BRCA1",
+                                        "Individual, BRCA2"}));
+    EXPECT_EQ(
+        NieceController::Description().Field(NieceController::AgeField(NieceController::kBrother, 1)).accessibleName,
+        "Nieces, brother, daughter 2, age");
 }
 
 TEST(DialogDescriptionTest, PlainLabelDropsLineBreaksDoubleSpacesAndTheColon)
