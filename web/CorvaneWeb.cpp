@@ -7,6 +7,7 @@
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/PatientBatchSources.h"
 #include "evaluation/Version.h"
+#include "form/FieldDescriptions.h"
 #include "form/FormFields.h"
 #include "form/PatientList.h"
 #include "patients/CompactPatientRecord.h"
@@ -80,7 +81,8 @@ const char* OwnFieldName(FormField field)
     }
 }
 
-// Every field with its kind, labels, place and name, in the order saving reads them, then the
+// Every field with its kind, labels, place, name and accessible names (the field's and, for a
+// group of buttons, each button's), in the order saving reads them, then the
 // read-only texts.
 val Fields()
 {
@@ -125,6 +127,11 @@ val Fields()
                               ? std::string(kRelativeNames[relative]) + "_" + roleOf[static_cast<std::size_t>(f)]
                               : std::string(OwnFieldName(static_cast<FormField>(f))));
         field.set("marksModified", EditMarksModified(static_cast<FormField>(f)));
+        field.set("accessibleName", FieldAccessibleName(static_cast<FormField>(f)));
+        val choiceNames = val::array();
+        for (int c = 0; c < info.choiceCount; ++c)
+            choiceNames.call<void>("push", FieldAccessibleName(static_cast<FormField>(f), c));
+        field.set("choiceNames", choiceNames);
         fields.call<void>("push", field);
     }
     return fields;

@@ -3,6 +3,7 @@
 
 #include "form/AgeEntryController.h"
 #include "form/CousinController.h"
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 #include "form/ExtraRelativesController.h"
 #include "form/FormDialogs.h"
@@ -53,10 +54,12 @@ public:
     void OpenNieces(const NieceDialogSisters& sisters, const NieceData& nieces);
     void OpenRecord(const PatientRecord& record); // cousins, half-sisters, genetic tests
     // The age asked after a relative's "Bilateral:" (secondBreast) or "Ovarian:" was ticked.
-    void OpenAge(const std::string& title, int storedAge, FormRelative relative, bool secondBreast);
+    void OpenAge(int storedAge, FormRelative relative, bool secondBreast);
 
-    // The page's description of the dialog: {title, fields: [{id, kind, section, row, label,
-    // choices, readOnly}]}, kind being "entry", "check" or "choice".
+    // The page's description of the dialog, the core's (DialogDescription) with its texts plain:
+    // {title, fields: [{id, kind, section, row, label, choices, readOnly, name, choiceNames,
+    // min, max}]}, kind being "entry", "check" or "choice", name the accessible name, min and max
+    // only for a count.
     emscripten::val Description() const;
     // Fills the fields; the page shows the dialog before.
     void Start();
@@ -76,6 +79,8 @@ public:
     bool SecondBreast() const { return m_secondBreast; }
 
 private:
+    DialogDescription CoreDescription() const;
+
     WebDialogKind m_kind;
     WebDialogScreen m_screen;
     std::string m_title;

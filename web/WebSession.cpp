@@ -303,24 +303,24 @@ void WebSession::ShowFamilyView(const PatientRecord& record)
     m_page.call<void>("showFamilyView", svg.Document("Family tree of " + record.id));
 }
 
-int WebSession::AskAge(const std::string& title, int storedAge, bool secondBreast)
+int WebSession::AskAge(int storedAge, bool secondBreast)
 {
     if (Replaying(WebDialogKind::Age))
         return m_dialog->Age();
     auto dialog = std::make_unique<WebDialog>(m_page, WebDialogKind::Age);
-    dialog->OpenAge(title, storedAge, m_clickedRelative, secondBreast);
+    dialog->OpenAge(storedAge, m_clickedRelative, secondBreast);
     OpenDialog(std::move(dialog));
     return storedAge;
 }
 
 int WebSession::AskOvarianAge(int storedAge)
 {
-    return AskAge("Age at ovarian cancer", storedAge, false);
+    return AskAge(storedAge, false);
 }
 
 int WebSession::AskSecondBreastAge(int storedAge)
 {
-    return AskAge("Age at which second breast affected", storedAge, true);
+    return AskAge(storedAge, true);
 }
 
 std::optional<std::string> WebSession::AskPatientIdToFind()

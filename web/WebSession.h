@@ -136,7 +136,7 @@ public:
     void DialogCancel();
 
 private:
-    int AskAge(const std::string& title, int storedAge, bool secondBreast);
+    int AskAge(int storedAge, bool secondBreast);
     bool Replaying(WebDialogKind kind) const { return m_replaying && m_dialog && m_dialog->Kind() == kind; }
     // The dialogs on the whole record (cousins, half-sisters, genetic tests): opens kind's dialog on
     // a copy of record, or, when the form's action runs again after it closed, gives record what

@@ -62,7 +62,10 @@ QVariant PatientListModel::data(const QModelIndex& index, int role) const
     case kAge: return row.age;
     case kRisk10:
         // As the "Risks" dialog shows the 10-year risk.
-        return row.risk10 ? QString::fromStdString(ListRiskText(*row.risk10)) : QString();
+        // A risk not calculated in this session shows nothing and is read as such.
+        if (!row.risk10)
+            return role == Qt::AccessibleTextRole ? QStringLiteral("not calculated") : QString();
+        return QString::fromStdString(ListRiskText(*row.risk10));
     default: return {};
     }
 }

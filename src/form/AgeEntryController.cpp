@@ -4,6 +4,16 @@
 #include "form/DialogEntryReader.h"
 #include "form/ValueEntry.h"
 
+#include <string>
+
+DialogDescription AgeEntryController::Description(Question question)
+{
+    const bool ovarian = question == kOvarianAge;
+    const std::string label = ovarian ? "Age at \novarian \ncancer:" : "Age at which second breast affected:";
+    return {ovarian ? "Age at ovarian cancer" : "Age at which second breast affected",
+            {DialogEntry(kAgeField, "", "", label, PlainLabel(label))}};
+}
+
 void AgeEntryController::Start()
 {
     m_screen.ShowText(kAgeField, FormatIntEntry(m_value));

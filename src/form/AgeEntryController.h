@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 
 // The one-field dialogs that ask for one age (an IntEntry) of a relative: "Age at ovarian
@@ -11,6 +12,10 @@ class AgeEntryController {
 public:
     static constexpr int kAgeField = 0;
     static constexpr int kFieldCount = 1;
+
+    enum Question : int { kOvarianAge, kSecondBreastAge };
+    // The dialog asking question: its title and its one entry.
+    static DialogDescription Description(Question question);
 
     // screen must outlive the controller.
     AgeEntryController(int storedAge, DialogScreen& screen) : m_screen(screen), m_value(storedAge) {}

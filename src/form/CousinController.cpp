@@ -6,6 +6,41 @@
 
 #include <string>
 
+DialogDescription CousinController::Description()
+{
+    const char* const sections[kSides] = {"Paternal cousins", "Maternal cousins"};
+    const char* const sideNames[kSides] = {"Paternal", "Maternal"};
+    const char* const auntsCounts[kSides] = {"No. of paternal aunts:", "No. of maternal aunts:"};
+    const char* const rows[kFamilies] = {"Aunt 1:", "Aunt 2:", "Uncle:"};
+    // The uncle's count keeps the colon the window has always shown there.
+    const char* const counts[kFamilies] = {"No. of daughters", "No. of daughters", "No. of daughters:"};
+    DialogDescription d{"Cousin data", {}};
+    for (int s = 0; s < kSides; ++s) {
+        const std::string aunts = std::string(sideNames[s]) + " aunts";
+        d.fields.push_back(
+            ShownOnly(DialogEntry(AuntsCountField(s), sections[s], "", auntsCounts[s], aunts + ", number")));
+        for (int a = 0; a < 2; ++a) {
+            const std::string aunt = aunts + ", " + LowerFirst(PlainLabel(rows[a]));
+            d.fields.push_back(ShownOnly(
+                DialogCheck(AuntBreastField(s, a), sections[s], rows[a], "Breast cancer", aunt + ", breast cancer")));
+            d.fields.push_back(ShownOnly(DialogEntry(AuntAgeField(s, a), sections[s], rows[a], "Age", aunt + ", age")));
+        }
+        for (int f = 0; f < kFamilies; ++f) {
+            const std::string parent =
+                f < kUncle ? aunts + ", " + LowerFirst(PlainLabel(rows[f])) : std::string(sideNames[s]) + " uncle";
+            d.fields.push_back(
+                DialogCount(CountField(s, f), sections[s], rows[f], counts[f], parent + ", number of daughters"));
+            for (int k = 0; k < 2; ++k) {
+                const std::string cousin = parent + ", daughter " + std::to_string(k + 1);
+                d.fields.push_back(DialogCheck(CousinBreastField(s, f, k), sections[s], rows[f], "Breast cancer",
+                                               cousin + ", breast cancer"));
+                d.fields.push_back(DialogEntry(CousinAgeField(s, f, k), sections[s], rows[f], "Age", cousin + ", age"));
+            }
+        }
+    }
+    return d;
+}
+
 CousinController::CousinController(PatientRecord& record, DialogScreen& screen)
     : m_record(record),
       m_screen(screen), m_cousins{record.paternalCousins, record.maternalCousins}, m_uncles{

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 #include "form/UnshownRelatives.h"
 #include "patients/PatientRecord.h"
@@ -45,6 +46,10 @@ public:
     static constexpr int AuntBreastField(int s, int aunt) { return AuntsCountField(s) + 1 + 2 * aunt; }
     static constexpr int AuntAgeField(int s, int aunt) { return AuntBreastField(s, aunt) + 1; }
     static constexpr int kFieldCount = kSides * kSideFields;
+
+    // "Cousin data": per side (sections "Paternal cousins", "Maternal cousins") the read-only
+    // aunts, then rows "Aunt 1:", "Aunt 2:" and "Uncle:" with each family's count and cousins.
+    static DialogDescription Description();
 
     // record and screen must outlive the controller.
     CousinController(PatientRecord& record, DialogScreen& screen);

@@ -6,6 +6,25 @@
 
 #include <string>
 
+DialogDescription ExtraRelativesController::Description(const std::string& section)
+{
+    // "Paternal\naunts:" -> "aunt": what one member of the group is called.
+    std::string member = PlainLabel(section);
+    member = LowerFirst(member.substr(member.rfind(' ') == std::string::npos ? 0 : member.rfind(' ') + 1));
+    if (!member.empty() && member.back() == 's')
+        member.pop_back();
+    const std::string group = PlainLabel(section);
+    DialogDescription d{"Extra relatives", {}};
+    d.fields.push_back(DialogCount(kCountField, section, "", "Number:", group + ", number"));
+    for (int k = 0; k < kShownMembers; ++k) {
+        const std::string number = std::to_string(k + 1);
+        const std::string who = group + ", " + member + " " + number;
+        d.fields.push_back(DialogCheck(BreastField(k), section, number, "Breast  cancer:", who + ", breast cancer"));
+        d.fields.push_back(DialogEntry(AgeField(k), section, number, "Age:", who + ", age"));
+    }
+    return d;
+}
+
 void ExtraRelativesController::Start()
 {
     m_screen.ShowText(kCountField, std::to_string(m_group.count));

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 #include "patients/PatientRecord.h"
+
+#include <string>
 
 // "Extra relatives": the count of one group of the record (sisters, paternal aunts, maternal
 // aunts or daughters) and the breast-cancer flag and age of all its seven members.
@@ -25,6 +28,11 @@ public:
     static constexpr int BreastField(int k) { return 1 + 2 * k; }
     static constexpr int AgeField(int k) { return 2 + 2 * k; }
     static constexpr int kFieldCount = 1 + 2 * kShownMembers;
+
+    // "Extra relatives" on the group the form titles groupTitle ("Sisters:", "Paternal\naunts:",
+    // "Maternal\naunts:", "Daughters:"): the count, then rows "1" to "7" with each member's box
+    // and age, in one section titled groupTitle.
+    static DialogDescription Description(const std::string& groupTitle);
 
     // group and screen must outlive the controller.
     ExtraRelativesController(RelativeGroup& group, DialogScreen& screen) : m_group(group), m_screen(screen) {}

@@ -2,6 +2,9 @@
 #include "form/GeneticTestController.h"
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,29 @@ std::optional<GroupMember> MemberOf(int person)
 }
 
 } // namespace
+
+DialogDescription GeneticTestController::Description()
+{
+    // clang-format off
+    const char* const people[kPeople] = {
+        "Individual:",     "Mother:",         "Father:",         "Paternal gran:", "Maternal gran:",
+        "Sister 1",        "Sister 2",        "Sister 3",        "Daughter 1",     "Daughter 2",
+        "Paternal aunt 1", "Paternal aunt 2", "Maternal aunt 1", "Maternal aunt 2"};
+    // clang-format on
+    // Button i chooses GeneticTestResult i.
+    const std::vector<std::string> results = {"No test:", "Negative:", "BRCA1:", "BRCA2:"};
+    DialogDescription d{"Genetic testing results", {}};
+    for (int p = 0; p < kPeople; ++p) {
+        const std::string who = PlainLabel(people[p]);
+        DialogFieldInfo field = DialogEntry(p, "", people[p], "", who + ", genetic test result");
+        field.kind = DialogFieldKind::kChoice;
+        field.choices = results;
+        for (const std::string& result : results)
+            field.choiceNames.push_back(who + ", " + LowerFirst(PlainLabel(result)));
+        d.fields.push_back(std::move(field));
+    }
+    return d;
+}
 
 int& GeneticTestController::Result(int person)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 #include "patients/PatientRecord.h"
 
@@ -32,6 +33,10 @@ public:
         kMaternalAunt2,
     };
     static constexpr int kPeople = kMaternalAunt2 + 1;
+
+    // "Genetic testing results": one row per person ("Individual:", "Mother:", ... "Maternal
+    // aunt 2"), each a group of the four result buttons, in one section without a title.
+    static DialogDescription Description();
 
     // record and screen must outlive the controller.
     GeneticTestController(PatientRecord& record, DialogScreen& screen) : m_record(record), m_screen(screen) {}

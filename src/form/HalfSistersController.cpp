@@ -7,6 +7,25 @@
 #include <string>
 #include <vector>
 
+DialogDescription HalfSistersController::Description()
+{
+    const char* const sections[kSides] = {"Father's side", "Mother's side"};
+    const char* const counts[kSides] = {"No. of paternal half-sisters", "No. of maternal half-sisters"};
+    const char* const names[kSides] = {"Paternal half-sisters", "Maternal half-sisters"};
+    DialogDescription d{"Half-sisters data", {}};
+    for (int s = 0; s < kSides; ++s) {
+        d.fields.push_back(DialogCount(CountField(s), sections[s], "", counts[s], std::string(names[s]) + ", number"));
+        for (int k = 0; k < 2; ++k) {
+            const std::string number = std::to_string(k + 1);
+            const std::string halfSister = std::string(names[s]) + ", half-sister " + number;
+            d.fields.push_back(
+                DialogCheck(BreastField(s, k), sections[s], number, "Breast cancer", halfSister + ", breast cancer"));
+            d.fields.push_back(DialogEntry(AgeField(s, k), sections[s], number, "Age", halfSister + ", age"));
+        }
+    }
+    return d;
+}
+
 void HalfSistersController::Start()
 {
     for (int s = 0; s < kSides; ++s) {

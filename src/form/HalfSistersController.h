@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 #include "form/UnshownRelatives.h"
 #include "patients/PatientRecord.h"
@@ -28,6 +29,10 @@ public:
     static constexpr int BreastField(int s, int k) { return 5 * s + 1 + 2 * k; }
     static constexpr int AgeField(int s, int k) { return 5 * s + 2 + 2 * k; }
     static constexpr int kFieldCount = 5 * kSides;
+
+    // "Half-sisters data": per side (sections "Father's side", "Mother's side") the count, then
+    // rows "1" and "2" with each half-sister's box and age.
+    static DialogDescription Description();
 
     // record and screen must outlive the controller.
     HalfSistersController(PatientRecord& record, DialogScreen& screen)

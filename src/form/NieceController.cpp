@@ -7,6 +7,29 @@
 #include <algorithm>
 #include <string>
 
+DialogDescription NieceController::Description()
+{
+    const char* const columns[kColumns] = {"Sister 1:", "Sister 2:", "Sister 3:", "Brother:"};
+    DialogDescription d{"Niece data", {}};
+    d.fields.push_back(
+        ShownOnly(DialogEntry(kSistersCountField, "Sisters", "", "Number of sisters:", "Sisters, number")));
+    for (int k = 0; k < 3; ++k) {
+        const std::string sister = "Sisters, " + LowerFirst(PlainLabel(columns[k]));
+        d.fields.push_back(ShownOnly(
+            DialogCheck(SisterBreastField(k), "Sisters", columns[k], "Breast cancer", sister + ", breast cancer")));
+        d.fields.push_back(ShownOnly(DialogEntry(SisterAgeField(k), "Sisters", columns[k], "Age", sister + ", age")));
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        const std::string parent = "Nieces, " + LowerFirst(PlainLabel(columns[c]));
+        d.fields.push_back(DialogCount(CountField(c), "Nieces", columns[c], "Number of daughters with breast cancer:",
+                                       parent + ", number of daughters with breast cancer"));
+        for (int k = 0; k < 2; ++k)
+            d.fields.push_back(DialogEntry(AgeField(c, k), "Nieces", columns[c],
+                                           "Ages affected:", parent + ", daughter " + std::to_string(k + 1) + ", age"));
+    }
+    return d;
+}
+
 bool NieceController::SisterCountEnabled(int sistersCount, int sister)
 {
     return sistersCount < 0 || sister < sistersCount;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 #include "form/FormDialogs.h"
 #include "form/FormValues.h"
@@ -46,6 +47,10 @@ public:
     static constexpr int SisterBreastField(int sister) { return kSistersCountField + 1 + sister; }
     static constexpr int SisterAgeField(int sister) { return kSistersCountField + 4 + sister; }
     static constexpr int kFieldCount = kSistersCountField + 7;
+
+    // "Niece data": the read-only sisters (section "Sisters") above the counts and ages of each
+    // column (section "Nieces", rows "Sister 1:" to "Brother:").
+    static DialogDescription Description();
 
     // screen must outlive the controller.
     explicit NieceController(DialogScreen& screen) : m_screen(screen) {}

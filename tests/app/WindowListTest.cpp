@@ -55,6 +55,9 @@ TEST_F(WindowListTest, SearchFiltersAsYouTypeAndAClickOrReturnOpensThePatient)
     EXPECT_EQ(Cell(1, PatientListModel::kId), "Jones");
     EXPECT_EQ(Cell(1, PatientListModel::kAge), "52");
     EXPECT_EQ(Cell(1, PatientListModel::kRisk10), "");
+    // An empty risk cell is read out as what it means.
+    EXPECT_EQ(List().Model()->index(1, PatientListModel::kRisk10).data(Qt::AccessibleTextRole).toString(),
+              "not calculated");
 
     QTest::keyClicks(List().SearchBox(), "SMI");
     ASSERT_EQ(List().Model()->rowCount(), 2);

@@ -245,6 +245,21 @@ def save(browser, downloads, name="families.txt"):
     return data
 
 
+def test_fields_have_the_names_the_window_gives_them(browser):
+    """The core names every field, on the form and in each dialog, one name per field."""
+    open_file(browser, EXAMPLE)
+    assert browser.find_element(By.ID, "field-age").get_attribute("aria-label") == "Personal factors, woman's age"
+    for button in ("affected-nieces", "affected-cousins", "half-sisters", "genetic-testing"):
+        browser.find_element(By.ID, button).click()
+        names = [element.get_attribute("aria-label") or ""
+                 for element in browser.find_elements(By.CSS_SELECTOR, "#relatives-dialog input")]
+        assert names and "" not in names and len(set(names)) == len(names), (button, names)
+        browser.find_element(By.ID, "dialog-cancel").click()
+    browser.find_element(By.ID, "genetic-testing").click()
+    assert dialog_field(browser, "Maternal aunt 2, BRCA1").get_attribute("type") == "radio"
+    browser.find_element(By.ID, "dialog-cancel").click()
+
+
 def test_the_relatives_dialogs_edit_the_record_through_the_core(browser, downloads, tmp_path):
     open_file(browser, EXAMPLE)
     untouched = save(browser, downloads)
@@ -254,7 +269,7 @@ def test_the_relatives_dialogs_edit_the_record_through_the_core(browser, downloa
     browser.find_element(By.ID, "affected-cousins").click()
     assert dialog_open(browser)
     assert browser.find_element(By.ID, "dialog-title").text == "Cousin data"
-    type_into(dialog_field(browser, "Paternal cousins, Uncle's daughters, No. of daughters"), "1")
+    type_into(dialog_field(browser, "Paternal uncle, number of daughters"), "1")
     browser.find_element(By.ID, "dialog-cancel").click()
     assert not dialog_open(browser)
     assert save(browser, downloads) == untouched
@@ -263,22 +278,22 @@ def test_the_relatives_dialogs_edit_the_record_through_the_core(browser, downloa
     sisters = browser.find_element(By.CSS_SELECTOR, "input[name=sisters_count]")
     type_into(sisters, "4")
     assert dialog_open(browser)
-    type_into(dialog_field(browser, "Sisters, Number"), "9")
+    type_into(dialog_field(browser, "Sisters, number"), "9")
     browser.find_element(By.ID, "dialog-ok").click()
     assert dialog_open(browser)
     assert browser.find_element(By.ID, "dialog-message").text != ""
-    type_into(dialog_field(browser, "Sisters, Number"), "4")
-    dialog_field(browser, "Sisters, Sister 4, Breast cancer").click()
-    type_into(dialog_field(browser, "Sisters, Sister 4, Age"), "39")
+    type_into(dialog_field(browser, "Sisters, number"), "4")
+    dialog_field(browser, "Sisters, sister 4, breast cancer").click()
+    type_into(dialog_field(browser, "Sisters, sister 4, age"), "39")
     browser.find_element(By.ID, "dialog-ok").click()
     assert not dialog_open(browser)
     assert sisters.get_attribute("value") == "4"
 
     # Half-sisters and genetic tests.
     browser.find_element(By.ID, "half-sisters").click()
-    type_into(dialog_field(browser, "Mother's side, No. of maternal half-sisters"), "1")
-    dialog_field(browser, "Mother's side, Half-sister 1, Breast cancer").click()
-    type_into(dialog_field(browser, "Mother's side, Half-sister 1, Age"), "44")
+    type_into(dialog_field(browser, "Maternal half-sisters, number"), "1")
+    dialog_field(browser, "Maternal half-sisters, half-sister 1, breast cancer").click()
+    type_into(dialog_field(browser, "Maternal half-sisters, half-sister 1, age"), "44")
     browser.find_element(By.ID, "dialog-ok").click()
     assert not dialog_open(browser)
     browser.find_element(By.ID, "genetic-testing").click()
@@ -410,7 +425,7 @@ def test_the_age_asked_after_ovarian_is_a_dialog_of_the_page(browser):
     browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
     assert dialog_open(browser)
     assert browser.find_element(By.ID, "dialog-title").text == "Age at ovarian cancer"
-    age = dialog_field(browser, "Age at ovarian cancer, Age")
+    age = dialog_field(browser, "Age at ovarian cancer")
     type_into(age, "abc")
     age.send_keys(Keys.ENTER)
     assert dialog_open(browser)
@@ -423,8 +438,8 @@ def test_the_age_asked_after_ovarian_is_a_dialog_of_the_page(browser):
     browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
     browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
     assert dialog_open(browser)
-    type_into(dialog_field(browser, "Age at ovarian cancer, Age"), "61")
-    dialog_field(browser, "Age at ovarian cancer, Age").send_keys(Keys.ESCAPE)
+    type_into(dialog_field(browser, "Age at ovarian cancer"), "61")
+    dialog_field(browser, "Age at ovarian cancer").send_keys(Keys.ESCAPE)
     assert not dialog_open(browser)
     assert browser.execute_script(shown) == "55"
 
@@ -499,8 +514,8 @@ def test_a_relatives_dialog_is_one_step_and_cancel_is_none(browser, downloads):
     before = sisters.get_attribute("value")
     type_into(sisters, "4")
     assert dialog_open(browser)
-    dialog_field(browser, "Sisters, Sister 4, Breast cancer").click()
-    type_into(dialog_field(browser, "Sisters, Sister 4, Age"), "39")
+    dialog_field(browser, "Sisters, sister 4, breast cancer").click()
+    type_into(dialog_field(browser, "Sisters, sister 4, age"), "39")
     browser.find_element(By.ID, "dialog-ok").click()
     assert not dialog_open(browser)
     (can_undo, undo_text), _ = history_buttons(browser)
@@ -517,7 +532,7 @@ def test_a_relatives_dialog_is_one_step_and_cancel_is_none(browser, downloads):
 
     # The age asked after a box is ticked: the box and the age are one step.
     browser.find_element(By.CSS_SELECTOR, "input[name=mother_affected_ovary]").click()
-    type_into(dialog_field(browser, "Age at ovarian cancer, Age"), "55")
+    type_into(dialog_field(browser, "Age at ovarian cancer"), "55")
     browser.find_element(By.ID, "dialog-ok").click()
     assert history_buttons(browser)[0][1] == "Undo mother of patient 1"
     browser.find_element(By.ID, "undo").click()

@@ -25,20 +25,6 @@ function plain(text) {
   return text.replace(/\n/g, ' ').replace(/:$/, '').trim();
 }
 
-// "Sisters, sister 2, age": the whole name a screen reader says for a relative's field.
-function accessibleName(field) {
-  const box = plain(field.box);
-  const own = plain(field.label || field.heading);
-  if (field.member > 0) {
-    const words = box.split(' ');
-    const singular = words[words.length - 1].toLowerCase().replace(/s$/, '');
-    return `${box}, ${singular} ${field.member}${own ? ', ' + own.toLowerCase() : ''}`;
-  }
-  if (field.relative >= 0) return `${box}${own ? ', ' + own.toLowerCase() : ''}`;
-  if (field.heading && field.label) return `${plain(field.heading)} ${own}`;
-  return own || box;
-}
-
 function buildForm() {
   const form = $('form');
   const groups = new Map();
@@ -72,7 +58,7 @@ function buildForm() {
     row.className = 'field kind-' + field.kind;
     row.dataset.field = field.id;
     const id = 'field-' + field.name;
-    const name = accessibleName(field);
+    const name = field.accessibleName;
     if (field.kind === KIND.radio) {
       const set = document.createElement('fieldset');
       set.className = 'choices';
@@ -86,6 +72,7 @@ function buildForm() {
         input.name = field.name;
         input.value = String(index);
         label.append(input, ' ' + plain(choice));
+        if (field.choiceNames[index] !== plain(choice)) input.setAttribute('aria-label', field.choiceNames[index]);
         set.append(label);
         input.addEventListener('change', () => act(() => radioChosen(field, index)));
         return input;
@@ -289,7 +276,9 @@ function openRelativesDialog(description) {
   const rows = new Map();
   for (const field of description.fields) {
     let section = sections.get(field.section);
-    if (!section) {
+    if (!section && !field.section) {
+      section = body;
+    } else if (!section) {
       section = document.createElement('fieldset');
       const legend = document.createElement('legend');
       legend.textContent = field.section;
@@ -298,7 +287,8 @@ function openRelativesDialog(description) {
       sections.set(field.section, section);
     }
     let row = section;
-    if (field.row) {
+    // A group of buttons carries its row's heading as its legend.
+    if (field.row && field.kind !== 'choice') {
       const key = field.section + '\u0000' + field.row;
       row = rows.get(key);
       if (!row) {
@@ -312,7 +302,7 @@ function openRelativesDialog(description) {
         rows.set(key, row);
       }
     }
-    const name = [field.section, field.row, field.label].filter((part) => part).join(', ');
+    const name = field.name;
     const id = 'dialog-field-' + field.id;
     const wrap = document.createElement('div');
     wrap.className = 'field';
@@ -320,7 +310,8 @@ function openRelativesDialog(description) {
       const set = document.createElement('fieldset');
       set.className = 'choices';
       const legend = document.createElement('legend');
-      legend.textContent = field.label;
+      legend.textContent = field.row || field.label;
+      set.setAttribute('aria-label', name);
       set.append(legend);
       const inputs = field.choices.map((choice, index) => {
         const label = document.createElement('label');
@@ -328,6 +319,7 @@ function openRelativesDialog(description) {
         input.type = 'radio';
         input.name = id;
         input.value = String(index);
+        input.setAttribute('aria-label', field.choiceNames[index]);
         label.append(input, ' ' + choice);
         set.append(label);
         return input;
@@ -341,7 +333,7 @@ function openRelativesDialog(description) {
       const label = document.createElement('label');
       label.htmlFor = id;
       label.textContent = field.label;
-      if (name !== field.label) input.setAttribute('aria-label', name);
+      input.setAttribute('aria-label', name);
       if (field.kind === 'check') {
         input.type = 'checkbox';
         wrap.append(input, label);

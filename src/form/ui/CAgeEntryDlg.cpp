@@ -8,16 +8,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CAgeEntryDlg::CAgeEntryDlg(const QString& title, const QString& label, int storedAge, UserPrompts& prompts,
-                           QWidget* parent, ScreenClass screenClass)
+CAgeEntryDlg::CAgeEntryDlg(const DialogDescription& description, int storedAge, UserPrompts& prompts, QWidget* parent,
+                           ScreenClass screenClass)
     : QDialog(parent), m_screen(&prompts), m_controller(storedAge, m_screen)
 {
-    setWindowTitle(title);
+    setWindowTitle(QString::fromStdString(description.title));
     auto* root = new QGridLayout(this);
-    auto* text = new QLabel(label, this);
+    auto* text = new QLabel(QString::fromStdString(description.Field(AgeEntryController::kAgeField).label), this);
     m_edit = MakeNumberEdit(this);
     text->setBuddy(m_edit);
     m_screen.AddEntry(AgeEntryController::kAgeField, m_edit);
+    m_screen.NameFields(description);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     root->addWidget(text, 0, 0);
     root->addWidget(m_edit, 0, 1, Qt::AlignVCenter);
@@ -39,13 +40,13 @@ void CAgeEntryDlg::accept()
 }
 
 COvarianAgeDlg::COvarianAgeDlg(int storedAge, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
-    : CAgeEntryDlg(QStringLiteral("Age at ovarian cancer"), QStringLiteral("Age at \novarian \ncancer:"), storedAge,
-                   prompts, parent, screenClass)
+    : CAgeEntryDlg(AgeEntryController::Description(AgeEntryController::kOvarianAge), storedAge, prompts, parent,
+                   screenClass)
 {
 }
 
 CSecondBreastAgeDlg::CSecondBreastAgeDlg(int storedAge, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
-    : CAgeEntryDlg(QStringLiteral("Age at which second breast affected"),
-                   QStringLiteral("Age at which second breast affected:"), storedAge, prompts, parent, screenClass)
+    : CAgeEntryDlg(AgeEntryController::Description(AgeEntryController::kSecondBreastAge), storedAge, prompts, parent,
+                   screenClass)
 {
 }

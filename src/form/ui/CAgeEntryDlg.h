@@ -24,7 +24,7 @@ public slots:
     void accept() override;
 
 protected:
-    CAgeEntryDlg(const QString& title, const QString& label, int storedAge, UserPrompts& prompts, QWidget* parent,
+    CAgeEntryDlg(const DialogDescription& description, int storedAge, UserPrompts& prompts, QWidget* parent,
                  ScreenClass screenClass);
 
 private:

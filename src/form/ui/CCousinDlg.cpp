@@ -22,20 +22,19 @@ using C = CousinController;
 CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
     : QDialog(parent), m_screen(&prompts), m_controller(record, m_screen)
 {
-    setWindowTitle(QStringLiteral("Cousin data"));
+    const DialogDescription d = C::Description();
+    const auto text = [&d](int field, std::string DialogFieldInfo::*part) {
+        return QString::fromStdString(d.Field(field).*part);
+    };
+    setWindowTitle(QString::fromStdString(d.title));
     auto* root = new QVBoxLayout(this);
 
-    const char* const boxTitles[kSides] = {"Paternal cousins", "Maternal cousins"};
-    const char* const auntsTitles[kSides] = {"No. of paternal aunts:", "No. of maternal aunts:"};
-    const char* const familyTitles[kFamilies] = {"Aunt 1:", "Aunt 2:", "Uncle:"};
-    const char* const countTitles[kFamilies] = {"No. of daughters", "No. of daughters", "No. of daughters:"};
-
     for (int s = 0; s < kSides; ++s) {
-        auto* box = new QGroupBox(QString::fromLatin1(boxTitles[s]), this);
+        auto* box = new QGroupBox(text(C::AuntsCountField(s), &DialogFieldInfo::section), this);
         auto* grid = new QGridLayout(box);
         grid->setHorizontalSpacing(8);
 
-        auto* auntsLabel = new QLabel(QString::fromLatin1(auntsTitles[s]), box);
+        auto* auntsLabel = new QLabel(text(C::AuntsCountField(s), &DialogFieldInfo::label), box);
         QLineEdit* auntsEdit = MakeReadOnlyEdit(box);
         m_screen.AddEntry(C::AuntsCountField(s), auntsEdit);
         grid->addWidget(auntsLabel, 0, 0, 1, 2);
@@ -43,12 +42,14 @@ CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* par
 
         // Column headers: the aunts' own data (read-only), then per cousin a flag and an age.
         const int firstCousinColumn = 6;
-        grid->addWidget(new QLabel(QStringLiteral("Breast cancer"), box), 1, 1, Qt::AlignCenter);
-        grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, 2, Qt::AlignCenter);
+        grid->addWidget(new QLabel(text(C::AuntBreastField(s, 0), &DialogFieldInfo::label), box), 1, 1,
+                        Qt::AlignCenter);
+        grid->addWidget(new QLabel(text(C::AuntAgeField(s, 0), &DialogFieldInfo::label), box), 1, 2, Qt::AlignCenter);
         for (int k = 0; k < 2; ++k) {
-            grid->addWidget(new QLabel(QStringLiteral("Breast cancer"), box), 1, firstCousinColumn + 2 * k,
-                            Qt::AlignCenter);
-            grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, firstCousinColumn + 2 * k + 1, Qt::AlignCenter);
+            grid->addWidget(new QLabel(text(C::CousinBreastField(s, 0, k), &DialogFieldInfo::label), box), 1,
+                            firstCousinColumn + 2 * k, Qt::AlignCenter);
+            grid->addWidget(new QLabel(text(C::CousinAgeField(s, 0, k), &DialogFieldInfo::label), box), 1,
+                            firstCousinColumn + 2 * k + 1, Qt::AlignCenter);
         }
         auto* line = new QFrame(box);
         line->setFrameShape(QFrame::VLine);
@@ -57,7 +58,7 @@ CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* par
 
         for (int f = 0; f < kFamilies; ++f) {
             const int row = 2 + f;
-            grid->addWidget(new QLabel(QString::fromLatin1(familyTitles[f]), box), row, 0);
+            grid->addWidget(new QLabel(text(C::CountField(s, f), &DialogFieldInfo::row), box), row, 0);
             if (f < C::kUncle) {
                 auto* auntBreast = new QCheckBox(box);
                 auntBreast->setEnabled(false);
@@ -67,7 +68,7 @@ CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* par
                 grid->addWidget(auntBreast, row, 1, Qt::AlignCenter);
                 grid->addWidget(auntAge, row, 2, Qt::AlignCenter);
             }
-            grid->addWidget(new QLabel(QString::fromLatin1(countTitles[f]), box), row, 4);
+            grid->addWidget(new QLabel(text(C::CountField(s, f), &DialogFieldInfo::label), box), row, 4);
             QLineEdit* count = MakeNumberEdit(box);
             m_screen.AddEntry(C::CountField(s, f), count);
             grid->addWidget(count, row, 5);
@@ -84,6 +85,7 @@ CCousinDlg::CCousinDlg(PatientRecord& record, UserPrompts& prompts, QWidget* par
     }
 
     m_ok = AddOkButtonRow(this, root);
+    m_screen.NameFields(d);
 
     m_controller.Start();
     for (int s = 0; s < kSides; ++s)

@@ -16,17 +16,21 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
     : QDialog(parent), m_screen(&prompts), m_controller(group, m_screen)
 {
     using C = ExtraRelativesController;
-    setWindowTitle(QStringLiteral("Extra relatives"));
+    const DialogDescription d = C::Description(title.toStdString());
+    const auto text = [&d](int field, std::string DialogFieldInfo::*part) {
+        return QString::fromStdString(d.Field(field).*part);
+    };
+    setWindowTitle(QString::fromStdString(d.title));
 
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* titleLabel = new QLabel(title, this);
+    auto* titleLabel = new QLabel(text(C::kCountField, &DialogFieldInfo::section), this);
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
     top->addWidget(titleLabel);
     top->addSpacing(16);
-    auto* countLabel = new QLabel(QStringLiteral("Number:"), this);
+    auto* countLabel = new QLabel(text(C::kCountField, &DialogFieldInfo::label), this);
     m_count = MakeNumberEdit(this);
     countLabel->setBuddy(m_count);
     top->addWidget(countLabel);
@@ -40,10 +44,10 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
     constexpr int kPerRow = 4;
     for (int k = 0; k < kShownMembers; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        auto* number = new QLabel(QString::number(k + 1), this);
+        auto* number = new QLabel(text(C::BreastField(k), &DialogFieldInfo::row), this);
         number->setAlignment(Qt::AlignCenter);
-        m_breast[i] = MakeLeftTextCheck(QStringLiteral("Breast  cancer:"), this);
-        auto* ageLabel = new QLabel(QStringLiteral("Age:"), this);
+        m_breast[i] = MakeLeftTextCheck(text(C::BreastField(k), &DialogFieldInfo::label), this);
+        auto* ageLabel = new QLabel(text(C::AgeField(k), &DialogFieldInfo::label), this);
         m_age[i] = MakeNumberEdit(this);
         ageLabel->setBuddy(m_age[i]);
         auto* ageRow = new QHBoxLayout;
@@ -62,6 +66,7 @@ CExtraRelativesDlg::CExtraRelativesDlg(const QString& title, RelativeGroup& grou
     root->addLayout(grid);
 
     m_ok = AddOkButtonRow(this, root);
+    m_screen.NameFields(d);
 
     m_controller.Start();
     connect(m_count, &QLineEdit::textChanged, this, [this] { m_controller.OnCountEdited(); });

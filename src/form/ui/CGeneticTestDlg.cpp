@@ -13,26 +13,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const kPersonTitles[CGeneticTestDlg::kPeople] = {
-    "Individual:",     "Mother:",         "Father:",         "Paternal gran:", "Maternal gran:",
-    "Sister 1",        "Sister 2",        "Sister 3",        "Daughter 1",     "Daughter 2",
-    "Paternal aunt 1", "Paternal aunt 2", "Maternal aunt 1", "Maternal aunt 2"};
-
-struct ResultButton {
-    GeneticTestResult result;
-    const char* title;
-};
-const ResultButton kResultButtons[] = {
-    {kTestNone, "No test:"}, {kTestNegative, "Negative:"}, {kTestBrca1, "BRCA1:"}, {kTestBrca2, "BRCA2:"}};
-
-} // namespace
-
 CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenClass screenClass)
     : QDialog(parent), m_screen(nullptr), m_controller(record, m_screen)
 {
-    setWindowTitle(QStringLiteral("Genetic testing results"));
+    const DialogDescription d = GeneticTestController::Description();
+    setWindowTitle(QString::fromStdString(d.title));
     if (const std::optional<QFont> font = ReplacementFont(screenClass))
         setFont(*font);
 
@@ -51,21 +36,22 @@ CGeneticTestDlg::CGeneticTestDlg(PatientRecord& record, QWidget* parent, ScreenC
             line->setFrameShadow(QFrame::Sunken);
             grid->addWidget(line, row - 1, 0, 1, 5);
         }
-        auto* label = new QLabel(QString::fromLatin1(kPersonTitles[p]), this);
+        const DialogFieldInfo& person = d.Field(p);
+        auto* label = new QLabel(QString::fromStdString(person.row), this);
         grid->addWidget(label, row, 0);
         auto* group = new QButtonGroup(this);
-        int column = 1;
-        for (const ResultButton& r : kResultButtons) {
-            auto* button = new QRadioButton(QString::fromLatin1(r.title), this);
+        for (int c = 0; c < static_cast<int>(person.choices.size()); ++c) {
+            auto* button = new QRadioButton(QString::fromStdString(person.choices[static_cast<std::size_t>(c)]), this);
             button->setLayoutDirection(Qt::RightToLeft);
-            group->addButton(button, r.result);
-            grid->addWidget(button, row, column++, Qt::AlignRight);
+            group->addButton(button, c); // button c chooses GeneticTestResult c
+            grid->addWidget(button, row, 1 + c, Qt::AlignRight);
         }
         m_screen.AddGroup(p, group, {label});
     }
     root->addLayout(grid);
 
     m_ok = AddOkButtonRow(this, root);
+    m_screen.NameFields(d);
 
     m_controller.Start();
 

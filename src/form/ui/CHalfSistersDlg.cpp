@@ -16,26 +16,28 @@ CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, UserPrompts& prompts, QW
     : QDialog(parent), m_screen(&prompts), m_controller(record, m_screen)
 {
     using C = HalfSistersController;
-    setWindowTitle(QStringLiteral("Half-sisters data"));
+    const DialogDescription d = C::Description();
+    const auto text = [&d](int field, std::string DialogFieldInfo::*part) {
+        return QString::fromStdString(d.Field(field).*part);
+    };
+    setWindowTitle(QString::fromStdString(d.title));
     auto* root = new QVBoxLayout(this);
     auto* sides = new QHBoxLayout;
-    const char* const boxTitles[kSides] = {"Father's side", "Mother's side"};
-    const char* const countTitles[kSides] = {"No. of paternal half-sisters", "No. of maternal half-sisters"};
 
     for (int s = 0; s < kSides; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        auto* box = new QGroupBox(QString::fromLatin1(boxTitles[s]), this);
+        auto* box = new QGroupBox(text(C::CountField(s), &DialogFieldInfo::section), this);
         auto* grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(QString::fromLatin1(countTitles[s]), box), 0, 0, 1, 2);
+        grid->addWidget(new QLabel(text(C::CountField(s), &DialogFieldInfo::label), box), 0, 0, 1, 2);
         m_count[i] = MakeNumberEdit(box);
         m_screen.AddEntry(C::CountField(s), m_count[i]);
         grid->addWidget(m_count[i], 0, 2);
-        grid->addWidget(new QLabel(QStringLiteral("Breast cancer"), box), 1, 1, Qt::AlignCenter);
-        grid->addWidget(new QLabel(QStringLiteral("Age"), box), 1, 2, Qt::AlignCenter);
+        grid->addWidget(new QLabel(text(C::BreastField(s, 0), &DialogFieldInfo::label), box), 1, 1, Qt::AlignCenter);
+        grid->addWidget(new QLabel(text(C::AgeField(s, 0), &DialogFieldInfo::label), box), 1, 2, Qt::AlignCenter);
         for (int k = 0; k < 2; ++k) {
             const auto j = static_cast<std::size_t>(k);
             const int row = 2 + k;
-            grid->addWidget(new QLabel(QString::number(k + 1), box), row, 0, Qt::AlignRight);
+            grid->addWidget(new QLabel(text(C::BreastField(s, k), &DialogFieldInfo::row), box), row, 0, Qt::AlignRight);
             m_breast[i][j] = new QCheckBox(box);
             m_age[i][j] = MakeNumberEdit(box);
             m_screen.AddBox(C::BreastField(s, k), m_breast[i][j]);
@@ -48,6 +50,7 @@ CHalfSistersDlg::CHalfSistersDlg(PatientRecord& record, UserPrompts& prompts, QW
     root->addLayout(sides);
 
     m_ok = AddOkButtonRow(this, root);
+    m_screen.NameFields(d);
 
     m_controller.Start();
     for (int s = 0; s < kSides; ++s)

@@ -12,28 +12,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const kColumnTitles[CNieceDlg::kColumns] = {"Sister 1:", "Sister 2:", "Sister 3:", "Brother:"};
-
-} // namespace
-
 CNieceDlg::CNieceDlg(UserPrompts& prompts, QWidget* parent, ScreenClass screenClass)
     : QDialog(parent), m_screen(&prompts), m_controller(m_screen)
 {
     using C = NieceController;
-    setWindowTitle(QStringLiteral("Niece data"));
+    const DialogDescription d = C::Description();
+    const auto text = [](const std::string& t) { return QString::fromStdString(t); };
+    setWindowTitle(text(d.title));
     auto* root = new QVBoxLayout(this);
 
     // The sisters as the form shows them; nothing here is edited.
     auto* sistersBox = new QGroupBox(this);
     auto* sistersGrid = new QGridLayout(sistersBox);
-    sistersGrid->addWidget(new QLabel(QStringLiteral("Number of sisters:"), sistersBox), 0, 0);
+    sistersGrid->addWidget(new QLabel(text(d.Field(C::kSistersCountField).label), sistersBox), 0, 0);
     QLineEdit* sistersCount = MakeReadOnlyEdit(sistersBox);
     m_screen.AddEntry(C::kSistersCountField, sistersCount);
     sistersGrid->addWidget(sistersCount, 0, 1, Qt::AlignLeft);
     for (int k = 0; k < 3; ++k) {
-        auto* label = new QLabel(QString::fromLatin1(kColumnTitles[k]), sistersBox);
+        auto* label = new QLabel(text(d.Field(C::SisterBreastField(k)).row), sistersBox);
         auto* breast = new QCheckBox(sistersBox);
         breast->setEnabled(false);
         QLineEdit* age = MakeReadOnlyEdit(sistersBox);
@@ -50,13 +46,13 @@ CNieceDlg::CNieceDlg(UserPrompts& prompts, QWidget* parent, ScreenClass screenCl
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
-    auto* countRow = new QLabel(QStringLiteral("Number of daughters with breast cancer:"), this);
-    auto* agesRow = new QLabel(QStringLiteral("Ages affected:"), this);
+    auto* countRow = new QLabel(text(d.Field(C::CountField(0)).label), this);
+    auto* agesRow = new QLabel(text(d.Field(C::AgeField(0, 0)).label), this);
     grid->addWidget(countRow, 1, 0);
     grid->addWidget(agesRow, 2, 0);
     for (int c = 0; c < kColumns; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        auto* title = new QLabel(QString::fromLatin1(kColumnTitles[c]), this);
+        auto* title = new QLabel(text(d.Field(C::CountField(c)).row), this);
         grid->addWidget(title, 0, c + 1, Qt::AlignCenter);
         m_count[i] = MakeNumberEdit(this);
         m_screen.AddEntry(C::CountField(c), m_count[i]);
@@ -82,6 +78,7 @@ CNieceDlg::CNieceDlg(UserPrompts& prompts, QWidget* parent, ScreenClass screenCl
     root->addWidget(note);
 
     m_ok = AddOkButtonRow(this, root);
+    m_screen.NameFields(d);
 
     ArrangeDialog(this, root, screenClass);
     DialogKeys::Install(this, DialogKeys::kRelatives, m_ok);

@@ -33,6 +33,24 @@ void DialogWidgets::AddGroup(int field, QButtonGroup* group, std::vector<QWidget
     RadioArrowKeys::Install(group);
 }
 
+void DialogWidgets::NameFields(const DialogDescription& description)
+{
+    for (const DialogFieldInfo& info : description.fields) {
+        if (info.id < 0 || static_cast<std::size_t>(info.id) >= m_fields.size())
+            continue;
+        const Field& f = At(info.id);
+        const QString name = QString::fromStdString(info.accessibleName);
+        if (f.edit != nullptr)
+            f.edit->setAccessibleName(name);
+        if (f.box != nullptr)
+            f.box->setAccessibleName(name);
+        if (f.group != nullptr)
+            for (std::size_t c = 0; c < info.choiceNames.size(); ++c)
+                if (QAbstractButton* button = f.group->button(static_cast<int>(c)))
+                    button->setAccessibleName(QString::fromStdString(info.choiceNames[c]));
+    }
+}
+
 std::string DialogWidgets::Text(int field) const
 {
     const Field& f = At(field);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "form/DialogDescription.h"
 #include "form/DialogScreen.h"
 #include "form/UserPrompts.h"
 #include "form/ui/DialogEntries.h"
@@ -24,6 +25,9 @@ public:
     void AddEntry(int field, QLineEdit* edit, std::vector<QWidget*> labels = {});
     void AddBox(int field, QAbstractButton* box, std::vector<QWidget*> labels = {});
     void AddGroup(int field, QButtonGroup* group, std::vector<QWidget*> labels = {});
+    // Gives every registered field the name the description has for it, and each button of a
+    // group its choice's name; call once all fields are registered.
+    void NameFields(const DialogDescription& description);
     // The label that shows ShowNote's text, hidden while it is empty.
     void SetNoteLabel(QLabel* note) { m_note = note; }
 

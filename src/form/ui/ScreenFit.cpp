@@ -26,6 +26,8 @@ QSize AvailableClientSize(const QWidget& window)
 QScrollArea* ScrollingPane(QLayout* content, QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
+    // Tab reaches the pane to scroll it; a screen reader names it after its window ("Risks").
+    area->setAccessibleName(parent->window()->windowTitle());
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     auto* inner = new QWidget(area);

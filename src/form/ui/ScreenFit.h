@@ -16,7 +16,8 @@ class QWidget;
 // frame is measured on a shown window and estimated from the style's title bar otherwise.
 QSize AvailableClientSize(const QWidget& window);
 
-// A frameless scroll area holding content, which grows with the area as far as it can.
+// A frameless scroll area holding content, which grows with the area as far as it can, named for
+// a screen reader after the title of parent's window (set the title first).
 QScrollArea* ScrollingPane(QLayout* content, QWidget* parent);
 
 // When the size wanted by root's items, all but the last, does not fit on the screen, moves them

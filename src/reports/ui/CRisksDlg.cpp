@@ -36,13 +36,22 @@ QGridLayout* ResultBlock(QWidget* parent,
                          const std::initializer_list<std::pair<const char*, std::pair<QLineEdit*, QLineEdit*>>>& rows)
 {
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QObject::tr("Personal:"), parent), 0, 1);
-    grid->addWidget(new QLabel(QObject::tr("Population:"), parent), 0, 2);
+    auto* personal = new QLabel(QObject::tr("Personal:"), parent);
+    auto* population = new QLabel(QObject::tr("Population:"), parent);
+    grid->addWidget(personal, 0, 1);
+    grid->addWidget(population, 0, 2);
+    // A screen reader names each text by its row and its column: "Lifetime risk, population".
+    const auto plain = [](const QString& text) { return QString(text).remove(QLatin1Char(':')); };
     int row = 1;
     for (const auto& [label, fields] : rows) {
-        grid->addWidget(new QLabel(QObject::tr(label), parent), row, 0);
+        auto* rowLabel = new QLabel(QObject::tr(label), parent);
+        grid->addWidget(rowLabel, row, 0);
         grid->addWidget(fields.first, row, 1);
         grid->addWidget(fields.second, row, 2);
+        fields.first->setAccessibleName(plain(rowLabel->text()) + QStringLiteral(", ")
+                                        + plain(personal->text()).toLower());
+        fields.second->setAccessibleName(plain(rowLabel->text()) + QStringLiteral(", ")
+                                         + plain(population->text()).toLower());
         ++row;
     }
     return grid;

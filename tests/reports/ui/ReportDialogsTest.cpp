@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "AccessibleNames.h"
 #include "ReportTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "TreeChecks.h"
@@ -55,6 +56,19 @@ TEST_F(ReportDialogsTest, RisksShowsTheTextsAsTheEvaluationWroteThem)
     };
     for (const auto& r : rows)
         EXPECT_EQ(dialog.TextField(r.field)->text().toStdString(), r.text);
+}
+
+// A screen reader names each result by its row and column, and every button by its own name.
+TEST_F(ReportDialogsTest, RisksNamesEveryTextAndButton)
+{
+    CRisksDlg dialog(m_prompts);
+    dialog.Load(EvaluatedResults(40), ReportPatient{}, QString());
+    dialog.show();
+    const AccessibleNameWalk walk = WalkAccessibleNames(dialog);
+    EXPECT_EQ(walk.faults.join("; ").toStdString(), "");
+    EXPECT_GE(walk.walked, CRisksDlg::kTextCount + 2);
+    EXPECT_TRUE(walk.names.contains("Lifetime risk, population"));
+    EXPECT_TRUE(walk.names.contains("BRCA2 gene, personal"));
 }
 
 // The line about ages without model data of its own shows only for those ages, and goes again
