@@ -127,9 +127,9 @@ def test_a_relatives_dialog_edits_the_record_through_the_core_in_firefox(firefox
     open_example(firefox)
     firefox.find_element("#half-sisters").click()
     assert firefox.find_element("#relatives-dialog").get_attribute("open") is not None
-    type_into(dialog_field(firefox, "Mother's side, No. of maternal half-sisters"), "1")
-    dialog_field(firefox, "Mother's side, Half-sister 1, Breast cancer").click()
-    type_into(dialog_field(firefox, "Mother's side, Half-sister 1, Age"), "44")
+    type_into(dialog_field(firefox, "Maternal half-sisters, number"), "1")
+    dialog_field(firefox, "Maternal half-sisters, half-sister 1, breast cancer").click()
+    type_into(dialog_field(firefox, "Maternal half-sisters, half-sister 1, age"), "44")
     firefox.screenshot(SCREENSHOTS / "firefox-half-sisters.png")
     firefox.find_element("#dialog-ok").click()
     assert firefox.find_element("#relatives-dialog").get_attribute("open") is None
