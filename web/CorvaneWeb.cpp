@@ -11,6 +11,7 @@
 #include "form/FormFields.h"
 #include "form/PatientList.h"
 #include "patients/CompactPatientRecord.h"
+#include "patients/PatientChoice.h"
 #include "patients/PatientFile.h"
 
 #include <emscripten/bind.h>
@@ -27,85 +28,20 @@ using emscripten::val;
 
 namespace {
 
-// The relation of each of the form's relatives as the Python module names its columns.
-constexpr const char* kRelativeNames[kFormRelativeCount] = {
-    "mother",
-    "sisters_1",
-    "sisters_2",
-    "sisters_3",
-    "maternal_grandmother",
-    "paternal_grandmother",
-    "maternal_aunts_1",
-    "maternal_aunts_2",
-    "paternal_aunts_1",
-    "paternal_aunts_2",
-    "daughters_1",
-    "daughters_2",
-};
-
-// The name of every field that is not a relative's, after the Python module's columns.
-const char* OwnFieldName(FormField field)
-{
-    switch (field) {
-    case kFieldPatientId: return "id";
-    case kFieldPatientNumber: return "patient_number";
-    case kFieldWomanAge: return "age";
-    case kFieldMenarche: return "age_at_menarche";
-    case kFieldHeightM: return "height_m";
-    case kFieldWeightKg: return "weight_kg";
-    case kFieldHeightFeet: return "height_feet";
-    case kFieldHeightInches: return "height_inches";
-    case kFieldWeightStone: return "weight_stone";
-    case kFieldWeightPounds: return "weight_pounds";
-    case kFieldUnits: return "units";
-    case kFieldParity: return "parity";
-    case kFieldAgeFirstChild: return "age_at_first_child";
-    case kFieldMenopauseStatus: return "menopause_status";
-    case kFieldAgeAtMenopause: return "age_at_menopause";
-    case kFieldHyperplasia: return "hyperplasia";
-    case kFieldAtypicalHyperplasia: return "atypical_hyperplasia";
-    case kFieldLcis: return "lcis";
-    case kFieldOvarianCancer: return "ovarian_cancer";
-    case kFieldAgeAtOvarianCancer: return "age_at_ovarian_cancer";
-    case kFieldAshkenazi: return "ashkenazi";
-    case kFieldHrtUse: return "hrt_use";
-    case kFieldHrtYearsUsed: return "hrt_years_used";
-    case kFieldHrtYearsIntended: return "hrt_years_intended";
-    case kFieldHrtYearsSinceUse: return "hrt_years_since_use";
-    case kFieldHrtType: return "hrt_type";
-    case kFieldSistersNumber: return "sisters_count";
-    case kFieldMaternalAuntsNumber: return "maternal_aunts_count";
-    case kFieldPaternalAuntsNumber: return "paternal_aunts_count";
-    case kFieldDaughtersNumber: return "daughters_count";
-    default: return "";
-    }
-}
-
 // Every field with its kind, labels, place, name and accessible names (the field's and, for a
-// group of buttons, each button's), in the order saving reads them, then the
-// read-only texts.
+// group of buttons, each button's), in the order of the field ids. relative is the FormRelative
+// whose column holds a relative's field, else -1; navigation marks the patient number, which
+// the page shows with the list's buttons.
 val Fields()
 {
     val fields = val::array();
     std::array<int, kFormFieldCount> relativeOf;
-    std::array<std::string, kFormFieldCount> roleOf;
     relativeOf.fill(-1);
     for (int r = 0; r < kFormRelativeCount; ++r) {
         const RelativeFields& f = FieldsOf(static_cast<FormRelative>(r));
-        const std::pair<FormField, const char*> roles[] = {
-            {f.breast, "affected_breast"},
-            {f.age, "age"},
-            {f.bilateral, "bilateral"},
-            {f.ovarian, "affected_ovary"},
-            {f.ovarianText, "age_at_ovarian_cancer"},
-            {f.bilateralText, "age_at_second_breast"},
-        };
-        for (const auto& [field, role] : roles) {
-            if (field == kNoField)
-                continue;
-            relativeOf[static_cast<std::size_t>(field)] = r;
-            roleOf[static_cast<std::size_t>(field)] = role;
-        }
+        for (const FormField field : {f.breast, f.age, f.bilateral, f.ovarian, f.ovarianText, f.bilateralText})
+            if (field != kNoField)
+                relativeOf[static_cast<std::size_t>(field)] = r;
     }
     for (int f = 0; f < kFormFieldCount; ++f) {
         const FormFieldInfo& info = FieldInfo(static_cast<FormField>(f));
@@ -120,12 +56,9 @@ val Fields()
         for (int c = 0; c < info.choiceCount; ++c)
             choices.call<void>("push", std::string(info.choices[static_cast<std::size_t>(c)]));
         field.set("choices", choices);
-        const int relative = relativeOf[static_cast<std::size_t>(f)];
-        field.set("relative", relative);
-        field.set("role", roleOf[static_cast<std::size_t>(f)]);
-        field.set("name", relative >= 0
-                              ? std::string(kRelativeNames[relative]) + "_" + roleOf[static_cast<std::size_t>(f)]
-                              : std::string(OwnFieldName(static_cast<FormField>(f))));
+        field.set("relative", relativeOf[static_cast<std::size_t>(f)]);
+        field.set("name", info.name);
+        field.set("navigation", f == kFieldPatientNumber);
         field.set("marksModified", EditMarksModified(static_cast<FormField>(f)));
         field.set("accessibleName", FieldAccessibleName(static_cast<FormField>(f)));
         val choiceNames = val::array();
@@ -222,6 +155,11 @@ EMSCRIPTEN_BINDINGS(corvane)
                 headers.call<void>("push", std::string(header));
             return headers;
         });
+    function(
+        "changedOnDiskQuestion",
+        +[](const std::string& fileName) { return QuestionValue(PatientDocument::ChangedOnDiskQuestion(fileName)); });
+    function(
+        "noMatchingIdMessage", +[] { return std::string(kNoMatchingIdMessage); });
 
     class_<WebSession>("Session")
         .constructor<val>()
@@ -231,6 +169,7 @@ EMSCRIPTEN_BINDINGS(corvane)
         .function("save", &WebSession::Save)
         .function("saved", &WebSession::Saved)
         .function("newFile", &WebSession::New)
+        .function("closeQuestion", &WebSession::CloseQuestion)
         .function("name", &WebSession::Name)
         .function(
             "modified", +[](WebSession& s) { return s.Document().IsModified(); })
@@ -257,10 +196,9 @@ EMSCRIPTEN_BINDINGS(corvane)
         .function("findContaining", &WebSession::FindContaining)
         .function(
             "commitRequested", +[](WebSession& s) { s.Controller().OnCommitRequested(); })
-        .function(
-            "fieldEdited", +[](WebSession& s, int f) { s.Controller().OnFieldEdited(static_cast<FormField>(f)); })
-        .function(
-            "groupNumberEdited", +[](WebSession& s, int f) { s.GroupNumberEdited(static_cast<FormField>(f)); })
+        .function("fieldTyped", &WebSession::FieldTyped)
+        .function("boxClicked", &WebSession::BoxClicked)
+        .function("choiceMade", &WebSession::ChoiceMade)
         .function(
             "affectedNieces", +[](WebSession& s) { s.Controller().OnAffectedNieces(); })
         .function(
@@ -275,23 +213,6 @@ EMSCRIPTEN_BINDINGS(corvane)
         .function("dialogFieldEdited", &WebSession::DialogFieldEdited)
         .function("dialogAccept", &WebSession::DialogAccept)
         .function("dialogCancel", &WebSession::DialogCancel)
-        .function(
-            "breastClicked",
-            +[](WebSession& s, int r) { s.Controller().OnBreastCancerClicked(static_cast<FormRelative>(r)); })
-        .function(
-            "bilateralClicked", +[](WebSession& s, int r) { s.BilateralClicked(static_cast<FormRelative>(r)); })
-        .function(
-            "ovarianClicked", +[](WebSession& s, int r) { s.OvarianClicked(static_cast<FormRelative>(r)); })
-        .function(
-            "womanOvarianClicked", +[](WebSession& s) { s.Controller().OnWomanOvarianCancerClicked(); })
-        .function(
-            "parityChosen", +[](WebSession& s, int v) { s.Controller().OnParityChosen(v); })
-        .function(
-            "menopauseChosen", +[](WebSession& s) { s.Controller().OnMenopauseChosen(); })
-        .function(
-            "hrtUseChosen", +[](WebSession& s, int v) { s.Controller().OnHrtUseChosen(v); })
-        .function(
-            "unitsChosen", +[](WebSession& s, int v) { s.Controller().OnUnitsChosen(v); })
         .function(
             "addPatient", +[](WebSession& s) { s.Controller().OnAddPatient(); })
         .function(

@@ -27,6 +27,18 @@ val Bytes(const std::string& text)
         .call<val>("slice");
 }
 
+val QuestionValue(const PromptQuestion& question)
+{
+    val out = val::object();
+    out.set("title", question.title);
+    out.set("text", question.text);
+    val choices = val::array();
+    for (const std::string& choice : question.choices)
+        choices.call<void>("push", choice);
+    out.set("choices", choices);
+    return out;
+}
+
 void WebPrompts::ShowMessage(const std::string& text, MessageKind)
 {
     m_page.call<void>("showMessage", text);
@@ -43,10 +55,14 @@ bool WebPrompts::AskOkCancel(const std::string& question, const std::string& det
     return m_page.call<bool>("askYesNo", details.empty() ? question : question + "\n\nAll of them:\n" + details);
 }
 
-SaveChoice WebPrompts::AskSaveChanges(const std::string& documentName)
+SaveChoice WebPrompts::AskSaveChanges(const std::string& question)
 {
-    return m_page.call<bool>("askYesNo", "Discard the changes to " + documentName + "?") ? SaveChoice::Discard
-                                                                                         : SaveChoice::Cancel;
+    // The page asks before it replaces the list (WebSession::CloseQuestion), with Save; a question
+    // asked inside a call can only discard or keep, as the browser's box has two buttons.
+    const std::vector<std::string> choices = PatientDocument::SaveChangesChoices();
+    return m_page.call<bool>("askYesNo", question + "\n\nOK: " + choices[1] + "\nCancel: " + choices[2])
+               ? SaveChoice::Discard
+               : SaveChoice::Cancel;
 }
 
 int WebPrompts::AskChoice(const std::string& title, const std::string& question,
@@ -227,6 +243,55 @@ void WebSession::DialogCancel()
         CloseDialog(false);
 }
 
+void WebSession::FieldTyped(int id)
+{
+    const auto field = static_cast<FormField>(id);
+    const FormFieldInfo& info = FieldInfo(field);
+    if (info.relation >= 0 && info.relativeItem < 0)
+        GroupNumberEdited(field);
+    else
+        m_controller.OnFieldEdited(field);
+}
+
+void WebSession::BoxClicked(int id)
+{
+    const auto field = static_cast<FormField>(id);
+    m_controller.OnFieldEdited(field);
+    if (field == kFieldOvarianCancer) {
+        m_controller.OnWomanOvarianCancerClicked();
+        return;
+    }
+    for (int r = 0; r < kFormRelativeCount; ++r) {
+        const auto relative = static_cast<FormRelative>(r);
+        const RelativeFields& f = FieldsOf(relative);
+        if (field == f.breast)
+            m_controller.OnBreastCancerClicked(relative);
+        else if (field == f.bilateral)
+            BilateralClicked(relative);
+        else if (field == f.ovarian)
+            OvarianClicked(relative);
+        else
+            continue;
+        return;
+    }
+    // A box without a rule of its own is a step of its own in the undo history.
+    m_controller.OnCommitRequested();
+}
+
+void WebSession::ChoiceMade(int id, int choice)
+{
+    const auto field = static_cast<FormField>(id);
+    m_controller.OnFieldEdited(field);
+    switch (field) {
+    case kFieldParity: m_controller.OnParityChosen(choice); break;
+    case kFieldMenopauseStatus: m_controller.OnMenopauseChosen(); break;
+    case kFieldHrtUse: m_controller.OnHrtUseChosen(choice); break;
+    case kFieldUnits: m_controller.OnUnitsChosen(choice); break;
+    default: break;
+    }
+    m_controller.OnCommitRequested();
+}
+
 void WebSession::GroupNumberEdited(FormField field)
 {
     m_numberField = field;
@@ -354,6 +419,16 @@ void WebSession::New()
     m_document.New();
     m_savedName.clear();
     m_controller.ShowFirstPatient();
+}
+
+val WebSession::CloseQuestion()
+{
+    val out = val::object();
+    const bool committed = m_controller.CommitForCommand();
+    out.set("go", committed && !m_document.IsModified());
+    out.set("question",
+            committed && m_document.IsModified() ? QuestionValue(m_document.SaveChangesQuestion()) : val::null());
+    return out;
 }
 
 val WebSession::Save()

@@ -18,6 +18,8 @@
 
 // The bytes of a text as a JavaScript Uint8Array of its own (no character set applied).
 emscripten::val Bytes(const std::string& text);
+// A question the page asks with its own box: {title, text, choices}.
+emscripten::val QuestionValue(const PromptQuestion& question);
 
 // The page's messages and questions: a message goes to the page's alert line, a question to the
 // browser's own confirmation box.
@@ -27,7 +29,7 @@ public:
     void ShowMessage(const std::string& text, MessageKind kind = MessageKind::Information) override;
     bool AskYesNo(const std::string& question) override;
     bool AskOkCancel(const std::string& question, const std::string& details = {}) override;
-    SaveChoice AskSaveChanges(const std::string& documentName) override;
+    SaveChoice AskSaveChanges(const std::string& question) override;
     int AskChoice(const std::string& title, const std::string& question,
                   const std::vector<std::string>& choices) override;
 
@@ -77,6 +79,12 @@ public:
     bool Open(const std::string& name, const std::string& text);
     // New: one blank patient.
     void New();
+    // Before the list is closed or replaced (New, Open, the example, a new build): the form is
+    // committed first. {go: true} when nothing is unsaved; {go: false, question: null} when an
+    // entry is invalid (it was reported); else {go: false, question} with the document's
+    // question on unsaved changes: the page asks it, and its first choice (Save) saves and goes
+    // on only when the file was written, its second (Discard) goes on, the last stops.
+    emscripten::val CloseQuestion();
     // After committing the form, the patient file's bytes; null when an entry is invalid. The
     // document stays modified until the page has written them (Saved).
     emscripten::val Save();
@@ -124,10 +132,15 @@ public:
     // risk is the 10-year risk calculated in this session, empty before).
     emscripten::val ListRow(int index) const;
 
-    // A "Number:" of a group was typed in; a relative's "Bilateral:" or "Ovarian:" was clicked.
-    void GroupNumberEdited(FormField field);
-    void BilateralClicked(FormRelative relative);
-    void OvarianClicked(FormRelative relative);
+    // The page's events on the form's fields, by field id, passed on to the controller as the
+    // window's widgets pass them. FieldTyped: a text changed (a group's "Number:" opens "Extra
+    // relatives" from 4 sisters or 3 aunts or daughters). BoxClicked: a box was ticked or cleared,
+    // with its rule (her own "Ovarian cancer:", a relative's "Breast cancer:", "Bilateral:" or
+    // "Ovarian:"; another box is committed as a step of its own). ChoiceMade: a button of a group was chosen, with its rule; the form is then
+    // committed, so that a choice is a step of its own in the undo history.
+    void FieldTyped(int field);
+    void BoxClicked(int field);
+    void ChoiceMade(int field, int choice);
 
     // The open relatives dialog: a field's text changed, OK, closed otherwise.
     bool DialogOpen() const { return m_dialog != nullptr; }
@@ -142,6 +155,9 @@ private:
     // a copy of record, or, when the form's action runs again after it closed, gives record what
     // the dialog left.
     void EditRecordIn(WebDialogKind kind, PatientRecord& record);
+    void GroupNumberEdited(FormField field);
+    void BilateralClicked(FormRelative relative);
+    void OvarianClicked(FormRelative relative);
     void OpenDialog(std::unique_ptr<WebDialog> dialog);
     void CloseDialog(bool accepted);
     bool UndoOrRedo(bool undo);

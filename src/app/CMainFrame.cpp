@@ -514,8 +514,7 @@ bool CMainFrame::openFile(const QString& path)
 
 bool CMainFrame::save()
 {
-    // A file opened read-only is not saved over: its changes go to another file.
-    if (m_document.Path().empty() || m_document.IsReadOnly())
+    if (m_document.NeedsSaveAs())
         return saveAs();
     // An invalid entry on the form has been reported: nothing is written.
     return m_view->SaveFormToRecord() && m_document.Save();
@@ -753,19 +752,7 @@ bool CMainFrame::maybeSave()
 {
     // What is on the screen is stored first, so the question is asked for it and a save holds it;
     // an invalid entry stops here.
-    if (!m_view->SaveFormToRecord())
-        return false;
-    if (!m_document.IsModified())
-        return true;
-    // A file opened read-only is never saved over: its changes can only go to another file.
-    const std::string question =
-        m_document.IsReadOnly() ? "Save changes as another file?" : "Save changes to " + m_document.Title() + "?";
-    switch (m_prompts.AskSaveChanges(question)) {
-    case SaveChoice::Save: return save();
-    case SaveChoice::Discard: return true;
-    case SaveChoice::Cancel: return false;
-    }
-    return false;
+    return m_view->SaveFormToRecord() && m_document.MayClose([this] { return save(); });
 }
 
 void CMainFrame::setCurrentFile(const QString& path)

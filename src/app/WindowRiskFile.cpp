@@ -3,6 +3,7 @@
 
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/PatientBatchSources.h"
+#include "evaluation/RunLimits.h"
 #include "evaluation/Version.h"
 #include "evaluation/WatchedRun.h"
 #include "patients/AtomicFile.h"
@@ -34,7 +35,7 @@ std::optional<QString> RunRiskFileWithProgress(const PatientFile& patients, cons
     PatientFileListBatchSource source(patients);
 
     BatchRiskOptions options;
-    options.jobs = jobs > 0 ? jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    options.jobs = RiskJobs(jobs);
     std::vector<RiskFileProblem> problems;
     options.problem = [&problems](const RiskFileProblem& problem) { problems.push_back(problem); };
 

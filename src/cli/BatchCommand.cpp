@@ -5,6 +5,7 @@
 #include "evaluation/BatchRiskFile.h"
 #include "evaluation/PatientBatchSources.h"
 #include "evaluation/RiskModel.h"
+#include "evaluation/RunLimits.h"
 #include "evaluation/Version.h"
 #include "patients/AtomicFile.h"
 #include "patients/FdOutputBuffer.h"
@@ -14,12 +15,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -30,12 +29,6 @@ struct BatchOptions {
     std::string output; // empty: standard output
     int jobs = 0;       // 0: every core
 };
-
-int DefaultJobs()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 256u));
-}
 
 int RunBatch(const BatchOptions& options, CliContext& context)
 {
@@ -62,7 +55,7 @@ int RunBatch(const BatchOptions& options, CliContext& context)
     const bool showProgress = &context.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     ProgressBar progress(context.err, records.AnnouncedCount(), showProgress);
     BatchRiskOptions batchOptions;
-    batchOptions.jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+    batchOptions.jobs = RiskJobs(options.jobs);
     batchOptions.problem = [&](const RiskFileProblem& problem) {
         progress.Clear();
         context.err << RiskFileProblemText(problem) << "\n";
@@ -121,17 +114,10 @@ void AddBatchCommand(CLI::App& app, CliContext& context)
         "Write the risk file of every patient: one line per patient in file order, five TAB-separated fields (id or *, 10-year risk, 10-year population risk, BRCA1 and BRCA2 carrier probability, \"%.5g\"). A patient who cannot be evaluated gets nan and a warning on standard error. OUT appears only when complete; a refused patient file leaves it as it was.");
     command->add_option("PATIENTS", options->input, "Patient file to evaluate (-: standard input)")->required();
     command->add_option("-o,--output", options->output, "Risk file to write (default or -: standard output)");
-    command->add_option("-j,--jobs", options->jobs, "Worker threads, 1 to 256 (default: every core)")
-        ->check(CLI::Validator(
-            [](const std::string& value) -> std::string {
-                int jobs = 0;
-                const char* end = value.data() + value.size();
-                const auto [stop, error] = std::from_chars(value.data(), end, jobs);
-                if (error == std::errc{} && stop == end && jobs >= 1 && jobs <= 256)
-                    return "";
-                return "needs a whole number of worker threads from 1 to 256, not '" + value + "'";
-            },
-            "1..256"));
+    const std::string jobsRange = std::to_string(kMinRiskJobs) + " to " + std::to_string(kMaxRiskJobs);
+    command->add_option("-j,--jobs", options->jobs, "Worker threads, " + jobsRange + " (default: every core)")
+        ->check(CLI::Validator([](const std::string& value) { return RiskJobsProblem(value).value_or(""); },
+                               std::to_string(kMinRiskJobs) + ".." + std::to_string(kMaxRiskJobs)));
     command->callback([options, &context] {
         if (IsStandardStream(options->output))
             options->output.clear();

@@ -5,6 +5,7 @@
 #include "evaluation/EvaluationJson.h"
 #include "evaluation/ModelInputRanges.h"
 #include "evaluation/RiskModel.h"
+#include "patients/PatientChoice.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileIO.h"
 #include "patients/PrintableText.h"
@@ -32,11 +33,6 @@ struct EvaluateOptions {
 std::string ShownId(const std::string& id)
 {
     return id.empty() ? "*" : PrintableText(id, kMaxIdBytes);
-}
-
-bool IdMatches(const PatientRecord& record, const std::string& id)
-{
-    return record.id == id || (id == "*" && record.id.empty());
 }
 
 void WriteTable(std::ostream& out, const PatientRecord& record, int position, int count, const RiskResults& r)
@@ -81,12 +77,16 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
     // patient is asked for; only the chosen record is kept.
     PatientFileReader reader(in);
     std::optional<std::string> error = reader.ReadHeader();
-    const int wanted = options.idGiven ? 0 : (options.patient > 0 ? options.patient : 1);
+    PatientChoice choice;
+    if (options.idGiven)
+        choice.id = options.id;
+    else
+        choice.number = options.patient > 0 ? options.patient : 1;
     PatientRecord record, chosen;
     int position = 0;
     for (int i = 1; !error && i <= reader.AnnouncedCount(); ++i) {
         error = reader.ReadNext(record);
-        if (!error && position == 0 && (options.idGiven ? IdMatches(record, options.id) : i == wanted)) {
+        if (!error && position == 0 && choice.Matches(record, i)) {
             chosen = record;
             position = i;
         }
@@ -98,13 +98,7 @@ int RunEvaluate(const EvaluateOptions& options, CliContext& context)
         return 1;
     }
     if (position == 0) {
-        if (options.idGiven)
-            context.err << InputName(options.path) << ": No matching ID '"
-                        << PrintableText(options.id, kPrintableIdChars) << "'\n";
-        else
-            context.err << InputName(options.path) << ": Number out of range: patient " << wanted
-                        << " asked for, the file holds " << reader.AnnouncedCount()
-                        << (reader.AnnouncedCount() == 1 ? " patient" : " patients") << "\n";
+        context.err << InputName(options.path) << ": " << choice.MissMessage(reader.AnnouncedCount()) << "\n";
         return 1;
     }
 

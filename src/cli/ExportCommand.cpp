@@ -3,6 +3,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/StandardPaths.h"
 #include "patients/AtomicFile.h"
+#include "patients/PatientChoice.h"
 #include "patients/PatientFileFormat.h"
 #include "patients/PatientFileGuard.h"
 #include "patients/PatientFileIO.h"
@@ -65,6 +66,11 @@ int RunExport(const ExportOptions& options, CliContext& context)
     }
 
     const bool everyPatient = !options.idGiven && options.patient == 0;
+    PatientChoice choice;
+    if (options.idGiven)
+        choice.id = options.id;
+    else
+        choice.number = options.patient;
     PedigreeExporter exporter({options.year > 0 ? options.year : CurrentYear(), format});
     std::vector<std::string> lines; // warnings and refusals, in family order
     std::optional<std::string> readError;
@@ -78,11 +84,7 @@ int RunExport(const ExportOptions& options, CliContext& context)
         for (int i = 1; i <= reader.AnnouncedCount(); ++i) {
             if ((readError = reader.ReadNext(record)))
                 break;
-            const bool isChosen =
-                everyPatient
-                || (chosen == 0
-                    && (options.idGiven ? (record.id == options.id || (options.id == "*" && record.id.empty()))
-                                        : i == options.patient));
+            const bool isChosen = everyPatient || (chosen == 0 && choice.Matches(record, i));
             if (isChosen) {
                 ++chosen;
                 PedigreeExportResult family = exporter.Export(record, i);
@@ -103,14 +105,8 @@ int RunExport(const ExportOptions& options, CliContext& context)
         }
         if (!readError)
             readError = reader.Finish();
-        if (!readError && chosen == 0) {
-            if (options.idGiven)
-                readError = "No matching ID '" + options.id + "'";
-            else
-                readError = "Number out of range: patient " + std::to_string(options.patient)
-                            + " asked for, the file holds " + std::to_string(reader.AnnouncedCount())
-                            + (reader.AnnouncedCount() == 1 ? " patient" : " patients");
-        }
+        if (!readError && chosen == 0)
+            readError = choice.MissMessage(reader.AnnouncedCount());
         if (readError || (written < chosen && (options.strict || written == 0)))
             out.setstate(std::ios::failbit);
     };

@@ -186,12 +186,6 @@ private:
 
 } // namespace
 
-int DefaultRiskJobs()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 256u));
-}
-
 RiskTableOutcome EvaluateRiskTable(std::vector<PatientRecord>& records, int jobs, const RiskRunControl& control)
 {
     PatientListBatchSource source(records);

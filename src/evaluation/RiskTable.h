@@ -3,6 +3,7 @@
 
 #include "evaluation/EvaluatePatient.h"
 #include "evaluation/RiskStatus.h"
+#include "evaluation/RunLimits.h"
 #include "patients/CompactPatientRecord.h"
 #include "patients/PatientRecord.h"
 #include "patients/PatientTables.h"
@@ -50,9 +51,6 @@ struct RiskTableOutcome {
     std::optional<std::string> error;       // any other failure
     bool cancelled = false;                 // stopped by the stop request
 };
-
-// Every core, at most 256.
-int DefaultRiskJobs();
 
 // Evaluates a list in memory with `jobs` workers (at least 1). The records are the model's to
 // change (a perimenopausal woman's age at menopause becomes her age).

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "form/FormFields.h"
 
+#include "patients/PatientFields.h"
 #include "patients/PatientRecord.h"
+
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
 struct RelativeColumn {
     FormRelative relative;
+    const char* relation; // the member of kFamilyFields
     const char* box;
     const char* breastLabel;
     int member;
@@ -16,46 +21,46 @@ struct RelativeColumn {
 
 // clang-format off
 const RelativeColumn kColumns[kFormRelativeCount] = {
-    {kFormMother, "Mother:", "Breast cancer:", 0, kNoField,
+    {kFormMother, "mother", "Mother:", "Breast cancer:", 0, kNoField,
      {kFieldMotherBreast, kFieldMotherAge, kFieldMotherBilateral, kFieldMotherOvarian, kFieldMotherOvarianText,
       kFieldMotherBilateralText}},
-    {kFormSister1, "Sisters:", "Breast cancer:", 1, kFieldSistersNumber,
+    {kFormSister1, "sisters", "Sisters:", "Breast cancer:", 1, kFieldSistersNumber,
      {kFieldSister1Breast, kFieldSister1Age, kFieldSister1Bilateral, kFieldSister1Ovarian, kFieldSister1OvarianText,
       kFieldSister1BilateralText}},
-    {kFormSister2, "Sisters:", "Breast cancer:", 2, kFieldSistersNumber,
+    {kFormSister2, "sisters", "Sisters:", "Breast cancer:", 2, kFieldSistersNumber,
      {kFieldSister2Breast, kFieldSister2Age, kFieldSister2Bilateral, kFieldSister2Ovarian, kFieldSister2OvarianText,
       kFieldSister2BilateralText}},
-    {kFormSister3, "Sisters:", "Breast cancer:", 3, kFieldSistersNumber,
+    {kFormSister3, "sisters", "Sisters:", "Breast cancer:", 3, kFieldSistersNumber,
      {kFieldSister3Breast, kFieldSister3Age, kFieldSister3Bilateral, kFieldSister3Ovarian, kFieldSister3OvarianText,
       kFieldSister3BilateralText}},
-    {kFormMaternalGran, "Maternal Gran:", "Breast cancer:", 0, kNoField,
+    {kFormMaternalGran, "maternalGrandmother", "Maternal Gran:", "Breast cancer:", 0, kNoField,
      {kFieldMaternalGranBreast, kFieldMaternalGranAge, kNoField, kFieldMaternalGranOvarian,
       kFieldMaternalGranOvarianText, kNoField}},
-    {kFormPaternalGran, "Paternal Gran:", "Breast cancer:", 0, kNoField,
+    {kFormPaternalGran, "paternalGrandmother", "Paternal Gran:", "Breast cancer:", 0, kNoField,
      {kFieldPaternalGranBreast, kFieldPaternalGranAge, kNoField, kFieldPaternalGranOvarian,
       kFieldPaternalGranOvarianText, kNoField}},
-    {kFormMaternalAunt1, "Maternal aunts:", "Breast cancer:", 1, kFieldMaternalAuntsNumber,
+    {kFormMaternalAunt1, "maternalAunts", "Maternal aunts:", "Breast cancer:", 1, kFieldMaternalAuntsNumber,
      {kFieldMaternalAunt1Breast, kFieldMaternalAunt1Age, kNoField, kFieldMaternalAunt1Ovarian,
       kFieldMaternalAunt1OvarianText, kNoField}},
-    {kFormMaternalAunt2, "Maternal aunts:", "Breast cancer:", 2, kFieldMaternalAuntsNumber,
+    {kFormMaternalAunt2, "maternalAunts", "Maternal aunts:", "Breast cancer:", 2, kFieldMaternalAuntsNumber,
      {kFieldMaternalAunt2Breast, kFieldMaternalAunt2Age, kNoField, kFieldMaternalAunt2Ovarian,
       kFieldMaternalAunt2OvarianText, kNoField}},
-    {kFormPaternalAunt1, "Paternal aunts:", "Breast cancer:", 1, kFieldPaternalAuntsNumber,
+    {kFormPaternalAunt1, "paternalAunts", "Paternal aunts:", "Breast cancer:", 1, kFieldPaternalAuntsNumber,
      {kFieldPaternalAunt1Breast, kFieldPaternalAunt1Age, kNoField, kFieldPaternalAunt1Ovarian,
       kFieldPaternalAunt1OvarianText, kNoField}},
-    {kFormPaternalAunt2, "Paternal aunts:", "Breast cancer:", 2, kFieldPaternalAuntsNumber,
+    {kFormPaternalAunt2, "paternalAunts", "Paternal aunts:", "Breast cancer:", 2, kFieldPaternalAuntsNumber,
      {kFieldPaternalAunt2Breast, kFieldPaternalAunt2Age, kNoField, kFieldPaternalAunt2Ovarian,
       kFieldPaternalAunt2OvarianText, kNoField}},
-    {kFormDaughter1, "Daughters:", "Breast\ncancer:", 1, kFieldDaughtersNumber,
+    {kFormDaughter1, "daughters", "Daughters:", "Breast\ncancer:", 1, kFieldDaughtersNumber,
      {kFieldDaughter1Breast, kFieldDaughter1Age, kNoField, kFieldDaughter1Ovarian, kFieldDaughter1OvarianText,
       kNoField}},
-    {kFormDaughter2, "Daughters:", "Breast\ncancer:", 2, kFieldDaughtersNumber,
+    {kFormDaughter2, "daughters", "Daughters:", "Breast\ncancer:", 2, kFieldDaughtersNumber,
      {kFieldDaughter2Breast, kFieldDaughter2Age, kNoField, kFieldDaughter2Ovarian, kFieldDaughter2OvarianText,
       kNoField}},
 };
 // clang-format on
 
-FormFieldInfo Plain(FormField id, FieldKind kind, const char* box, const char* label)
+FormFieldInfo Plain(FormField id, FormFieldKind kind, const char* box, const char* label)
 {
     FormFieldInfo info;
     info.id = id;
@@ -81,6 +86,54 @@ FormFieldInfo Number(FormField id, const char* box)
     info.rangeMin = 0;
     info.rangeMax = kGroupCapacity; // as many as the record's group holds
     return info;
+}
+
+// The fields that show one of the woman's own fields of the record: its member in kPatientFields.
+// clang-format off
+const std::pair<FormField, const char*> kOwnMembers[] = {
+    {kFieldWomanAge, "age"}, {kFieldMenarche, "ageAtMenarche"}, {kFieldHeightM, "heightM"},
+    {kFieldWeightKg, "weightKg"}, {kFieldParity, "parity"}, {kFieldAgeFirstChild, "ageAtFirstChild"},
+    {kFieldMenopauseStatus, "menopause.status"}, {kFieldAgeAtMenopause, "menopause.ageAtMenopause"},
+    {kFieldHyperplasia, "hyperplasia"}, {kFieldAtypicalHyperplasia, "atypicalHyperplasia"}, {kFieldLcis, "lcis"},
+    {kFieldOvarianCancer, "ovarianCancer"}, {kFieldAgeAtOvarianCancer, "ageAtOvarianCancer"},
+    {kFieldAshkenazi, "ashkenazi"}, {kFieldHrtUse, "hrtUse"}, {kFieldHrtYearsUsed, "hrtYearsUsed"},
+    {kFieldHrtYearsIntended, "hrtYearsIntended"}, {kFieldHrtYearsSinceUse, "hrtYearsSinceUse"},
+    {kFieldHrtType, "hrtType"},
+};
+// The form's own fields, which stand for no single field of the record.
+const std::pair<FormField, const char*> kFormOnlyNames[] = {
+    {kFieldPatientId, "id"}, {kFieldPatientNumber, "patient_number"}, {kFieldHeightFeet, "height_feet"},
+    {kFieldHeightInches, "height_inches"}, {kFieldWeightStone, "weight_stone"}, {kFieldWeightPounds, "weight_pounds"},
+    {kFieldUnits, "units"},
+};
+// clang-format on
+
+// The row of a table whose member is member; a member the table does not have is a fault of the
+// tables above, found by the first use of the form.
+template <class Rows>
+int RowOf(const Rows& rows, const char* member)
+{
+    int index = 0;
+    for (const auto& row : rows) {
+        if (std::strcmp(row.member, member) == 0)
+            return index;
+        ++index;
+    }
+    throw std::logic_error(std::string("the record has no field ") + member);
+}
+
+void TieToRecord(FormFieldInfo& info, int relation, const char* item)
+{
+    info.relation = relation;
+    std::string name = kFamilyFields[static_cast<std::size_t>(relation)].column;
+    if (item == nullptr) {
+        info.name = name + "_count";
+        return;
+    }
+    info.relativeItem = RowOf(kRelativeFields, item);
+    if (info.member > 0)
+        name += "_" + std::to_string(info.member);
+    info.name = name + "_" + kRelativeFields[static_cast<std::size_t>(info.relativeItem)].column;
 }
 
 std::array<FormFieldInfo, kFormFieldCount> BuildTable()
@@ -123,26 +176,34 @@ std::array<FormFieldInfo, kFormFieldCount> BuildTable()
     put(Plain(kFieldHrtYearsSinceUse, kKindFreeText, hrt, "How long ago HRT last used:"));
     put(Radio(kFieldHrtType, hrt, {"Oestrogen only:", "Combined:", nullptr, nullptr}));
 
-    put(Number(kFieldSistersNumber, "Sisters:"));
-    put(Number(kFieldMaternalAuntsNumber, "Maternal aunts:"));
-    put(Number(kFieldPaternalAuntsNumber, "Paternal aunts:"));
-    put(Number(kFieldDaughtersNumber, "Daughters:"));
-
     for (const RelativeColumn& c : kColumns) {
-        auto relative = [&](FormField id, FieldKind kind, const char* label) {
+        if (c.numberField != kNoField && c.member == 1) {
+            FormFieldInfo count = Number(c.numberField, c.box);
+            TieToRecord(count, RowOf(kFamilyFields, c.relation), nullptr);
+            put(count);
+        }
+        auto relative = [&](FormField id, FormFieldKind kind, const char* label, const char* item) {
             if (id == kNoField)
                 return;
             FormFieldInfo info = Plain(id, kind, c.box, label);
             info.member = c.member;
+            TieToRecord(info, RowOf(kFamilyFields, c.relation), item);
             put(info);
         };
-        relative(c.fields.breast, kKindCheck, c.breastLabel);
-        relative(c.fields.age, kKindIntEntry, "Age:");
-        relative(c.fields.bilateral, kKindCheck, "Bilateral:");
-        relative(c.fields.ovarian, kKindCheck, "Ovarian:");
-        relative(c.fields.ovarianText, kKindReadOnlyText, "");
-        relative(c.fields.bilateralText, kKindReadOnlyText, "");
+        relative(c.fields.breast, kKindCheck, c.breastLabel, "affectedBreast");
+        relative(c.fields.age, kKindIntEntry, "Age:", "age");
+        relative(c.fields.bilateral, kKindCheck, "Bilateral:", "bilateral");
+        relative(c.fields.ovarian, kKindCheck, "Ovarian:", "affectedOvary");
+        relative(c.fields.ovarianText, kKindReadOnlyText, "", "ageAtOvarianCancer");
+        relative(c.fields.bilateralText, kKindReadOnlyText, "", "ageAtSecondBreast");
     }
+    for (const auto& [field, member] : kOwnMembers) {
+        FormFieldInfo& info = t[static_cast<std::size_t>(field)];
+        info.patientField = RowOf(kPatientFieldInfo, member);
+        info.name = kPatientFieldInfo[static_cast<std::size_t>(info.patientField)].column;
+    }
+    for (const auto& [field, name] : kFormOnlyNames)
+        t[static_cast<std::size_t>(field)].name = name;
     return t;
 }
 

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <span>
+#include <string>
 
-// Every field of the patient form, with its kind and label, so that a screen can build itself
-// from the table and the form logic can exchange values by field id.
+// Every field of the patient form, with its kind, label and name, and the place in the record
+// (patients/PatientFields.h) of the value it shows, so that a screen can build itself from the
+// table, the form logic can exchange values by field id, and every front end names a field alike.
 
 // clang-format off
 enum FormField : int {
@@ -72,7 +74,7 @@ enum FormField : int {
 };
 // clang-format on
 
-enum FieldKind : int {
+enum FormFieldKind : int {
     kKindFreeText,     // any text
     kKindPlainInt,     // whole number only, optionally limited to rangeMin .. rangeMax
     kKindIntEntry,     // number, "u" or "?" (ParseIntEntry)
@@ -84,7 +86,7 @@ enum FieldKind : int {
 
 struct FormFieldInfo {
     FormField id = kNoField;
-    FieldKind kind = kKindFreeText;
+    FormFieldKind kind = kKindFreeText;
     const char* box = "";                 // the framed box or column heading it stands in, e.g. "Sisters:"
     const char* heading = "";             // a label before a row of fields ("Height:" before "ft:"), or ""
     const char* label = "";               // its own label ("" for the read-only texts and radio groups)
@@ -94,6 +96,16 @@ struct FormFieldInfo {
     bool ranged = false; // plain integer limited to rangeMin .. rangeMax
     int rangeMin = 0;
     int rangeMax = 0;
+
+    // The field's name, the same in every front end: the women's table's column of the value it
+    // shows ("age_at_menarche"); for a relative's field <relation>[_<member>]_<item> after the
+    // relatives table's columns ("mother_affected_ovary", "sisters_2_age"); for a group's
+    // "Number:" <relation>_count ("sisters_count"); the form's own fields, which the record does
+    // not hold as such, have names of their own ("id", "patient_number", "height_feet", "units").
+    std::string name;
+    int patientField = -1; // its row of kPatientFields (and kPatientFieldInfo), or -1
+    int relation = -1;     // for a relative's field or a group's count: its row of kFamilyFields, or -1
+    int relativeItem = -1; // for a relative's field: its row of kRelativeFields, or -1
 };
 
 // Descriptor of one field; id is within 0 .. kFormFieldCount - 1.

@@ -79,6 +79,33 @@ std::string PatientDocument::Title() const
     return m_readOnly ? name + " (read-only)" : name;
 }
 
+PromptQuestion PatientDocument::ChangedOnDiskQuestion(const std::string& fileName)
+{
+    return {"File Changed on Disk",
+            fileName
+                + " was changed on disk since Corvane read it, perhaps by another Corvane.\n\n"
+                  "Overwrite it with this list (the other changes are lost), or save this list as another file?",
+            {"Save As...", "Overwrite", "Cancel"}};
+}
+
+PromptQuestion PatientDocument::SaveChangesQuestion() const
+{
+    return {Title(), m_readOnly ? "Save changes as another file?" : "Save changes to " + Title() + "?",
+            SaveChangesChoices()};
+}
+
+bool PatientDocument::MayClose(const std::function<bool()>& save)
+{
+    if (!m_modified)
+        return true;
+    switch (m_prompts.AskSaveChanges(SaveChangesQuestion().text)) {
+    case SaveChoice::Save: return save();
+    case SaveChoice::Discard: return true;
+    case SaveChoice::Cancel: return false;
+    }
+    return false;
+}
+
 bool PatientDocument::Undo()
 {
     if (!m_history.Undo())
@@ -259,15 +286,11 @@ bool PatientDocument::Save()
     if (m_path.empty())
         return false;
     if (!m_readOnly && m_stamp && ChangedSince(*m_stamp, m_path)) {
-        const int answer = m_prompts.AskChoice(
-            "File Changed on Disk",
-            FileNameOf(m_path)
-                + " was changed on disk since Corvane read it, perhaps by another Corvane.\n\n"
-                  "Overwrite it with this list (the other changes are lost), or save this list as another file?",
-            {"Save As...", "Overwrite", "Cancel"});
-        if (answer == 0)
+        const PromptQuestion question = ChangedOnDiskQuestion(FileNameOf(m_path));
+        const int answer = m_prompts.AskChoice(question.title, question.text, question.choices);
+        if (answer == static_cast<int>(ChangedOnDiskChoice::SaveAs))
             return m_onSaveAs && m_onSaveAs();
-        if (answer != 1)
+        if (answer != static_cast<int>(ChangedOnDiskChoice::Overwrite))
             return false;
     }
     return SaveAs(m_path);

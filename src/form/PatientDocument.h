@@ -2,6 +2,7 @@
 #pragma once
 
 #include "form/EditHistory.h"
+#include "form/UserPrompts.h"
 #include "patients/FileLock.h"
 #include "patients/PatientFile.h"
 #include "patients/RecoveryCopy.h"
@@ -12,9 +13,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class UserPrompts;
 struct PedigreeFileText;
+
+// The answer to "File Changed on Disk", in the order of its buttons.
+enum class ChangedOnDiskChoice { SaveAs, Overwrite, Cancel };
 
 // The patient file being worked on: the list of patients, the path it is stored at and whether
 // it changed since it was last opened or saved. Every front end holds one and shows it; the
@@ -47,6 +52,8 @@ public:
     // A file opened read-only is never saved over (Save and a Save As onto it refuse with a
     // message); Save As to another file makes the document writable.
     bool IsReadOnly() const { return m_readOnly; }
+    // Save must ask where the list goes: it has no file yet, or its file was opened read-only.
+    bool NeedsSaveAs() const { return m_path.empty() || m_readOnly; }
 
     // The undo history of the list. The form records its edits and list commands in it; Undo and
     // Redo set the modified flag as the history stands against the saved file. New, Open and a
@@ -73,6 +80,16 @@ public:
     void SetModified(bool modified);
     // Called with the new value whenever the modified flag changes.
     void SetModifiedHandler(std::function<void(bool modified)> handler) { m_onModifiedChanged = std::move(handler); }
+
+    // Before the list is closed or replaced (New, Open, quitting): true at once when it has no
+    // unsaved changes; else asks SaveChangesQuestion(). Save runs save (the front end's Save,
+    // which stores the form first and may ask where) and goes on only when the file was written;
+    // Discard goes on; Cancel stops.
+    bool MayClose(const std::function<bool()>& save);
+    // "Save changes to families.txt?", or "Save changes as another file?" for a file opened
+    // read-only, never saved over; the choices are SaveChoice's: "Save", "Discard", "Cancel".
+    PromptQuestion SaveChangesQuestion() const;
+    static std::vector<std::string> SaveChangesChoices() { return {"Save", "Discard", "Cancel"}; }
 
     // One default patient, current; no path; not modified.
     void New();
@@ -101,6 +118,9 @@ public:
     // overwritten before the user answered "File Changed on Disk": Overwrite, Save As (through
     // the Save As handler) or Cancel. A read-only document refuses with a message.
     bool Save();
+    // The "File Changed on Disk" question Save asks about the file named fileName; its choices
+    // are ChangedOnDiskChoice's.
+    static PromptQuestion ChangedOnDiskQuestion(const std::string& fileName);
     // What Save As means to the front end (its file dialog, then SaveAs); Save offers it.
     void SetSaveAsHandler(std::function<bool()> handler) { m_onSaveAs = std::move(handler); }
     // The same to path, which is taken over on success.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 
+#include "patients/PatientChoice.h"
 #include "patients/PatientFile.h"
 
 #include <string>
@@ -10,8 +11,6 @@
 // showing the record after it are the caller's part (FormController does both).
 
 inline constexpr const char* kOnlyOnePatientMessage = "Only one patient!";
-inline constexpr const char* kNumberOutOfRangeMessage = "Number out of range";
-inline constexpr const char* kNoMatchingIdMessage = "No matching ID";
 inline constexpr const char* kPatientFileFullMessage = "A patient file cannot hold more than 100000 patients.";
 
 struct ListCommandResult {

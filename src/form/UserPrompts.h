@@ -7,8 +7,17 @@
 // How a message is shown: Warning adds the warning icon and sound.
 enum class MessageKind { Information, Warning };
 
-// The answer to "Save changes to <name>?".
+// The answer to "Save changes to <name>?", in the order of its buttons.
 enum class SaveChoice { Save, Discard, Cancel };
+
+// A question for a front end that asks with buttons of its own and cannot wait for the answer
+// inside a call (the web page): its window's title, its text and one button per choice, the first
+// the default, the last answering Escape.
+struct PromptQuestion {
+    std::string title;
+    std::string text;
+    std::vector<std::string> choices;
+};
 
 // The one way the program asks its user something or tells her something: message boxes and
 // questions, in plain text. Each front end implements it once (the window with message boxes);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -139,6 +140,56 @@ constexpr PatientFieldInfo InfoOf(const Field& field)
 
 inline constexpr std::array<PatientFieldInfo, kPatientFieldCount> kPatientFieldInfo =
     std::apply([](const auto&... field) { return std::array{InfoOf(field)...}; }, kPatientFields);
+
+// A code with a name: its value and its label, the words the tables show for it.
+struct FieldCode {
+    int value;
+    const char* label;
+};
+
+// The named codes of one kind of answer, values 0, 1, 2, ... in order. name names them as a type
+// (the Python module's enum); columns are the women's and relatives' columns that hold them
+// (nullptr after the last); labelled is true where the tables show these fields by their labels
+// (the R package's factors) and false where the labels only name the codes (parity, whose
+// "not known" is a code of age_at_first_child); note says what else a table needs to know.
+struct CodeSet {
+    const char* name;
+    std::span<const FieldCode> codes;
+    std::array<const char*, 3> columns;
+    bool labelled;
+    const char* note;
+};
+
+inline constexpr FieldCode kMenopauseStatusCodes[] = {
+    {kPremenopausal, "premenopausal"},
+    {kPerimenopausal, "perimenopausal"},
+    {kPostmenopausal, "postmenopausal"},
+    {kMenopauseNoInformation, "no information"},
+};
+inline constexpr FieldCode kHrtUseCodes[] = {
+    {kHrtNever, "never"},
+    {kHrtStoppedFiveOrMoreYearsAgo, "stopped 5 or more years ago"},
+    {kHrtStoppedLessThanFiveYearsAgo, "stopped less than 5 years ago"},
+    {kHrtCurrent, "current"},
+};
+inline constexpr FieldCode kHrtTypeCodes[] = {{0, "oestrogen only"}, {1, "combined"}};
+inline constexpr FieldCode kGeneticTestCodes[] = {
+    {kTestNone, "none"},
+    {kTestNegative, "negative"},
+    {kTestBrca1, "BRCA1"},
+    {kTestBrca2, "BRCA2"},
+};
+inline constexpr FieldCode kParityCodes[] = {{kNulliparous, "nulliparous"}, {kParous, "parous"}};
+
+// clang-format off
+inline constexpr std::array<CodeSet, 5> kCodeSets{{
+    {"MenopauseStatus", kMenopauseStatusCodes, {"menopause_status", nullptr, nullptr}, true, "A blank or \"?\" in a table means no information."},
+    {"HrtUse", kHrtUseCodes, {"hrt_use", nullptr, nullptr}, true, "Hormone replacement therapy."},
+    {"HrtType", kHrtTypeCodes, {"hrt_type", nullptr, nullptr}, true, ""},
+    {"GeneticTest", kGeneticTestCodes, {"genetic_test", "father_genetic_test", nullptr}, true, "A relative's genetic_test too."},
+    {"Parity", kParityCodes, {"parity", nullptr, nullptr}, false, "Not known whether she has children: parous with age_at_first_child 0 (\"u\")."},
+}};
+// clang-format on
 
 // How a part of the family is held.
 enum class RelationKind {

@@ -254,7 +254,7 @@ Outcome RunWatchedByPython(std::type_identity_t<WatchedWork<Outcome>> work, int 
 
 int Jobs(int jobs)
 {
-    return jobs > 0 ? jobs : DefaultRiskJobs();
+    return RiskJobs(jobs);
 }
 
 // ---- Functions ----------------------------------------------------------------------------
@@ -716,6 +716,17 @@ PYBIND11_MODULE(_corvane, m)
     m.attr("PERSONAL_COLUMNS") = py::tuple(personal);
     m.attr("RELATIONS") = py::tuple(relations);
     m.attr("RELATIVE_ITEMS") = py::tuple(items);
+    py::list codeSets;
+    for (const CodeSet& set : kCodeSets) {
+        py::list codes, columns;
+        for (const FieldCode& code : set.codes)
+            codes.append(py::make_tuple(code.label, code.value));
+        for (const char* column : set.columns)
+            if (column != nullptr)
+                columns.append(column);
+        codeSets.append(py::make_tuple(set.name, py::tuple(codes), py::tuple(columns), set.note));
+    }
+    m.attr("CODE_SETS") = py::tuple(codeSets);
 
     py::class_<Patient> patient(m, "Patient", R"doc(One woman: her personal factors and her family history.
 
@@ -809,4 +820,6 @@ a file; to_frames() shows their relatives. Unknown values are coded as in the pa
     m.attr("STATUS_CODES") =
         py::make_tuple(kRiskStatusCodes[0], kRiskStatusCodes[1], kRiskStatusCodes[2], kRiskStatusCodes[3]);
     m.def("default_jobs", &DefaultRiskJobs);
+    m.attr("JOBS_RANGE") = py::make_tuple(kMinRiskJobs, kMaxRiskJobs);
+    m.attr("TO_AGE_RANGE") = py::make_tuple(kMinToAge, kMaxToAge);
 }

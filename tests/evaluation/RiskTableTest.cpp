@@ -285,3 +285,13 @@ TEST(RiskTable, CompactReadGivesTheFilesRecords)
     std::istringstream in(refused);
     EXPECT_EQ(ReadCompactPatients(in, 2, {}).sourceError, ReadPatientFile(refused).error);
 }
+
+// The window, Python and R pass 0 for every core; a larger count than a run takes is capped.
+TEST(RunLimits, JobsDefaultToTheCoresAndStayWithinTheLimits)
+{
+    EXPECT_EQ(RiskJobs(0), DefaultRiskJobs());
+    EXPECT_GE(DefaultRiskJobs(), kMinRiskJobs);
+    EXPECT_LE(DefaultRiskJobs(), kMaxRiskJobs);
+    EXPECT_EQ(RiskJobs(3), 3);
+    EXPECT_EQ(RiskJobs(kMaxRiskJobs + 1), kMaxRiskJobs);
+}

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -101,6 +102,45 @@ TEST_F(PatientDocumentTest, NewStartsOneBlankPatientWithoutPathOrChanges)
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Closing or replacing a list: one question, and Save goes on only when the file was written.
+TEST_F(PatientDocumentTest, MayCloseAsksAboutUnsavedChangesOnce)
+{
+    const struct {
+        const char* name;
+        bool modified;
+        std::optional<SaveChoice> answer; // none: nothing asked
+        bool saved;                       // what the front end's Save gives
+        bool mayClose;
+        int saves;
+    } cases[] = {
+        {"unmodified", false, std::nullopt, true, true, 0},
+        {"Save, written", true, SaveChoice::Save, true, true, 1},
+        {"Save, not written", true, SaveChoice::Save, false, false, 1},
+        {"Discard", true, SaveChoice::Discard, true, true, 0},
+        {"Cancel", true, SaveChoice::Cancel, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUserPrompts asked;
+        if (c.answer)
+            asked.saveAnswers.push_back(*c.answer);
+        PatientDocument document(asked, PatientsWithIds({"A"}), "/somewhere/families.txt");
+        document.SetModified(c.modified);
+        int saves = 0;
+        EXPECT_EQ(document.MayClose([&] {
+            ++saves;
+            return c.saved;
+        }),
+                  c.mayClose);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(asked.questions,
+                  c.answer ? std::vector<std::string>{"Save changes to families.txt?"} : std::vector<std::string>{});
+    }
+    const PromptQuestion question = PatientDocument(prompts).SaveChangesQuestion();
+    EXPECT_EQ(question.text, "Save changes to Untitled?");
+    EXPECT_EQ(question.choices, (std::vector<std::string>{"Save", "Discard", "Cancel"}));
 }
 
 TEST_F(PatientDocumentTest, OpenTakesTheFileOrChangesNothing)

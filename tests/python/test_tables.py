@@ -244,3 +244,22 @@ def test_a_patient_shows_every_field_with_its_code():
     # help(corvane.Patient) gives each field's meaning and codes.
     assert corvane.Patient.menopause_status.__doc__.startswith(
         "menopausal status: 0 premenopausal, 1 perimenopausal, 2 postmenopausal, 3 no information. Field 6 ")
+
+
+def test_the_code_enums_and_their_stubs_follow_the_cores_table():
+    import ast
+    import pickle
+
+    stubs = ast.parse(pathlib.Path(corvane.__file__).with_suffix(".pyi").read_text(encoding="utf-8"))
+    stubbed = {node.name: {item.targets[0].id: item.value.value for item in node.body if isinstance(item, ast.Assign)}
+               for node in stubs.body
+               if isinstance(node, ast.ClassDef) and any(getattr(base, "attr", "") == "IntEnum" for base in node.bases)}
+    core = corvane._corvane.CODE_SETS
+    assert set(stubbed) == {name for name, *_ in core}
+    for name, codes, columns, _ in core:
+        made = getattr(corvane, name)
+        assert name in corvane.__all__
+        assert [member.value for member in made] == [value for _, value in codes] == list(range(len(codes)))
+        assert {member.name: member.value for member in made} == stubbed[name], name
+        assert pickle.loads(pickle.dumps(made(1))) is made(1)
+        assert all(column in made.__doc__ for column in columns)

@@ -884,3 +884,21 @@ def test_without_the_pickers_save_downloads_and_says_so_once(browser, downloads)
     assert save(browser, downloads) == EXAMPLE.read_bytes()
     assert "downloads folder" in note.text and note.is_displayed()
     assert title(browser) == "families.txt - Corvane"
+
+
+def test_new_over_unsaved_changes_asks_the_windows_question(browser, downloads):
+    count = open_file(browser, EXAMPLE)
+    type_into(browser.find_element(By.CSS_SELECTOR, "input[name=age]"), "41")
+    browser.find_element(By.ID, "new-file").click()
+    assert choice_dialog(browser) == ("families.txt", ["Save", "Discard", "Cancel"])
+    assert browser.find_element(By.ID, "choice-question").text == "Save changes to families.txt?"
+    choose(browser, "Cancel")
+    assert browser.find_element(By.ID, "patient-count").text == f"of {count}"
+    assert "(modified)" in browser.find_element(By.ID, "document-name").text
+    # Save writes the list first (here a download), then New replaces it.
+    browser.find_element(By.ID, "new-file").click()
+    choice_dialog(browser)
+    choose(browser, "Save")
+    assert b"YoungW-01\t41\t" in wait_download(downloads, "families.txt").read_bytes()
+    WebDriverWait(browser, 10).until(lambda d: d.find_element(By.ID, "patient-count").text == "of 1")
+    assert "(modified)" not in browser.find_element(By.ID, "document-name").text

@@ -7,9 +7,6 @@
 
 const KIND = {freeText: 0, plainInt: 1, intEntry: 2, numberEntry: 3, check: 4, radio: 5, readOnly: 6};
 const SCROLL = {lineLeft: 0, lineRight: 1, pageLeft: 2, pageRight: 3, thumb: 4};
-const FIELD_PATIENT_NUMBER = 1;
-const FIELD_OVARIAN_CANCER = 18;
-const GROUP_NUMBER_FIELDS = new Set([26, 27, 28, 29]);
 // What a group of buttons asks, where the form's table gives only its box.
 const CHOICE_QUESTIONS = {parity: 'Children', menopause_status: 'Menopausal status', hrt_use: 'HRT use',
   hrt_type: 'HRT type', units: 'Units'};
@@ -29,7 +26,7 @@ function buildForm() {
   const form = $('form');
   const groups = new Map();
   for (const field of fields) {
-    if (field.id === FIELD_PATIENT_NUMBER) {
+    if (field.navigation) {
       controls.set(field.id, [$('patient-number')]);
       continue;
     }
@@ -113,31 +110,17 @@ function buildForm() {
 }
 
 function textEdited(field) {
-  if (GROUP_NUMBER_FIELDS.has(field.id)) session.groupNumberEdited(field.id);
-  else session.fieldEdited(field.id);
+  session.fieldTyped(field.id);
 }
 
 function boxClicked(field) {
-  session.fieldEdited(field.id);
-  if (field.id === FIELD_OVARIAN_CANCER) session.womanOvarianClicked();
-  else if (field.role === 'affected_breast') session.breastClicked(field.relative);
-  else if (field.role === 'bilateral') session.bilateralClicked(field.relative);
-  else if (field.role === 'affected_ovary') session.ovarianClicked(field.relative);
-  else session.commitRequested();
+  session.boxClicked(field.id);
 }
 
-// A choice is a step of its own in the undo history: after its rule, the form is committed, as
-// a text field is when the focus leaves it.
+// A choice is a step of its own in the undo history: the core commits the form after its rule,
+// as a text field is committed when the focus leaves it.
 function radioChosen(field, index) {
-  session.fieldEdited(field.id);
-  switch (field.name) {
-    case 'parity': session.parityChosen(index); break;
-    case 'menopause_status': session.menopauseChosen(); break;
-    case 'hrt_use': session.hrtUseChosen(index); break;
-    case 'units': session.unitsChosen(index); break;
-    default: break;
-  }
-  session.commitRequested();
+  session.choiceMade(field.id, index);
 }
 
 // The screen the core's form controller works on.
@@ -172,7 +155,7 @@ const page = {
   },
   applyFieldStates(enabled, visible) {
     for (const field of fields) {
-      if (field.id === FIELD_PATIENT_NUMBER) continue;
+      if (field.navigation) continue;
       for (const input of controls.get(field.id)) input.disabled = !enabled[field.id];
       const row = document.querySelector(`[data-field="${field.id}"]`);
       if (row) row.hidden = !visible[field.id];
@@ -428,9 +411,16 @@ function act(action, clearResults = true) {
   showName();
 }
 
-// An edit is never lost without asking.
-function mayDiscard() {
-  return !session.modified() || window.confirm('Discard the changes to ' + session.name() + '?');
+// An edit is never lost without asking: before the list is closed or replaced, the core's
+// question on unsaved changes. Save goes on only when the file was written, Discard goes on.
+async function mayClose() {
+  if (!session || saving || session.dialogOpen()) return false;
+  const {go, question} = session.closeQuestion();
+  showName();
+  if (go || !question) return go;
+  const answer = await askChoice(question.title, question.text, question.choices);
+  if (answer === 0) return saveFile(false);
+  return answer === 1;
 }
 
 // Saving where the file is. Where the browser lets the page write files (the File System Access
@@ -550,18 +540,18 @@ async function saveNewFile(name, bytes, handle = undefined) {
 // was opened or saved here; a file changed since is not overwritten before the user answered, as
 // the window asks. The "(modified)" mark is cleared only when the file was written.
 async function saveFile(saveAs) {
-  if (!session || saving || session.dialogOpen()) return;
+  if (!session || saving || session.dialogOpen()) return false;
   $('message').textContent = '';
   const bytes = session.save();
   showName();
-  if (bytes === null) return;
+  if (bytes === null) return false;
   const name = session.name();
   if (!canPickFiles()) {
     download(name, bytes);
     session.saved(name);
     showName();
     noteDownloads();
-    return;
+    return true;
   }
   saving = true;
   try {
@@ -574,22 +564,23 @@ async function saveFile(saveAs) {
         // Gone or unreadable: written anew below, or the write says why.
       }
       if (now && (now.size !== fileStamp.size || now.lastModified !== fileStamp.lastModified)) {
-        const answer = await askChoice('File Changed on Disk', `${handle.name} was changed on disk since Corvane ` +
-          'read it, perhaps by another Corvane.\n\nOverwrite it with this list (the other changes are lost), ' +
-          'or save this list as another file?', ['Save As...', 'Overwrite', 'Cancel']);
+        const question = core.changedOnDiskQuestion(handle.name);
+        const answer = await askChoice(question.title, question.text, question.choices);
         if (answer === 0) handle = null;
-        else if (answer !== 1) return;
+        else if (answer !== 1) return false;
       }
     }
     if (!handle) handle = await askWhere(name, PATIENT_FILE_TYPES);
-    if (!handle) return;
+    if (!handle) return false;
     await writeTo(handle, bytes);
     fileHandle = handle;
     fileStamp = await stampOf(handle).catch(() => null);
     session.saved(handle.name);
+    return true;
   } catch (error) {
     $('message').textContent = `${name} could not be saved: ${reason(error)}. The changes are kept; ` +
       'try again, or use Save As to save the list as another file.';
+    return false;
   } finally {
     saving = false;
     showName();
@@ -605,8 +596,9 @@ async function openFile(file, handle = null) {
     $('message').textContent = `${file.name} could not be read: ${reason(error)}.`;
     return;
   }
+  if (!(await mayClose())) return;
   let opened = false;
-  act(() => { if (mayDiscard()) opened = session.open(file.name, bytes); });
+  act(() => { opened = session.open(file.name, bytes); });
   if (opened) {
     fileHandle = handle;
     fileStamp = handle ? {size: file.size, lastModified: file.lastModified} : null;
@@ -875,26 +867,29 @@ function wire() {
         'with no server), and try again.';
       return;
     }
+    if (!(await mayClose())) return;
     act(() => {
-      if (mayDiscard() && session.open('families.txt', bytes)) {
+      if (session.open('families.txt', bytes)) {
         fileHandle = null;
         fileStamp = null;
       }
     });
     prepareWorkers();
   });
-  $('update-reload').addEventListener('click', () => {
+  $('update-reload').addEventListener('click', async () => {
     // A new build takes over only when asked, and never over unsaved changes without asking.
-    if (!mayDiscard() || !waitingBuild) return;
+    if (!waitingBuild || !(await mayClose()) || !waitingBuild) return;
     reloadAsked = true;
     waitingBuild.postMessage('activate');
   });
-  $('new-file').addEventListener('click', () => act(() => {
-    if (!mayDiscard()) return;
-    session.newFile();
-    fileHandle = null;
-    fileStamp = null;
-  }));
+  $('new-file').addEventListener('click', async () => {
+    if (!(await mayClose())) return;
+    act(() => {
+      session.newFile();
+      fileHandle = null;
+      fileStamp = null;
+    });
+  });
   $('affected-nieces').addEventListener('click', () => act(() => session.affectedNieces()));
   $('affected-cousins').addEventListener('click', () => act(() => session.affectedCousins()));
   $('half-sisters').addEventListener('click', () => act(() => session.halfSisters()));
@@ -939,7 +934,7 @@ function wire() {
   $('find').addEventListener('input', (event) => act(() => {
     const text = event.target.value;
     const found = text === '' || session.findContaining(text);
-    $('find-status').textContent = found ? '' : 'No matching ID';
+    $('find-status').textContent = found ? '' : core.noMatchingIdMessage();
   }));
   $('add-patient').addEventListener('click', () => act(() => session.addPatient()));
   $('remove-patient').addEventListener('click', () => act(() => session.removePatient()));

@@ -2,14 +2,8 @@
 # The women's and the relatives' data frames and the plain columns the compiled half takes. Only
 # types are converted here: what a value means is the core's business.
 
-# The labels of the coded columns' codes 0, 1, 2, ...
-code_labels <- list(
-  menopause_status = c("premenopausal", "perimenopausal", "postmenopausal", "no information"),
-  hrt_use = c("never", "stopped 5 or more years ago", "stopped less than 5 years ago", "current"),
-  hrt_type = c("oestrogen only", "combined"),
-  genetic_test = c("none", "negative", "BRCA1", "BRCA2"),
-  father_genetic_test = c("none", "negative", "BRCA1", "BRCA2")
-)
+# The labels of the coded columns' codes 0, 1, 2, ..., by column, as the core names them.
+code_labels <- function() layout_of()$code_labels
 
 # Codes as a factor with labelled levels; a code without a label keeps its number as its level,
 # so that nothing read from a file is lost.
@@ -85,7 +79,7 @@ women_columns <- function(women) {
   for (i in seq_along(layout$personal)) {
     name <- layout$personal[i]
     columns[i + 1] <- list(if (name %in% names(women)) {
-      column_cells(women[[name]], "women", name, code_labels[[name]], layout$kinds[i] == "flag")
+      column_cells(women[[name]], "women", name, code_labels()[[name]], layout$kinds[i] == "flag")
     })
   }
   columns
@@ -154,7 +148,7 @@ relative_columns <- function(relatives, women) {
   columns <- list(woman, as.character(relatives$relation), cells("group"), cells("member"))
   for (i in seq_along(layout$relative_items)) {
     name <- layout$relative_items[i]
-    labels <- if (name == "genetic_test") code_labels$genetic_test
+    labels <- if (name == "genetic_test") code_labels()$genetic_test
     columns[length(columns) + 1] <- list(cells(name, labels, layout$relative_item_kinds[i] == "flag"))
   }
   columns
@@ -167,8 +161,8 @@ frames_of <- function(tables) {
   women <- tables$women
   for (i in seq_along(layout$personal)) {
     name <- layout$personal[i]
-    women[[name]] <- if (!is.null(code_labels[[name]])) {
-      as_coded_factor(women[[name]], code_labels[[name]])
+    women[[name]] <- if (!is.null(code_labels()[[name]])) {
+      as_coded_factor(women[[name]], code_labels()[[name]])
     } else if (layout$kinds[i] == "number") {
       women[[name]]
     } else {
@@ -190,7 +184,7 @@ frames_of <- function(tables) {
     relatives$woman <- keys[relatives$woman]
   }
   for (name in c("group", "member", layout$relative_items)) relatives[[name]] <- as.integer(relatives[[name]])
-  relatives$genetic_test <- as_coded_factor(relatives$genetic_test, code_labels$genetic_test)
+  relatives$genetic_test <- as_coded_factor(relatives$genetic_test, code_labels()$genetic_test)
   list(women = as.data.frame(women, stringsAsFactors = FALSE),
        relatives = as.data.frame(relatives, stringsAsFactors = FALSE))
 }
@@ -219,9 +213,10 @@ results_frame <- function(columns) {
 
 check_to_age <- function(to_age) {
   if (is.null(to_age)) return(integer(0))
+  range <- layout_of()$to_age_range
   if (!is.numeric(to_age) || length(to_age) == 0 || anyNA(to_age) || any(to_age != floor(to_age)) ||
-      any(to_age < 1) || any(to_age > 110)) {
-    stop("to_age takes whole ages from 1 to 110", call. = FALSE)
+      any(to_age < range[1]) || any(to_age > range[2])) {
+    stop(paste0("to_age takes whole ages from ", range[1], " to ", range[2]), call. = FALSE)
   }
   if (anyDuplicated(to_age)) stop("to_age names an age twice", call. = FALSE)
   as.integer(to_age)
@@ -229,8 +224,11 @@ check_to_age <- function(to_age) {
 
 check_jobs <- function(jobs) {
   if (is.null(jobs)) return(0L)
-  if (!is.numeric(jobs) || length(jobs) != 1 || is.na(jobs) || jobs != floor(jobs) || jobs < 1 || jobs > 256) {
-    stop("jobs must be a whole number from 1 to 256, or NULL for every core", call. = FALSE)
+  range <- layout_of()$jobs_range
+  if (!is.numeric(jobs) || length(jobs) != 1 || is.na(jobs) || jobs != floor(jobs) || jobs < range[1] ||
+      jobs > range[2]) {
+    stop(paste0("jobs must be a whole number from ", range[1], " to ", range[2], ", or NULL for every core"),
+         call. = FALSE)
   }
   as.integer(jobs)
 }

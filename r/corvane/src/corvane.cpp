@@ -377,7 +377,7 @@ Outcome RunWatchedByR(std::type_identity_t<WatchedWork<Outcome>> work, const std
 
 int Jobs(int jobs)
 {
-    return jobs > 0 ? jobs : DefaultRiskJobs();
+    return RiskJobs(jobs);
 }
 
 PedigreeFormat FormatOf(const std::string& name)
@@ -443,11 +443,33 @@ SEXP cv_layout()
         itemKinds.push_back(item.kind == FieldKind::Flag ? "flag" : "integer");
         relativeDefaults.push_back(RelativeRecord{}.*item.item);
     }
+    // The labels of the codes 0, 1, 2, ... of each column shown as a factor.
+    std::vector<std::pair<std::string, CharacterVector>> labelled;
+    for (const CodeSet& set : kCodeSets) {
+        if (!set.labelled)
+            continue;
+        CharacterVector labels;
+        for (const FieldCode& code : set.codes)
+            labels.push_back(code.label);
+        for (const char* column : set.columns)
+            if (column != nullptr)
+                labelled.emplace_back(column, labels);
+    }
+    List codeLabels(labelled.size());
+    CharacterVector labelledColumns;
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        codeLabels[static_cast<R_xlen_t>(i)] = labelled[i].second;
+        labelledColumns.push_back(labelled[i].first);
+    }
+    codeLabels.names() = labelledColumns;
     return List::create(Named("personal") = personal, Named("kinds") = kinds, Named("defaults") = defaults,
                         Named("relative_defaults") = relativeDefaults, Named("relations") = relations,
                         Named("relation_kinds") = relationKinds, Named("relative_items") = items,
                         Named("relative_item_kinds") = itemKinds, Named("version") = CorvaneVersion(),
                         Named("default_jobs") = DefaultRiskJobs(),
+                        Named("jobs_range") = Rcpp::IntegerVector::create(kMinRiskJobs, kMaxRiskJobs),
+                        Named("to_age_range") = Rcpp::IntegerVector::create(kMinToAge, kMaxToAge),
+                        Named("code_labels") = codeLabels,
                         Named("status_codes") = CharacterVector(kRiskStatusCodes.begin(), kRiskStatusCodes.end()));
     END_RCPP
 }

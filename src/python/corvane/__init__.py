@@ -41,7 +41,7 @@ from ._corvane import Patient
 __all__ = [
     "Patient", "PatientFileError", "NotEvaluable", "FrameError", "EvaluationWarning",
     "read_patients", "write_patients", "evaluate", "evaluate_file", "evaluate_frame", "to_frames", "patients_from_frames",
-    "check_frame", "from_pedigree_frame", "PedigreeError", "PedigreeLossWarning", "MenopauseStatus", "HrtUse", "HrtType", "GeneticTest", "Parity", "UNKNOWN", "UNKNOWN_U",
+    "check_frame", "from_pedigree_frame", "PedigreeError", "PedigreeLossWarning", "UNKNOWN", "UNKNOWN_U",
     "UNKNOWN_NUMBER_U", "RESULT_COLUMNS", "STATUS_CODES", "WOMEN_COLUMNS", "RELATIVE_COLUMNS", "RELATIONS",
 ]
 
@@ -72,40 +72,19 @@ UNKNOWN_U = 0
 UNKNOWN_NUMBER_U = -90.0
 
 
-class MenopauseStatus(enum.IntEnum):
-    """menopause_status. A blank or "?" in a table means NO_INFORMATION."""
-    PREMENOPAUSAL = 0
-    PERIMENOPAUSAL = 1
-    POSTMENOPAUSAL = 2
-    NO_INFORMATION = 3
+def _code_enum(name, codes, columns, note):
+    """An IntEnum of the core's named codes: a label as a member's name ("no information" ->
+    NO_INFORMATION)."""
+    members = [(label.upper().replace(" ", "_"), value) for label, value in codes]
+    made = enum.IntEnum(name, members, module=__name__, qualname=name)
+    made.__doc__ = " ".join(part for part in (", ".join(columns) + ".", note) if part)
+    return made
 
 
-class HrtUse(enum.IntEnum):
-    """hrt_use: hormone replacement therapy."""
-    NEVER = 0
-    STOPPED_5_OR_MORE_YEARS_AGO = 1
-    STOPPED_LESS_THAN_5_YEARS_AGO = 2
-    CURRENT = 3
-
-
-class HrtType(enum.IntEnum):
-    """hrt_type."""
-    OESTROGEN_ONLY = 0
-    COMBINED = 1
-
-
-class GeneticTest(enum.IntEnum):
-    """genetic_test, father_genetic_test and a relative's genetic_test."""
-    NONE = 0
-    NEGATIVE = 1
-    BRCA1 = 2
-    BRCA2 = 3
-
-
-class Parity(enum.IntEnum):
-    """parity. Not known whether she has children: PAROUS with age_at_first_child UNKNOWN_U (0)."""
-    NULLIPAROUS = 0
-    PAROUS = 1
+# MenopauseStatus, HrtUse, HrtType, GeneticTest and Parity, as the core names them.
+_CODE_ENUMS = {name: _code_enum(name, codes, columns, note) for name, codes, columns, note in _corvane.CODE_SETS}
+globals().update(_CODE_ENUMS)
+__all__ += list(_CODE_ENUMS)
 
 
 class EvaluationWarning(UserWarning):
@@ -197,11 +176,16 @@ def _raise_file_failure(path, failure):
     raise RuntimeError(f"{path}: {failure['message']}")
 
 
+_JOBS_LOW, _JOBS_HIGH = _corvane.JOBS_RANGE
+_TO_AGE_LOW, _TO_AGE_HIGH = _corvane.TO_AGE_RANGE
+
+
 def _jobs(jobs):
     if jobs is None:
         return 0
-    if isinstance(jobs, bool) or not isinstance(jobs, (int, np.integer)) or not 1 <= jobs <= 256:
-        raise ValueError(f"jobs must be a whole number from 1 to 256 or None (every core), not {jobs!r}")
+    if isinstance(jobs, bool) or not isinstance(jobs, (int, np.integer)) or not _JOBS_LOW <= jobs <= _JOBS_HIGH:
+        raise ValueError(f"jobs must be a whole number from {_JOBS_LOW} to {_JOBS_HIGH} or None (every core), "
+                         f"not {jobs!r}")
     return int(jobs)
 
 
@@ -212,8 +196,9 @@ def _to_ages(to_age):
     single = not isinstance(to_age, Iterable) or isinstance(to_age, (str, bytes))
     ages = [to_age] if single else list(to_age)
     for age in ages:
-        if isinstance(age, (bool, np.bool_)) or not isinstance(age, (int, np.integer)) or not 1 <= age <= 110:
-            raise ValueError(f"to_age takes whole ages from 1 to 110, not {age!r}")
+        if isinstance(age, (bool, np.bool_)) or not isinstance(age, (int, np.integer)) \
+                or not _TO_AGE_LOW <= age <= _TO_AGE_HIGH:
+            raise ValueError(f"to_age takes whole ages from {_TO_AGE_LOW} to {_TO_AGE_HIGH}, not {age!r}")
     if len(set(int(age) for age in ages)) != len(ages):
         raise ValueError(f"to_age names an age twice: {to_age!r}")
     return [int(age) for age in ages], single

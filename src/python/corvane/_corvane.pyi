@@ -10,6 +10,7 @@ version_text: str
 PERSONAL_COLUMNS: tuple[tuple[str, str, str], ...]
 RELATIONS: tuple[tuple[str, str, str], ...]
 RELATIVE_ITEMS: tuple[str, ...]
+CODE_SETS: tuple[tuple[str, tuple[tuple[str, int], ...], tuple[str, ...], str], ...]
 STATUS_CODES: tuple[str, str, str, str]
 
 class Patient:
@@ -89,3 +90,6 @@ def import_pedigree_rows(
     columns: dict[str, list[Any]], year: int
 ) -> tuple[list[Patient], list[tuple[str, str, str, str, str]], Optional[str], bool]: ...
 def default_jobs() -> int: ...
+
+JOBS_RANGE: tuple[int, int]
+TO_AGE_RANGE: tuple[int, int]

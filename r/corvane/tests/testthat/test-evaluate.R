@@ -40,6 +40,17 @@ test_that("evaluate_frame() on the frames of a file equals evaluate_file()", {
   expect_identical(evaluate_frame(patients$women, patients$relatives, jobs = 2), evaluate_file(example_file()))
 })
 
+test_that("the coded columns and their labels are the core's", {
+  labels <- corvane:::layout_of()$code_labels
+  expect_identical(labels$menopause_status, c("premenopausal", "perimenopausal", "postmenopausal", "no information"))
+  women <- read_patients(example_file())$women
+  coded <- names(women)[vapply(women, is.factor, logical(1))]
+  expect_setequal(coded, names(labels))
+  for (column in coded) {
+    expect_identical(head(levels(women[[column]]), length(labels[[column]])), labels[[column]])
+  }
+})
+
 test_that("coded columns are factors and take codes or labels alike", {
   patients <- read_patients(example_file())
   women <- patients$women
