@@ -31,8 +31,7 @@ WomanSummaryGeometry PreviewGeometry(int W)
 CWomanSummaryDlg::CWomanSummaryDlg(WomanSummary summary, const std::string& id, std::string patientFile,
                                    QString pdfFolder, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_summary(std::move(summary)), m_id(QString::fromStdString(id).trimmed()),
-      m_patientFile(std::move(patientFile)),
-      m_pdfFolder(std::move(pdfFolder)), m_prompts(prompts)
+      m_patientFile(std::move(patientFile)), m_pdfFolder(std::move(pdfFolder)), m_prompts(prompts)
 {
     setWindowTitle(tr("Summary for the Woman"));
     setModal(true);
@@ -52,7 +51,8 @@ CWomanSummaryDlg::CWomanSummaryDlg(WomanSummary summary, const std::string& id, 
         this,
         [this](int W, int) {
             int pages = 1;
-            MeasureForPicture([&](DrawingSurface& s) { pages = WomanSummaryPageCount(s, PreviewGeometry(W), m_summary); });
+            MeasureForPicture(
+                [&](DrawingSurface& s) { pages = WomanSummaryPageCount(s, PreviewGeometry(W), m_summary); });
             return QSize(W, static_cast<int>(W * kPageRatio) * pages);
         });
     m_preview->setMinimumSize(480, 420);
@@ -92,8 +92,8 @@ void CWomanSummaryDlg::saveAsPdf()
     QString id = m_id;
     id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     const QDir dir(m_pdfFolder.isEmpty() ? QDir::homePath() : m_pdfFolder);
-    const QString suggested = dir.filePath((id.isEmpty() ? QStringLiteral("summary") : id + QStringLiteral("-summary")) +
-                                           QStringLiteral(".pdf"));
+    const QString suggested = dir.filePath((id.isEmpty() ? QStringLiteral("summary") : id + QStringLiteral("-summary"))
+                                           + QStringLiteral(".pdf"));
     const QString path = m_prompts.AskPdfPath(suggested);
     if (path.isEmpty())
         return;
