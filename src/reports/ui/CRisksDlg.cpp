@@ -9,6 +9,7 @@
 #include "reports/RiskChart.h"
 #include "reports/ui/CPrintPreviewDlg.h"
 #include "reports/ui/DrawingFrame.h"
+#include "reports/ui/ReportOutput.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,8 +105,19 @@ CRisksDlg::CRisksDlg(Prompts& prompts, QWidget* parent) : QDialog(parent), m_pro
             const int line = QFontMetrics(font()).height();
             DrawExplainedRisk(s, line / 2, line / 2, W - line, line, ExplainRisk(m_results, Voice::Clinician), true, 2);
         },
-        this);
-    m_explained->setMinimumSize(560, 20 * QFontMetrics(font()).height());
+        this,
+        // All of it is drawn: a frame too short for the sentences scrolls.
+        [this](int W, int H) {
+            const int line = QFontMetrics(font()).height();
+            int needed = H;
+            MeasureForPicture([&](DrawingSurface& s) {
+                needed = line
+                         + DrawExplainedRisk(s, line / 2, line / 2, W - line, line,
+                                             ExplainRisk(m_results, Voice::Clinician), false, 2);
+            });
+            return QSize(W, std::max(H, needed));
+        });
+    m_explained->setMinimumSize(560, 22 * QFontMetrics(font()).height());
     m_explained->setAccessibleName(
         QString::fromUtf8(PlainWords(PlainText::ExplainedTitle).data(),
                           static_cast<qsizetype>(PlainWords(PlainText::ExplainedTitle).size())));
@@ -185,7 +199,7 @@ void CRisksDlg::Load(const RiskResults& results, ReportPatient patient, QString 
                                                       : explained.risk10.sentence + " " + explained.lifetime.sentence
                                                             + " " + explained.carrierSentence;
     m_explained->setAccessibleDescription(QString::fromStdString(description));
-    m_explained->update();
+    static_cast<DrawingFrame*>(m_explained)->Refresh();
 }
 
 ReportInputs CRisksDlg::PreviewInputs() const
