@@ -89,7 +89,8 @@ def test_an_edit_survives_a_killed_browser_and_is_recovered(site_url, downloads,
         second.find_element(By.CSS_SELECTOR, "input[name=age]").send_keys(Keys.TAB)
         WebDriverWait(second, 10).until(lambda d: len(recovery_copies(d)) == 1)
         second.find_element(By.ID, "new-file").click()
-        second.switch_to.alert.accept()
+        choice_dialog(second)
+        choose(second, "Discard")
         WebDriverWait(second, 10).until(lambda d: recovery_copies(d) == [])
     finally:
         second.quit()

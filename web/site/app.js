@@ -1088,6 +1088,9 @@ async function offerRecovery() {
     if (file) copies.push({name, file});
   }
   copies.sort((a, b) => b.file.lastModified - a.file.lastModified);
+  // A copy is only ever kept after the user said yes; a browser ended at once after that answer
+  // may not have stored it yet, so a copy found says it again.
+  if (copies.length > 0 && recoverySetting() === null) setRecoverySetting(true);
   for (const {name, file} of copies) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const offer = session.recoveryOffer(bytes);
