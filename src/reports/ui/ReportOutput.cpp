@@ -153,18 +153,25 @@ std::optional<QString> PrintFamilyTree(QPrinter& printer, const PatientRecord& r
     });
 }
 
-std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in)
+namespace {
+
+// Draws the pages of an A4 PDF at 600 dots per inch; false when a further page could not be
+// started.
+using PdfPages = std::function<bool(QPdfWriter& pdf, QPainterSurface& surface)>;
+
+// An A4 PDF of what (a report, a summary) saved at path: made in memory first (it is small) and
+// then saved like every other file, complete or not at all, into a device or pipe directly,
+// keeping owner and permissions. Never the patient file.
+std::optional<std::string> SaveA4Pdf(const std::string& path, const char* what, const std::string& patientFile,
+                                     const QString& title, const PdfPages& draw)
 {
     if (path.empty())
-        return QObject::tr("Could not save the report: no file name given").toStdString();
-    if (auto refusal = CheckNotPatientFile(path, in.patientFile, "report"))
+        return QObject::tr("Could not save the %1: no file name given").arg(QLatin1String(what)).toStdString();
+    if (auto refusal = CheckNotPatientFile(path, patientFile, what))
         return refusal;
     const auto failure = [&path](const QString& reason) {
         return QObject::tr("Could not save '%1': %2").arg(QString::fromStdString(path), reason).toStdString();
     };
-
-    // The pages are made in memory first (a report is small) and then saved like every other
-    // file: complete or not at all, into a device or pipe directly, keeping owner and permissions.
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -174,18 +181,33 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setCreator(QStringLiteral("Corvane"));
-        pdf.setTitle(QObject::tr("Breast cancer risk report %1").arg(QString::fromStdString(in.record.id)).trimmed());
+        pdf.setTitle(title);
         QPainter painter;
         if (!painter.begin(&pdf))
             return failure(QObject::tr("the PDF could not be started"));
+        QPainterSurface surface(painter, PatternScale(pdf.logicalDpiX()));
+        const bool started = draw(pdf, surface);
+        if (!painter.end() || !started)
+            return failure(QObject::tr("the PDF could not be completed"));
+    }
+    return WriteFileAtomically(path, [&bytes](std::ostream& out) {
+        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
+}
+
+} // namespace
+
+std::optional<std::string> ExportReportPdf(const std::string& path, const ReportInputs& in)
+{
+    const QString title =
+        QObject::tr("Breast cancer risk report %1").arg(QString::fromStdString(in.record.id)).trimmed();
+    return SaveA4Pdf(path, "report", in.patientFile, title, [&in](QPdfWriter& pdf, QPainterSurface& surface) {
         const int X = pdf.logicalDpiX(), Y = pdf.logicalDpiY();
-        QPainterSurface surface(painter, PatternScale(X));
         const ReportPageGeometry g =
             FitSummaryFont(PrintedReportPageGeometry(pdf.width(), pdf.height(), X, Y, ScreenDpi()), in, &pdf);
         const std::vector<ReportSheet> sheets = PlanReportSheets(surface, g, in, TreeOverflow::NextSheet);
-        bool started = true;
         const int a4Width = pdf.width(), a4Height = pdf.height();
-        for (std::size_t i = 0; i < sheets.size() && started; ++i) {
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
             if (i > 0) {
                 // A page of the tree's own size when A4 is too small for it; A4 again after it.
                 const ReportSheet& sheet = sheets[i];
@@ -194,16 +216,12 @@ std::optional<std::string> ExportReportPdf(const std::string& path, const Report
                                               QString(), QPageSize::ExactMatch));
                 else
                     pdf.setPageSize(QPageSize(QPageSize::A4));
-                started = pdf.newPage();
+                if (!pdf.newPage())
+                    return false;
             }
-            if (started)
-                DrawReportSheet(surface, g, in, sheets[i]);
+            DrawReportSheet(surface, g, in, sheets[i]);
         }
-        if (!painter.end() || !started)
-            return failure(QObject::tr("the PDF could not be completed"));
-    }
-    return WriteFileAtomically(path, [&bytes](std::ostream& out) {
-        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+        return true;
     });
 }
 
@@ -225,43 +243,18 @@ std::optional<QString> PrintWomanSummary(QPrinter& printer, const WomanSummary& 
 std::optional<std::string> ExportWomanSummaryPdf(const std::string& path, const WomanSummary& summary,
                                                  const std::string& patientFile)
 {
-    if (path.empty())
-        return QObject::tr("Could not save the summary: no file name given").toStdString();
-    if (auto refusal = CheckNotPatientFile(path, patientFile, "summary"))
-        return refusal;
-    const auto failure = [&path](const QString& reason) {
-        return QObject::tr("Could not save '%1': %2").arg(QString::fromStdString(path), reason).toStdString();
-    };
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setCreator(QStringLiteral("Corvane"));
-        pdf.setTitle(QString::fromStdString(summary.title));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return failure(QObject::tr("the PDF could not be started"));
-        const int X = pdf.logicalDpiX(), Y = pdf.logicalDpiY();
-        QPainterSurface surface(painter, PatternScale(X));
-        const WomanSummaryGeometry g = PrintedWomanSummaryGeometry(pdf.width(), pdf.height(), X, Y);
-        const int pages = WomanSummaryPageCount(surface, g, summary);
-        bool started = true;
-        for (int page = 0; page < pages && started; ++page) {
-            if (page > 0)
-                started = pdf.newPage();
-            if (started)
-                DrawWomanSummaryPage(surface, g, summary, page);
-        }
-        if (!painter.end() || !started)
-            return failure(QObject::tr("the PDF could not be completed"));
-    }
-    return WriteFileAtomically(path, [&bytes](std::ostream& out) {
-        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
-    });
+    return SaveA4Pdf(path, "summary", patientFile, QString::fromStdString(summary.title),
+                     [&summary](QPdfWriter& pdf, QPainterSurface& surface) {
+                         const WomanSummaryGeometry g = PrintedWomanSummaryGeometry(
+                             pdf.width(), pdf.height(), pdf.logicalDpiX(), pdf.logicalDpiY());
+                         const int pages = WomanSummaryPageCount(surface, g, summary);
+                         for (int page = 0; page < pages; ++page) {
+                             if (page > 0 && !pdf.newPage())
+                                 return false;
+                             DrawWomanSummaryPage(surface, g, summary, page);
+                         }
+                         return true;
+                     });
 }
 
 QImage PaintPicture(int width, int height, const PictureDrawing& draw)
